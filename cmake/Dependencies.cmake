@@ -1,0 +1,19 @@
+# Third-party libraries, found the same way on every build.
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_image REQUIRED CONFIG)
+find_package(SDL2_mixer REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+set(PORUKATON_SDL_LIBRARIES SDL2::SDL2 SDL2_image::SDL2_image SDL2_mixer::SDL2_mixer SDL2_ttf::SDL2_ttf)
+
+if(NOT WIN32)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+  list(APPEND PORUKATON_SDL_LIBRARIES PkgConfig::FONTCONFIG)
+endif()
+
+if(PORUKATON_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(PORUKATON_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+endif()

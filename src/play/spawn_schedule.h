@@ -1,0 +1,23 @@
+#pragma once
+
+// One row of the spawn schedule: at term-clock frame `frame` an enemy enters.
+// A row whose frame is 0 is empty and never spawns.
+struct SpawnEntry {
+    int frame;
+    int motionPattern;
+    int kind;
+    double x;
+    double y;
+    double speed;
+    int shotStartAge;
+    int shotPattern;
+    int bulletCell;
+    int hitPoints;
+    int bulletSheet;
+    int wait;
+};
+
+constexpr int kSpawnScheduleRows = 999;
+
+// Rows are written wave by wave, not in frame order; rows 406 to 998 are empty.
+extern const SpawnEntry SpawnSchedule[kSpawnScheduleRows];
