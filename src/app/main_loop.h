@@ -1,0 +1,27 @@
+#pragma once
+
+struct Program;
+
+// Start-up, the frame loop and shutdown.
+struct MainLoop {
+    int ExitRequested = 0;  // 1: leave the loop at the end of the current frame
+};
+
+void RequestExit(Program& p, int value);
+
+// One frame step: present, pump messages, clear, read input. 0 to go on, -1 to leave the loop.
+int FrameStep(Program& p);
+void EnterCurrentScene(Program& p);
+void LeaveCurrentScene(Program& p);
+
+// Configures and starts the kit and prepares the run. 0 on success; nonzero when the
+// kit could not be started (the kit has said why on stderr).
+int StartUp(Program& p);
+// One pass of the frame loop. False once the loop is to be left.
+bool RunLoopPass(Program& p);
+// Leaves the current scene and shuts the kit down.
+void ShutDown(Program& p);
+
+// The whole run: start-up, the loop until the window closes or a screen ends the
+// program, shutdown. The process exit code: 0, or 1 when the kit could not start.
+int RunProgram(Program& p);

@@ -1,0 +1,139 @@
+#include "play/collisions.h"
+
+#include "app/program.h"
+#include "play/credit_counter.h"
+#include "play/credit_items.h"
+#include "play/enemies.h"
+#include "play/player.h"
+#include "play/player_shots.h"
+#include "play/shot_groups.h"
+
+namespace {
+
+constexpr double kShotEnemyRadiusSquared = 484.0;     // 22 pixels
+constexpr double kBulletPlayerRadiusSquared = 729.0;  // 27 pixels
+constexpr double kItemPlayerRadiusSquared = 900.0;    // 30 pixels
+constexpr int kHitFrames = 60;
+
+double DistanceSquared(double ax, double ay, double bx, double by) {
+    const double dx = ax - bx;
+    const double dy = ay - by;
+    return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+void InitCollisions(Program& p) {
+    Collisions& c = p.collisions;
+    if (c.CollisionSoundsPending == 1) {
+        c.CollisionSoundSlots[kHitSoundDestroyed] = p.kit.LoadSound("サウンド/システム/雑魚撃破音.wav", 3, -1);
+        c.CollisionSoundSlots[kHitSoundPlayerHit] = p.kit.LoadSound("サウンド/システム/自機撃墜音.wav", 3, -1);
+        c.CollisionSoundsPending = 0;
+    }
+    c.HitState = HitNone;
+    c.HitTimer = 0;
+    ResetCreditCount(p);
+}
+
+void RunCollisionPass(Program& p) {
+    CheckShotsAgainstEnemies(p);
+    CheckBulletsAgainstPlayer(p);
+    CheckItemPickups(p);
+    PlayCollisionSounds(p);
+    TickHitState(p);
+}
+
+int GetHitState(const Program& p) {
+    return p.collisions.HitState;
+}
+
+void CheckShotsAgainstEnemies(Program& p) {
+    for (int s = 0; s < GetShotCapacity(); s++) {
+        if (GetShotActive(p, s) <= 0) {
+            continue;
+        }
+        // A shot that touches several enemies in one pass damages each of them.
+        for (int e = 0; e < GetEnemyCapacity(); e++) {
+            if (GetEnemyActive(p, e) > 0 && ShotHitsEnemy(p, s, e)) {
+                RemoveShot(p, s);
+                DamageEnemy(p, s, e);
+                CheckEnemyDestroyed(p, e);
+            }
+        }
+    }
+}
+
+bool ShotHitsEnemy(const Program& p, int shot, int enemy) {
+    return GetShotAge(p, shot) > 0 &&
+           DistanceSquared(GetShotX(p, shot), GetShotY(p, shot), GetEnemyX(p, enemy), GetEnemyY(p, enemy)) <
+               kShotEnemyRadiusSquared;
+}
+
+void CheckEnemyDestroyed(Program& p, int enemy) {
+    if (GetEnemyHitPoints(p, enemy) < 0) {
+        RemoveEnemy(p, enemy);
+        p.collisions.CollisionSoundRequests[kHitSoundDestroyed] = 1;
+        DropCreditItem(p, enemy);
+    }
+}
+
+void CheckBulletsAgainstPlayer(Program& p) {
+    Collisions& c = p.collisions;
+    for (int g = 0; g < GetShotGroupCapacity(); g++) {
+        if (GetShotGroupState(p, g) <= 0) {
+            continue;
+        }
+        for (int b = 0; b < kBulletsPerGroup; b++) {
+            if (GetBulletActive(p, g, b) != 1 || !BulletHitsPlayer(p, g, b)) {
+                continue;
+            }
+            RemoveBullet(p, g, b);
+            if (c.HitState == HitNone) {
+                c.HitState = HitStunned;
+                c.HitTimer = 0;
+                c.CollisionSoundRequests[kHitSoundPlayerHit] = 1;
+            }
+            return;  // at most one bullet per pass
+        }
+    }
+}
+
+bool BulletHitsPlayer(const Program& p, int group, int bullet) {
+    return GetBulletAge(p, group, bullet) > 0 &&
+           DistanceSquared(GetBulletX(p, group, bullet), GetBulletY(p, group, bullet), GetPlayerX(p),
+                           GetPlayerY(p)) < kBulletPlayerRadiusSquared;
+}
+
+void CheckItemPickups(Program& p) {
+    for (int i = 0; i < GetItemCapacity(); i++) {
+        if (GetItemActive(p, i) <= 0) {
+            continue;
+        }
+        if (DistanceSquared(GetItemX(p, i), GetItemY(p, i), GetPlayerX(p), GetPlayerY(p)) <
+            kItemPlayerRadiusSquared) {
+            RemoveItem(p, i);
+            AddCredit(p);
+        }
+    }
+}
+
+void PlayCollisionSounds(Program& p) {
+    Collisions& c = p.collisions;
+    for (int k = 0; k < 10; k++) {
+        if (c.CollisionSoundRequests[k] == 1) {
+            p.kit.PlaySound(c.CollisionSoundSlots[k], kPlayOnce, 1);
+        }
+    }
+    for (int& request : c.CollisionSoundRequests) {
+        request = 0;
+    }
+}
+
+void TickHitState(Program& p) {
+    Collisions& c = p.collisions;
+    if (c.HitState == HitStunned && c.HitTimer > kHitFrames) {
+        c.HitTimer = 0;
+        c.HitState = HitNone;
+    }
+    c.HitTimer += 1;
+}

@@ -1,0 +1,126 @@
+#include "play/enemies.h"
+
+#include "app/program.h"
+#include "play/motion_patterns.h"
+#include "play/player_shots.h"
+#include "play/spawn_schedule.h"
+#include "play/term_clock.h"
+
+namespace {
+
+const char* const kEnemySheetPaths[kEnemyKinds] = {
+    "イラスト/エネミー/さんかくん.png",
+    "イラスト/エネミー/日の丸.png",
+    "イラスト/エネミー/三角フラスコ.png",
+    "イラスト/エネミー/アンノウン.png",
+    "イラスト/エネミー/地球儀.png",
+    "イラスト/エネミー/ふらすこ.png",
+};
+
+}  // namespace
+
+void InitEnemies(Program& p) {
+    Enemies& e = p.enemies;
+    e.SpawnFrame = 1;
+    for (Enemy& enemy : e.EnemyPool) {
+        enemy = Enemy{};
+    }
+    if (e.EnemySheetsPending == 1) {
+        for (int kind = 0; kind < kEnemyKinds; kind++) {
+            p.kit.LoadImageGrid(kEnemySheetPaths[kind], kEnemySheetCells, 3, 3, 32, 32,
+                                e.EnemySheets[kind], 0);
+        }
+        e.EnemySheetsPending = 0;
+    }
+}
+
+void UpdateEnemies(Program& p) {
+    SpawnDueEnemies(p);
+    MoveEnemies(p);
+    p.enemies.SpawnFrame = GetFrameCount(p);
+}
+
+void SpawnDueEnemies(Program& p) {
+    Enemies& e = p.enemies;
+    for (const SpawnEntry& row : SpawnSchedule) {
+        if (row.frame != e.SpawnFrame) {
+            continue;
+        }
+        const int slot = FindFreeEnemySlot(p);
+        if (slot == -1) {
+            continue;
+        }
+        Enemy& enemy = e.EnemyPool[slot];
+        enemy.active = 1;
+        enemy.age = 0;
+        enemy.facing = 1;
+        enemy.vx = 0.0;
+        enemy.vy = 0.0;
+        enemy.angle = 0.0;
+        enemy.motionPattern = row.motionPattern;
+        enemy.kind = row.kind;
+        enemy.x = row.x;
+        enemy.y = row.y;
+        enemy.speed = row.speed;
+        enemy.shotStartAge = row.shotStartAge;
+        enemy.shotPattern = row.shotPattern;
+        enemy.bulletSheet = row.bulletSheet;
+        enemy.bulletCell = row.bulletCell;
+        enemy.wait = row.wait;
+        enemy.hitPoints = row.hitPoints;
+    }
+}
+
+int FindFreeEnemySlot(const Program& p) {
+    for (int i = 0; i < kEnemyCapacity; i++) {
+        if (p.enemies.EnemyPool[i].active == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+double RandomSpread(Program& p, double x) {
+    const int r = p.kit.RandomInt(10000);
+    return r * (2.0 * x) / 10000.0 - x;
+}
+
+double GetEnemyX(const Program& p, int slot) {
+    return p.enemies.EnemyPool[slot].x;
+}
+
+double GetEnemyY(const Program& p, int slot) {
+    return p.enemies.EnemyPool[slot].y;
+}
+
+int GetEnemyHitPoints(const Program& p, int slot) {
+    return p.enemies.EnemyPool[slot].hitPoints;
+}
+
+void DamageEnemy(Program& p, int shot, int slot) {
+    p.enemies.EnemyPool[slot].hitPoints -= GetShotPower(p, shot);
+}
+
+int GetEnemyActive(const Program& p, int slot) {
+    return p.enemies.EnemyPool[slot].active;
+}
+
+void RemoveEnemy(Program& p, int slot) {
+    p.enemies.EnemyPool[slot].active = 0;
+}
+
+int GetEnemyCapacity() {
+    return kEnemyCapacity;
+}
+
+int GetEnemyShotPattern(const Program& p, int slot) {
+    return p.enemies.EnemyPool[slot].shotPattern;
+}
+
+int GetEnemyBulletSheet(const Program& p, int slot) {
+    return p.enemies.EnemyPool[slot].bulletSheet;
+}
+
+int GetEnemyBulletCell(const Program& p, int slot) {
+    return p.enemies.EnemyPool[slot].bulletCell;
+}

@@ -1,0 +1,173 @@
+#include "play/motion_patterns.h"
+
+#include <cmath>
+
+#include "app/program.h"
+#include "play/enemies.h"
+#include "play/play_field.h"
+#include "play/shot_groups.h"
+
+namespace {
+
+Enemy& EnemyAt(Program& p, int slot) {
+    return p.enemies.EnemyPool[slot];
+}
+
+// Comes down at `fallSpeed` until age 40, hovers for `wait` passes, then rises.
+void DescendHoverRise(Enemy& e, double fallSpeed) {
+    if (e.age == 0) {
+        e.vy = fallSpeed;
+    }
+    if (e.age == 40) {
+        e.vy = 0.0;
+    }
+    if (e.age == e.wait + 40) {
+        e.vy = -3.0;
+    }
+}
+
+void DescendHoverLeave(Enemy& e, double vx, int facing) {
+    if (e.age == 0) {
+        e.vy = 3.0;
+    }
+    if (e.age == 40) {
+        e.vy = 0.0;
+    }
+    if (e.age == e.wait + 40) {
+        e.vx = vx;
+        e.vy = 2.0;
+        e.facing = facing;
+    }
+}
+
+void DiveAndBend(Enemy& e, double bend, int facing) {
+    if (e.age == 0) {
+        e.vy = 5.0;
+    }
+    if (e.age == 30) {
+        e.facing = facing;
+    }
+    if (e.age < 100) {
+        e.vx += bend;
+        e.vy -= 0.05;
+    }
+}
+
+void StraightLine(Enemy& e, double vx, int facing) {
+    if (e.age == 0) {
+        e.vx = vx;
+        e.vy = 2.0;
+        e.facing = facing;
+    }
+}
+
+void HoverThenDrift(Enemy& e, double vx, int facing) {
+    if (e.age == e.wait) {
+        e.vx = vx;
+        e.vy = -0.3;
+        e.facing = facing;
+    }
+}
+
+void SquareLoop(Enemy& e, double turn) {
+    switch (e.age / 50) {
+    case 0: e.vx = 0.0; e.vy = 3.0; break;
+    case 1: e.vx = 3.0 * turn; e.vy = 0.0; break;
+    case 2: e.vx = 0.0; e.vy = -3.0; break;
+    case 3: e.vx = -3.0 * turn; e.vy = 0.0; break;
+    default: e.vy = -6.0; break;
+    }
+}
+
+void Pattern0(Program& p, int slot) { DescendHoverRise(EnemyAt(p, slot), 3.0); }
+void Pattern1(Program& p, int slot) { DescendHoverLeave(EnemyAt(p, slot), -1.0, 0); }
+void Pattern2(Program& p, int slot) { DescendHoverLeave(EnemyAt(p, slot), 1.0, 2); }
+void Pattern3(Program& p, int slot) { DiveAndBend(EnemyAt(p, slot), -0.05, 0); }
+void Pattern4(Program& p, int slot) { DiveAndBend(EnemyAt(p, slot), 0.05, 2); }
+void Pattern5(Program& p, int slot) { StraightLine(EnemyAt(p, slot), -1.0, 0); }
+void Pattern6(Program& p, int slot) { StraightLine(EnemyAt(p, slot), 1.0, 2); }
+void Pattern7(Program& p, int slot) { HoverThenDrift(EnemyAt(p, slot), -0.7, 0); }
+void Pattern8(Program& p, int slot) { HoverThenDrift(EnemyAt(p, slot), 0.7, 2); }
+
+void Pattern9(Program& p, int slot) {
+    Enemy& e = EnemyAt(p, slot);
+    if (e.age == e.wait) {
+        e.vy = -1.0;
+    }
+}
+
+// Comes down, then dashes alternately left and right, each dash slowing; finally rises.
+void Pattern10(Program& p, int slot) {
+    Enemy& e = EnemyAt(p, slot);
+    if (e.age == 0) {
+        e.vy = 4.0;
+    }
+    if (e.age == 40) {
+        e.vy = 0.0;
+    }
+    if (e.age >= 40) {
+        if (e.age % 60 == 0) {
+            const int d = std::cos(e.angle) >= 0.0 ? 1 : 0;
+            e.speed = 6.0 + RandomSpread(p, 2.0);
+            e.angle = 3.0 * d;
+            e.facing = 2 - 2 * d;
+        }
+        e.speed *= 0.95;
+    }
+    if (e.age >= e.wait + 40) {
+        e.vy -= 0.05;
+    }
+}
+
+void Pattern11(Program& p, int slot) { EnemyAt(p, slot).vy = 3.0; }
+void Pattern12(Program& p, int slot) { SquareLoop(EnemyAt(p, slot), 1.0); }
+void Pattern13(Program& p, int slot) { SquareLoop(EnemyAt(p, slot), -1.0); }
+void Pattern14(Program& p, int slot) { DescendHoverRise(EnemyAt(p, slot), 6.0); }
+void Pattern15(Program& p, int slot) { DescendHoverRise(EnemyAt(p, slot), 2.0); }
+
+bool OutsideField(double x, double y) {
+    return x < -kFieldMargin || x > GetFieldWidth() + kFieldMargin ||
+           y < -kFieldMargin || y > GetFieldHeight() + kFieldMargin;
+}
+
+}  // namespace
+
+const MotionPattern MotionPatternTable[kMotionPatterns] = {
+    Pattern0, Pattern1, Pattern2,  Pattern3,  Pattern4,  Pattern5,  Pattern6,  Pattern7,
+    Pattern8, Pattern9, Pattern10, Pattern11, Pattern12, Pattern13, Pattern14, Pattern15,
+};
+
+void MoveEnemies(Program& p) {
+    for (int slot = 0; slot < kEnemyCapacity; slot++) {
+        Enemy& e = p.enemies.EnemyPool[slot];
+        if (e.active != 1) {
+            continue;
+        }
+        MotionPatternTable[e.motionPattern](p, slot);
+        e.x += std::cos(e.angle) * e.speed;
+        e.y += std::sin(e.angle) * e.speed;
+        e.x += e.vx;
+        e.y += e.vy;
+        e.age += 1;
+        e.cell = e.facing * 3 + (e.age % 18) / 6;
+        if (OutsideField(e.x, e.y)) {
+            e.active = 0;
+        }
+        // An enemy culled in this very pass still opens its volley.
+        if (e.shotStartAge == e.age) {
+            StartShotGroup(p, slot);
+        }
+    }
+}
+
+void DrawEnemies(Program& p) {
+    const Enemies& en = p.enemies;
+    for (const Enemy& e : en.EnemyPool) {
+        if (e.active != 1) {
+            continue;
+        }
+        const float cx = static_cast<float>(GetFieldLeft() + e.x);
+        const float cy = static_cast<float>(GetFieldTop() + e.y);
+        p.kit.DrawImageRotatedF(cx, cy, 1.0, 0.0, en.EnemySheets[e.kind][e.cell], 1, 0);
+    }
+}

@@ -1,0 +1,117 @@
+#include "play/player_shots.h"
+
+#include "app/input.h"
+#include "app/program.h"
+#include "play/play_field.h"
+#include "play/player.h"
+
+namespace {
+
+constexpr int kFireInterval = 6;
+constexpr double kShotSpeed = -20.0;
+constexpr int kShotPower = 10;
+
+}  // namespace
+
+void InitPlayerShots(Program& p) {
+    PlayerShots& s = p.shots;
+    for (PlayerShot& shot : s.PlayerShotPool) {
+        shot = PlayerShot{};
+    }
+    s.ShotImage = p.kit.LoadImage("イラスト/自機の弾/夏VER.png", 0);
+    s.ShotSound = p.kit.LoadSound("サウンド/ポコリナ/弱ショット(鉛筆).wav", 3, -1);
+}
+
+void UpdatePlayerShots(Program& p) {
+    MovePlayerShots(p);
+    FirePlayerShots(p);
+}
+
+void MovePlayerShots(Program& p) {
+    for (PlayerShot& shot : p.shots.PlayerShotPool) {
+        if (shot.active != 1) {
+            continue;
+        }
+        shot.y += shot.speed;
+        shot.age += 1;
+        if (shot.x < 15 || shot.x > 380 || shot.y < -7 || shot.y > 407) {
+            shot.active = 0;
+        }
+    }
+}
+
+void FirePlayerShots(Program& p) {
+    PlayerShots& s = p.shots;
+    if (CheckStatePad(p, p.input.ButtonShot) <= 0) {
+        s.FireCounter = 0;
+        return;
+    }
+    s.FireCounter += 1;
+    if (s.FireCounter % kFireInterval == 0) {
+        p.kit.PlaySound(s.ShotSound, kPlayOnce, 1);
+        SpawnPlayerShot(p);
+    }
+}
+
+void SpawnPlayerShot(Program& p) {
+    const int slot = FindFreeShot(p);
+    if (slot == -1) {
+        return;
+    }
+    PlayerShot& shot = p.shots.PlayerShotPool[slot];
+    shot.active = 1;
+    shot.age = 0;
+    shot.speed = kShotSpeed;
+    shot.x = GetPlayerX(p);
+    shot.y = GetPlayerY(p);
+    shot.power = kShotPower;
+}
+
+int FindFreeShot(const Program& p) {
+    for (int i = 0; i < kShotCapacity; i++) {
+        if (p.shots.PlayerShotPool[i].active == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void DrawPlayerShots(Program& p) {
+    const PlayerShots& s = p.shots;
+    for (const PlayerShot& shot : s.PlayerShotPool) {
+        if (shot.active > 0) {
+            const double cx = GetFieldLeft() + shot.x;
+            const double cy = GetFieldTop() + shot.y;
+            p.kit.DrawImageRotatedF(static_cast<float>(cx), static_cast<float>(cy), 1.0, 0.0,
+                                    s.ShotImage, 1, 0);
+        }
+    }
+}
+
+int GetShotCapacity() {
+    return kShotCapacity;
+}
+
+int GetShotActive(const Program& p, int shot) {
+    return p.shots.PlayerShotPool[shot].active;
+}
+
+void RemoveShot(Program& p, int shot) {
+    p.shots.PlayerShotPool[shot].active = 0;
+}
+
+int GetShotX(const Program& p, int shot) {
+    return static_cast<int>(p.shots.PlayerShotPool[shot].x);
+}
+
+int GetShotY(const Program& p, int shot) {
+    return static_cast<int>(p.shots.PlayerShotPool[shot].y);
+}
+
+int GetShotAge(const Program& p, int shot) {
+    return p.shots.PlayerShotPool[shot].age;
+}
+
+int GetShotPower(const Program& p, int shot) {
+    return p.shots.PlayerShotPool[shot].power;
+}

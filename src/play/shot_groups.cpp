@@ -1,0 +1,294 @@
+#include "play/shot_groups.h"
+
+#include <cmath>
+
+#include "app/program.h"
+#include "play/enemies.h"
+#include "play/play_field.h"
+#include "play/player.h"
+
+namespace {
+
+constexpr double kBulletRotation = 1.0;  // added to the flight angle when drawing
+constexpr double kSlowSpeed = 1.5;
+constexpr double kSlowStep = 0.04;
+
+ShotGroup& GroupAt(Program& p, int group) {
+    return p.groups.ShotGroupPool[group];
+}
+
+void FireAimed(Program& p, int group, double speed, double spread) {
+    FireBullet(p, group, AimAtPlayer(p, group), speed, spread);
+}
+
+// Bullets of the slowing patterns lose speed every pass until they are down to 1.5.
+void SlowBullets(Program& p, int group) {
+    for (Bullet& b : GroupAt(p, group).bullets) {
+        if (b.active == 1 && b.speed > kSlowSpeed) {
+            b.speed -= kSlowStep;
+        }
+    }
+}
+
+void Pattern0(Program& p, int g) {
+    if (GroupAt(p, g).frame == 0) {
+        FireAimed(p, g, 3.0, 0.0);
+    }
+}
+
+void Pattern1(Program& p, int g) {
+    const int f = GroupAt(p, g).frame;
+    if (f < 100 && f % 10 == 0) {
+        FireAimed(p, g, 3.0, 0.0);
+    }
+}
+
+// A line of ten bullets along the direction taken at the first shot.
+void Pattern2(Program& p, int g) {
+    ShotGroup& group = GroupAt(p, g);
+    if (group.frame == 0) {
+        group.savedAngle = AimAtPlayer(p, g);
+    }
+    if (group.frame < 100 && group.frame % 10 == 0) {
+        FireBullet(p, g, group.savedAngle, 3.0, 0.0);
+    }
+}
+
+void Pattern3(Program& p, int g) {
+    const int f = GroupAt(p, g).frame;
+    if (f < 100 && f % 10 == 0) {
+        FireAimed(p, g, 1.0 + 0.05 * f, 0.0);
+    }
+}
+
+// Six volleys of twenty bullets stacked on one another.
+void Pattern4(Program& p, int g) {
+    const int f = GroupAt(p, g).frame;
+    if (f < 120 && f % 20 == 0) {
+        const double angle = AimAtPlayer(p, g);
+        for (int i = 0; i < 20; i++) {
+            FireBullet(p, g, angle, 4.0, 0.0);
+            p.groups.EnemySoundRequests[kEnemyShotSoundSlot] = 1;
+        }
+    }
+}
+
+void Pattern5(Program& p, int g) {
+    const int f = GroupAt(p, g).frame;
+    if (f < 120 && f % 10 == 0) {
+        FireAimed(p, g, 3.0, 1.5);
+    }
+}
+
+void Pattern6(Program& p, int g) {
+    const int f = GroupAt(p, g).frame;
+    if (f < 120 && f % 10 == 0) {
+        FireAimed(p, g, 4.0, 2.0);
+    }
+    SlowBullets(p, g);
+}
+
+void Pattern7(Program& p, int g) {
+    if (GroupAt(p, g).frame % 10 == 0) {
+        FireAimed(p, g, 3.0, 0.0);
+    }
+}
+
+void Pattern8(Program& p, int g) {
+    const int f = GroupAt(p, g).frame;
+    if (f < 120 && f % 4 == 0) {
+        FireAimed(p, g, 4.0, 2.0);
+    }
+    SlowBullets(p, g);
+}
+
+void Pattern9(Program& p, int g) {
+    if (GroupAt(p, g).frame % 10 == 0) {
+        FireAimed(p, g, 4.0, 2.0);
+    }
+    SlowBullets(p, g);
+}
+
+void Pattern10(Program&, int) {
+}
+
+bool OutsideField(double x, double y) {
+    return x < -kFieldMargin || x > GetFieldWidth() + kFieldMargin ||
+           y < -kFieldMargin || y > GetFieldHeight() + kFieldMargin;
+}
+
+const char* const kBulletSheetPaths[2] = {
+    "イラスト/エネミーバレット/真イレイザー.png",
+    "イラスト/エネミーバレット/裏イレイザー.png",
+};
+
+}  // namespace
+
+const ShotPattern ShotPatternTable[kShotPatterns] = {
+    Pattern0, Pattern1, Pattern2, Pattern3, Pattern4, Pattern5,
+    Pattern6, Pattern7, Pattern8, Pattern9, Pattern10,
+};
+
+void InitShotGroups(Program& p) {
+    ShotGroups& s = p.groups;
+    for (ShotGroup& group : s.ShotGroupPool) {
+        group = ShotGroup{};
+    }
+    if (s.BulletAssetsPending == 1) {
+        for (int sheet = 0; sheet < 2; sheet++) {
+            p.kit.LoadImageGrid(kBulletSheetPaths[sheet], 10, 10, 1, 17, 19, s.BulletSheets[sheet], 0);
+        }
+        s.EnemySoundSlots[kEnemyShotSoundSlot] = p.kit.LoadSound("サウンド/敵機用/ショット2.wav", 3, -1);
+        s.BulletAssetsPending = 0;
+    }
+}
+
+void StartShotGroup(Program& p, int slot) {
+    for (int g = 0; g < kShotGroupCapacity; g++) {
+        ShotGroup& group = GroupAt(p, g);
+        if (group.state != GroupFree) {
+            continue;
+        }
+        group = ShotGroup{};
+        group.state = GroupOpen;
+        group.shotPattern = GetEnemyShotPattern(p, slot);
+        group.owner = slot;
+        group.frame = 0;
+        return;
+    }
+}
+
+void UpdateShotGroups(Program& p) {
+    for (int g = 0; g < kShotGroupCapacity; g++) {
+        ShotGroup& group = GroupAt(p, g);
+        if (group.state == GroupFree || group.shotPattern < 0 || group.shotPattern >= kShotPatterns) {
+            continue;
+        }
+        ShotPatternTable[group.shotPattern](p, g);
+        MoveShotGroup(p, g);
+        group.frame += 1;
+    }
+}
+
+double AimAtPlayer(const Program& p, int group) {
+    const int owner = p.groups.ShotGroupPool[group].owner;
+    return std::atan2(GetPlayerY(p) - GetEnemyY(p, owner), GetPlayerX(p) - GetEnemyX(p, owner));
+}
+
+int FindFreeBullet(const Program& p, int group) {
+    const ShotGroup& g = p.groups.ShotGroupPool[group];
+    for (int b = 0; b < kBulletsPerGroup; b++) {
+        if (g.bullets[b].active == 0) {
+            return b;
+        }
+    }
+    return -1;
+}
+
+void FireBullet(Program& p, int group, double angle, double speed, double spread) {
+    ShotGroup& g = GroupAt(p, group);
+    if (g.state == GroupOwnerGone) {
+        return;
+    }
+    const int free = FindFreeBullet(p, group);
+    if (free == -1) {
+        return;
+    }
+    Bullet& b = g.bullets[free];
+    b.sheet = GetEnemyBulletSheet(p, g.owner);
+    b.cell = GetEnemyBulletCell(p, g.owner);
+    b.x = GetEnemyX(p, g.owner);
+    b.y = GetEnemyY(p, g.owner);
+    b.angle = angle;
+    b.speed = spread != 0.0 ? speed + RandomSpread(p, spread) : speed;
+    b.age = 0;
+    b.active = 1;
+    p.groups.EnemySoundRequests[kEnemyShotSoundSlot] = 1;
+}
+
+void MoveShotGroup(Program& p, int group) {
+    ShotGroup& g = GroupAt(p, group);
+    const bool ownerAlive = GetEnemyActive(p, g.owner) == 1;
+    if (!ownerAlive) {
+        g.state = GroupOwnerGone;
+    }
+    bool anyLeft = false;
+    for (Bullet& b : g.bullets) {
+        if (b.active != 1) {
+            continue;
+        }
+        b.x += std::cos(b.angle) * b.speed;
+        b.y += std::sin(b.angle) * b.speed;
+        b.age += 1;
+        if (OutsideField(b.x, b.y)) {
+            b.active = 0;
+        } else {
+            anyLeft = true;
+        }
+    }
+    if (!anyLeft && !ownerAlive) {
+        g.state = GroupFree;
+    }
+}
+
+void DrawBullets(Program& p) {
+    Kit& kit = p.kit;
+    const ShotGroups& s = p.groups;
+    kit.SetDrawFilter(kFilterBilinear);
+    for (const ShotGroup& g : s.ShotGroupPool) {
+        if (g.state != GroupOpen && g.state != GroupOwnerGone) {
+            continue;
+        }
+        for (const Bullet& b : g.bullets) {
+            if (b.active == 0) {
+                continue;
+            }
+            const float cx = static_cast<float>(GetFieldLeft() + b.x);
+            const float cy = static_cast<float>(GetFieldTop() + b.y);
+            kit.DrawImageRotatedF(cx, cy, 1.0, b.angle + kBulletRotation,
+                                  s.BulletSheets[b.sheet][b.cell], 1, 0);
+        }
+    }
+    kit.SetDrawFilter(kFilterNearest);
+    PlayEnemySoundRequests(p);
+}
+
+void PlayEnemySoundRequests(Program& p) {
+    ShotGroups& s = p.groups;
+    for (int k = 0; k < kSoundSlots; k++) {
+        if (s.EnemySoundRequests[k] == 1) {
+            p.kit.PlaySound(s.EnemySoundSlots[k], kPlayOnce, 1);
+        }
+    }
+    for (int& request : s.EnemySoundRequests) {
+        request = 0;
+    }
+}
+
+int GetShotGroupCapacity() {
+    return kShotGroupCapacity;
+}
+
+int GetShotGroupState(const Program& p, int group) {
+    return p.groups.ShotGroupPool[group].state;
+}
+
+int GetBulletActive(const Program& p, int group, int bullet) {
+    return p.groups.ShotGroupPool[group].bullets[bullet].active;
+}
+
+int GetBulletAge(const Program& p, int group, int bullet) {
+    return p.groups.ShotGroupPool[group].bullets[bullet].age;
+}
+
+double GetBulletX(const Program& p, int group, int bullet) {
+    return p.groups.ShotGroupPool[group].bullets[bullet].x;
+}
+
+double GetBulletY(const Program& p, int group, int bullet) {
+    return p.groups.ShotGroupPool[group].bullets[bullet].y;
+}
+
+void RemoveBullet(Program& p, int group, int bullet) {
+    p.groups.ShotGroupPool[group].bullets[bullet].active = 0;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+struct Program;
+
+struct Bullet {
+    int active;
+    int sheet;
+    int age;
+    int cell;
+    double x;
+    double y;
+    double angle;
+    double speed;
+};
+
+constexpr int kShotGroupCapacity = 30;
+constexpr int kBulletsPerGroup = 1000;
+constexpr int kShotPatterns = 11;
+constexpr int kSoundSlots = 10;
+constexpr int kEnemyShotSoundSlot = 2;
+
+enum ShotGroupStateValue : int {
+    GroupFree = 0,
+    GroupOpen = 1,       // owner alive
+    GroupOwnerGone = 2,  // no more bullets are created
+};
+
+// One volley: an enemy's shot pattern and the bullets it has fired.
+struct ShotGroup {
+    int state;
+    int shotPattern;
+    int frame;
+    int owner;
+    double savedAngle;
+    Bullet bullets[kBulletsPerGroup];
+};
+
+struct ShotGroups {
+    ShotGroup ShotGroupPool[kShotGroupCapacity] = {};
+    int BulletSheets[2][10] = {};
+    int EnemySoundSlots[kSoundSlots] = {};
+    int EnemySoundRequests[kSoundSlots] = {};
+    int BulletAssetsPending = 1;
+};
+
+using ShotPattern = void (*)(Program& p, int group);
+extern const ShotPattern ShotPatternTable[kShotPatterns];
+
+void InitShotGroups(Program& p);
+void StartShotGroup(Program& p, int slot);
+void UpdateShotGroups(Program& p);
+void DrawBullets(Program& p);
+
+double AimAtPlayer(const Program& p, int group);
+int FindFreeBullet(const Program& p, int group);
+// Creates a bullet unless the group's owner is gone or the group is full. A nonzero
+// `spread` adds RandomSpread(spread) to the speed, drawn only when a bullet is made.
+void FireBullet(Program& p, int group, double angle, double speed, double spread);
+void MoveShotGroup(Program& p, int group);
+void PlayEnemySoundRequests(Program& p);
+
+int GetShotGroupCapacity();
+int GetShotGroupState(const Program& p, int group);
+int GetBulletActive(const Program& p, int group, int bullet);
+int GetBulletAge(const Program& p, int group, int bullet);
+double GetBulletX(const Program& p, int group, int bullet);
+double GetBulletY(const Program& p, int group, int bullet);
+void RemoveBullet(Program& p, int group, int bullet);

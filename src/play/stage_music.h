@@ -1,0 +1,13 @@
+#pragma once
+
+struct Program;
+
+// The stage track: loaded at start-up, heard only in the first game of a run.
+struct StageMusic {
+    int StageTrack = 0;
+    int StageTrackStarted = 0;  // 0 not started yet in this run, 2 started
+};
+
+void LoadStageMusic(Program& p);
+void StartStageMusic(Program& p);
+void StopStageMusic(Program& p);

@@ -1,0 +1,26 @@
+#pragma once
+
+struct Program;
+
+enum YearPhaseValue : int {
+    YearRunning = 1,
+    YearCleared = 7,       // 48 credits held before the year end
+    YearClearedLate = 77,  // exactly 48 credits held at a tick just after the year end
+};
+
+constexpr int kFramesPerYear = 7200;
+constexpr int kCreditsToClear = 48;
+
+// The timekeeper and referee of a game: frames, the month shown on the board, the outcome.
+struct TermClock {
+    int FrameCount = 0;
+    int YearPhase = 0;
+    int MonthIndex = 0;  // 4 (April) .. 12, 1 .. 3 (March); 99 in the year-end frame
+};
+
+void InitTermClock(Program& p);
+void TickTermClock(Program& p);
+void ResetTermClock(Program& p);
+int GetFrameCount(const Program& p);
+int GetYearPhase(const Program& p);
+int GetMonthIndex(const Program& p);

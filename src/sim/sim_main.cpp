@@ -1,0 +1,100 @@
+// porukaton-sim: the game on the headless kit, driven by a script of held keys.
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "app/program.h"
+#include "sim/input_script.h"
+#include "sim/schedule_csv.h"
+#include "sim/sim_options.h"
+#include "sim/sim_runner.h"
+#include "sim/trace.h"
+
+namespace {
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        return false;
+    }
+    text = buffer.str();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SimOptions options;
+    std::string error;
+    if (!ParseSimOptions(argc, argv, options, error)) {
+        std::cerr << "porukaton-sim: " << error << "\n" << kSimUsage;
+        return 2;
+    }
+    if (options.help) {
+        std::cout << kSimUsage;
+        return 0;
+    }
+    if (options.dumpSchedule) {
+        std::cout << ScheduleCsv();
+        return 0;
+    }
+
+    InputScript script;
+    if (!options.inputPath.empty()) {
+        std::string text;
+        if (!ReadWholeFile(options.inputPath, text)) {
+            std::cerr << "porukaton-sim: " << options.inputPath << ": cannot read the input script\n";
+            return 2;
+        }
+        if (!ParseInputScript(text, options.inputPath, script, error)) {
+            std::cerr << "porukaton-sim: " << error << "\n";
+            return 2;
+        }
+    }
+
+    FILE* trace = nullptr;
+    if (options.tracePath == "-") {
+        trace = stdout;
+    } else if (!options.tracePath.empty()) {
+        trace = std::fopen(options.tracePath.c_str(), "wb");
+        if (trace == nullptr) {
+            std::cerr << "porukaton-sim: " << options.tracePath << ": cannot write the trace\n";
+            return 2;
+        }
+    }
+
+    SimRun run;
+    run.seed = options.seed;
+    run.maxPasses = options.frames;
+    run.assetRoot = options.assets;
+    run.chooseInput = [&script](const Program&, long long pass) { return InputForPass(script, pass); };
+    std::string line;
+    if (trace != nullptr) {
+        run.afterPass = [&](const Program& p, const HeadlessKit& kit, long long pass) {
+            line.clear();
+            AppendTraceLine(p, kit, pass, line);
+            std::fwrite(line.data(), 1, line.size(), trace);
+        };
+    }
+    const SimResult result = RunSimulation(run);
+    if (trace != nullptr && trace != stdout && std::fclose(trace) != 0) {
+        std::cerr << "porukaton-sim: " << options.tracePath << ": error while writing the trace\n";
+        return 2;
+    }
+    if (result.exitCode != 0) {
+        std::cerr << "porukaton-sim: the kit could not be started\n";
+        return result.exitCode;
+    }
+    std::fprintf(trace == stdout ? stderr : stdout, "porukaton-sim: %lld passes run, final scene %d (%s)%s\n",
+                 result.passes, result.finalScene, SceneName(result.finalScene),
+                 result.programEnded ? "" : ", stopped by --frames");
+    return 0;
+}

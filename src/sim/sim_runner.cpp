@@ -1,0 +1,39 @@
+#include "sim/sim_runner.h"
+
+#include <memory>
+
+#include "app/program.h"
+
+SimResult RunSimulation(const SimRun& run) {
+    HeadlessKit kit(run.seed, run.assetRoot);
+    const auto program = std::make_unique<Program>(kit);
+    Program& p = *program;
+    SimResult result;
+    if (StartUp(p) != 0) {
+        result.exitCode = 1;
+        return result;
+    }
+    bool going = true;
+    while (going && (run.maxPasses < 0 || result.passes < run.maxPasses)) {
+        result.passes += 1;
+        kit.input = run.chooseInput ? run.chooseInput(p, result.passes) : FrameInput{};
+        going = RunLoopPass(p);
+        if (run.afterPass) {
+            run.afterPass(p, kit, result.passes);
+        }
+    }
+    result.programEnded = !going;
+    ShutDown(p);
+    result.finalScene = p.scenes.CurrentScene;
+    return result;
+}
+
+const char* SceneName(int scene) {
+    switch (scene) {
+    case SceneTitle: return "title";
+    case ScenePlay: return "play";
+    case SceneEnding: return "clear";
+    case SceneGameOver: return "game over";
+    default: return "none";
+    }
+}
