@@ -1,0 +1,142 @@
+#pragma once
+
+// What the game tests share: a throwaway folder holding every file the game reads, and
+// readable descriptions of what the headless kit recorded in the last pass.
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/program.h"
+#include "platform/headless_kit.h"
+
+// Every file the game loads, as the kit receives the paths.
+inline const char* const kGameFiles[] = {
+    "イラスト/タイトル画面/背景.png",
+    "イラスト/自機/ポコリナ.png",
+    "イラスト/自機/停学.png",
+    "イラスト/自機の弾/夏VER.png",
+    "イラスト/エネミー/さんかくん.png",
+    "イラスト/エネミー/ふらすこ.png",
+    "イラスト/エネミー/アンノウン.png",
+    "イラスト/エネミー/三角フラスコ.png",
+    "イラスト/エネミー/地球儀.png",
+    "イラスト/エネミー/日の丸.png",
+    "イラスト/エネミーバレット/真イレイザー.png",
+    "イラスト/エネミーバレット/裏イレイザー.png",
+    "イラスト/アイテム/単位.png",
+    "イラスト/ゲーム画面/1.png",
+    "イラスト/ボード/上.png",
+    "イラスト/ボード/下.png",
+    "イラスト/ボード/左.png",
+    "イラスト/ボード/右.png",
+    "イラスト/エンディング/ゲームクリア.png",
+    "イラスト/ゲームオーバー/ゲームオーバー.png",
+    "サウンド/メニュー画面/決定音.WAV",
+    "サウンド/メニュー画面/キャンセル音.WAV",
+    "サウンド/タイトル/OP 用　改　ミカリオ  kari.mp3",
+    "サウンド/ステージ/１面　道中（ぽむりん）.mp3",
+    "サウンド/ポコリナ/弱ショット(鉛筆).wav",
+    "サウンド/敵機用/ショット2.wav",
+    "サウンド/システム/雑魚撃破音.wav",
+    "サウンド/システム/自機撃墜音.wav",
+    "サウンド/エンディング/ED修正　　(ぽむりん).mp3",
+    "サウンド/ゲームオーバー/ゲームオーバー.wav",
+};
+
+// The files that the frame and screen tests name.
+inline const std::string kTitlePicture = "イラスト/タイトル画面/背景.png";
+inline const std::string kTitleMusic = "サウンド/タイトル/OP 用　改　ミカリオ  kari.mp3";
+inline const std::string kConfirmSound = "サウンド/メニュー画面/決定音.WAV";
+inline const std::string kCancelSound = "サウンド/メニュー画面/キャンセル音.WAV";
+inline const std::string kStageTrack = "サウンド/ステージ/１面　道中（ぽむりん）.mp3";
+inline const std::string kPlayerSheet = "イラスト/自機/ポコリナ.png";
+inline const std::string kHitOverlay = "イラスト/自機/停学.png";
+inline const std::string kShotPicture = "イラスト/自機の弾/夏VER.png";
+inline const std::string kShotSound = "サウンド/ポコリナ/弱ショット(鉛筆).wav";
+inline const std::string kItemPicture = "イラスト/アイテム/単位.png";
+inline const std::string kFieldPicture = "イラスト/ゲーム画面/1.png";
+inline const std::string kBoardTop = "イラスト/ボード/上.png";
+inline const std::string kBoardBottom = "イラスト/ボード/下.png";
+inline const std::string kBoardLeft = "イラスト/ボード/左.png";
+inline const std::string kBoardRight = "イラスト/ボード/右.png";
+inline const std::string kClearPicture = "イラスト/エンディング/ゲームクリア.png";
+inline const std::string kEndingMusic = "サウンド/エンディング/ED修正　　(ぽむりん).mp3";
+inline const std::string kGameOverPicture = "イラスト/ゲームオーバー/ゲームオーバー.png";
+inline const std::string kGameOverSound = "サウンド/ゲームオーバー/ゲームオーバー.wav";
+
+class AssetFolder {
+public:
+    // With `filled` false the folder stays empty: every load fails.
+    explicit AssetFolder(bool filled = true) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "porukaton-test-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            root = pattern;
+        }
+        if (!filled || root.empty()) {
+            return;
+        }
+        for (const char* file : kGameFiles) {
+            const std::filesystem::path full = std::filesystem::path(root) / file;
+            std::filesystem::create_directories(full.parent_path());
+            std::ofstream(full, std::ios::binary) << 'x';
+        }
+    }
+    ~AssetFolder() {
+        std::error_code ignored;
+        if (!root.empty()) {
+            std::filesystem::remove_all(root, ignored);
+        }
+    }
+    AssetFolder(const AssetFolder&) = delete;
+    AssetFolder& operator=(const AssetFolder&) = delete;
+
+    const std::string& Path() const { return root; }
+
+private:
+    std::string root;
+};
+
+// Each play and stop of the last pass, in call order: "play PATH TYPE" or "stop PATH".
+inline std::vector<std::string> SoundsOf(const HeadlessKit& kit) {
+    std::vector<std::string> out;
+    for (const SoundRecord& s : kit.sounds) {
+        out.push_back(s.play ? "play " + kit.PathOf(s.sound) + " " + std::to_string(s.playType)
+                             : "stop " + kit.PathOf(s.sound));
+    }
+    return out;
+}
+
+// Each text of the last pass, in call order: "X,Y TEXT".
+inline std::vector<std::string> TextsOf(const HeadlessKit& kit) {
+    std::vector<std::string> out;
+    for (const TextRecord& t : kit.texts) {
+        out.push_back(std::to_string(t.x) + "," + std::to_string(t.y) + " " + t.text);
+    }
+    return out;
+}
+
+// Each draw of the last pass, in call order: "PATH X,Y T" with T the transparency flag.
+inline std::vector<std::string> DrawsOf(const HeadlessKit& kit) {
+    std::vector<std::string> out;
+    for (const DrawRecord& d : kit.draws) {
+        char where[64];
+        std::snprintf(where, sizeof where, " %g,%g %d", static_cast<double>(d.x), static_cast<double>(d.y),
+                      d.transparent);
+        out.push_back(kit.PathOf(d.image) + where);
+    }
+    return out;
+}
+
+inline int CountLoads(const HeadlessKit& kit, const std::string& path) {
+    int count = 0;
+    for (const HeadlessKit::LoadRecord& load : kit.loads) {
+        count += load.path == path ? 1 : 0;
+    }
+    return count;
+}
