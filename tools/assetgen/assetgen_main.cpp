@@ -1,0 +1,144 @@
+// porukaton-assetgen: writes the game's asset pack, every picture and sound at the
+// path the game loads it from, below the folder given on the command line.
+//
+//   porukaton-assetgen <folder>
+//
+// The same program always writes the same bytes.
+
+#include "canvas.h"
+#include "pictures.h"
+#include "sounds.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+// Ideographic spaces are written as \u3000 so they can be told from ASCII ones.
+const char* const kTitlePicture = "イラスト/タイトル画面/背景.png";
+const char* const kPlayerSheet = "イラスト/自機/ポコリナ.png";
+const char* const kHitOverlay = "イラスト/自機/停学.png";
+const char* const kShotPicture = "イラスト/自機の弾/夏VER.png";
+const char* const kEnemySheets[kEnemyKinds] = {
+    "イラスト/エネミー/さんかくん.png",  "イラスト/エネミー/日の丸.png",  "イラスト/エネミー/三角フラスコ.png",
+    "イラスト/エネミー/アンノウン.png", "イラスト/エネミー/地球儀.png", "イラスト/エネミー/ふらすこ.png",
+};
+const char* const kBulletSheets[kBulletColourways] = {
+    "イラスト/エネミーバレット/真イレイザー.png",
+    "イラスト/エネミーバレット/裏イレイザー.png",
+};
+const char* const kCreditPicture = "イラスト/アイテム/単位.png";
+const char* const kFieldBackground = "イラスト/ゲーム画面/1.png";
+const char* const kBoardTop = "イラスト/ボード/上.png";
+const char* const kBoardBottom = "イラスト/ボード/下.png";
+const char* const kBoardLeft = "イラスト/ボード/左.png";
+const char* const kBoardRight = "イラスト/ボード/右.png";
+const char* const kClearPicture = "イラスト/エンディング/ゲームクリア.png";
+const char* const kGameOverPicture = "イラスト/ゲームオーバー/ゲームオーバー.png";
+
+const char* const kConfirmSound = "サウンド/メニュー画面/決定音.WAV";
+const char* const kCancelSound = "サウンド/メニュー画面/キャンセル音.WAV";
+const char* const kPencilShotSound = "サウンド/ポコリナ/弱ショット(鉛筆).wav";
+const char* const kEnemyShotSound = "サウンド/敵機用/ショット2.wav";
+const char* const kEnemyDestroyedSound = "サウンド/システム/雑魚撃破音.wav";
+const char* const kPlayerHitSound = "サウンド/システム/自機撃墜音.wav";
+const char* const kGameOverSound = "サウンド/ゲームオーバー/ゲームオーバー.wav";
+const char* const kTitleTheme = "サウンド/タイトル/OP 用\u3000改\u3000ミカリオ  kari.mp3";
+const char* const kStageTheme = "サウンド/ステージ/１面\u3000道中（ぽむりん）.mp3";
+const char* const kEndingTheme = "サウンド/エンディング/ED修正\u3000\u3000(ぽむりん).mp3";
+
+constexpr int kMusicKbps = 128;
+
+std::string g_root;
+
+// Creates the file's folders and returns its full path.
+std::string Prepare(const char* relative) {
+    const std::filesystem::path full = std::filesystem::path(g_root) / relative;
+    std::error_code error;
+    std::filesystem::create_directories(full.parent_path(), error);
+    if (error) {
+        std::fprintf(stderr, "assetgen: cannot create %s: %s\n", full.parent_path().c_str(), error.message().c_str());
+    }
+    return full.string();
+}
+
+bool SavePicture(const char* relative, const Canvas& canvas, bool withAlpha) {
+    return SavePng(canvas, Prepare(relative), withAlpha);
+}
+
+bool SaveEffect(const char* relative, const Audio& audio) {
+    return WriteWav(audio, Prepare(relative));
+}
+
+bool MakePictures() {
+    bool ok = true;
+    ok = SavePicture(kTitlePicture, MakeTitlePicture(), false) && ok;
+    ok = SavePicture(kPlayerSheet, MakePlayerSheet(), true) && ok;
+    ok = SavePicture(kHitOverlay, MakeHitOverlay(), true) && ok;
+    ok = SavePicture(kShotPicture, MakeShotPicture(), true) && ok;
+    for (int kind = 0; kind < kEnemyKinds; kind++) {
+        ok = SavePicture(kEnemySheets[kind], MakeEnemySheet(kind), true) && ok;
+    }
+    for (int colourway = 0; colourway < kBulletColourways; colourway++) {
+        ok = SavePicture(kBulletSheets[colourway], MakeBulletSheet(colourway), true) && ok;
+    }
+    ok = SavePicture(kCreditPicture, MakeCreditPicture(), true) && ok;
+    ok = SavePicture(kFieldBackground, MakeFieldBackground(), false) && ok;
+    // The four frame pictures are cut from one drawing of the whole screen, so
+    // they meet without seams.
+    const Canvas board = MakeBoardScreen();
+    ok = SavePicture(kBoardTop, CropCanvas(board, 0, 0, 416, 23), false) && ok;
+    ok = SavePicture(kBoardBottom, CropCanvas(board, 0, 464, 640, 16), false) && ok;
+    ok = SavePicture(kBoardLeft, CropCanvas(board, 0, 16, 32, 448), false) && ok;
+    ok = SavePicture(kBoardRight, CropCanvas(board, 416, 0, 224, 480), false) && ok;
+    ok = SavePicture(kClearPicture, MakeClearPicture(), false) && ok;
+    ok = SavePicture(kGameOverPicture, MakeGameOverPicture(), false) && ok;
+    return ok;
+}
+
+bool MakeEffects() {
+    bool ok = true;
+    ok = SaveEffect(kConfirmSound, MakeConfirmSound()) && ok;
+    ok = SaveEffect(kCancelSound, MakeCancelSound()) && ok;
+    ok = SaveEffect(kPencilShotSound, MakePencilShotSound()) && ok;
+    ok = SaveEffect(kEnemyShotSound, MakeEnemyShotSound()) && ok;
+    ok = SaveEffect(kEnemyDestroyedSound, MakeEnemyDestroyedSound()) && ok;
+    ok = SaveEffect(kPlayerHitSound, MakePlayerHitSound()) && ok;
+    Audio sting;
+    ok = MakeGameOverSting(&sting) && SaveEffect(kGameOverSound, sting) && ok;
+    return ok;
+}
+
+bool MakeMusic(bool (*compose)(Audio*), const char* relative) {
+    Audio audio;
+    return compose(&audio) && WriteMp3(audio, Prepare(relative), kMusicKbps);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: porukaton-assetgen <output folder>\n");
+        return 2;
+    }
+    g_root = argv[1];
+
+    // The stage theme takes longest; it gets a thread of its own while this one
+    // does everything else.
+    bool stageOk = false;
+    std::thread stage([&stageOk] { stageOk = MakeMusic(MakeStageTheme, kStageTheme); });
+    bool ok = MakeMusic(MakeTitleTheme, kTitleTheme);
+    ok = MakeMusic(MakeEndingTheme, kEndingTheme) && ok;
+    ok = MakeEffects() && ok;
+    ok = MakePictures() && ok;
+    stage.join();
+    ok = ok && stageOk;
+    if (!ok) {
+        std::fprintf(stderr, "assetgen: the asset pack in %s is incomplete\n", g_root.c_str());
+        return 1;
+    }
+    return 0;
+}
