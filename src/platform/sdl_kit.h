@@ -1,0 +1,74 @@
+#pragma once
+
+// The real kit: a window, sound and input through SDL2 and its image, mixer
+// and ttf libraries. Pictures are drawn by the kit's own rasteriser into a
+// 640 x 480 frame in memory (platform/sdl_raster.h), which FlipScreen hands to
+// SDL's renderer and then holds to 60 frames per second.
+
+#include "platform/kit.h"
+
+#include <cstdint>
+#include <memory>
+
+struct SdlKitOptions {
+    int scale = 1;           // the window is scale times 640 x 480, the picture enlarged without smoothing
+    bool fullscreen = false; // the whole screen, the picture enlarged to fit
+    bool paced = true;       // false: FlipScreen never waits (benchmarks and tests)
+};
+
+struct SdlKitState;
+
+class SdlKit : public Kit {
+public:
+    explicit SdlKit(const SdlKitOptions& options = SdlKitOptions{});
+    ~SdlKit() override;
+    SdlKit(const SdlKit&) = delete;
+    SdlKit& operator=(const SdlKit&) = delete;
+
+    int SetLogFileEnabled(int enabled) override;
+    int SetWindowTitle(const char* title) override;
+    int SetWindowedMode(int windowed) override;
+    int InitKit() override;
+    int SetDrawTarget(int target) override;
+    int FlipScreen() override;
+    int ProcessMessages() override;
+    int ClearScreen() override;
+    int EndKit() override;
+
+    int ReadAllKeys(char keys[256]) override;
+    int ReadPadButtons(int inputType) override;
+    int LogText(const char* text) override;
+
+    int LoadImage(const char* path, int flag) override;
+    int LoadImageGrid(const char* path, int count, int across, int down,
+                      int width, int height, int* handles, int flag) override;
+    int DrawImage(int x, int y, int image, int transparent) override;
+    int DrawImageRotatedF(float cx, float cy, double scale, double angle,
+                          int image, int transparent, int mirror) override;
+    int SetDrawFilter(int mode) override;
+
+    int CreateFontToHandle(const char* face, int size, int thickness, int fontType,
+                           int charSet, int edgeSize, int italic, int handle) override;
+    unsigned MakeColor(int red, int green, int blue) override;
+    int DrawTextWithFont(int x, int y, const char* text, unsigned color, int font,
+                         unsigned edgeColor, int vertical) override;
+
+    int LoadSound(const char* path, int buffers, int shared) override;
+    int PlaySound(int sound, int playType, int fromStart) override;
+    int StopSound(int sound) override;
+
+    int RandomInt(int max) override;
+
+    // For tests and benchmarks.
+    // The back buffer's pixel as 0xRRGGBB; 0 outside the screen or before InitKit.
+    uint32_t ReadPixel(int x, int y) const;
+    // How many plays of the sound sound now.
+    int CountSoundPlays(int sound) const;
+    // SDL's name of the renderer that shows the frames ("software", "opengl", ...).
+    const char* RendererName() const;
+    // True while presenting waits for a 60 Hz display's retrace instead of the kit's timer.
+    bool PacedByRetrace() const;
+
+private:
+    std::unique_ptr<SdlKitState> state;
+};

@@ -1,0 +1,239 @@
+#include "platform/sdl_raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// Premultiplied source over destination: d = s + d * (256 - a) / 256.
+// Alpha 0 leaves the destination exactly, alpha 255 replaces it exactly.
+uint32_t BlendPixel(uint32_t dst, uint32_t src) {
+    const uint32_t inverse = 256 - (src >> 24);
+    const uint32_t redBlue = (((dst & 0x00FF00FFu) * inverse) >> 8) & 0x00FF00FFu;
+    const uint32_t alphaGreen = (((dst >> 8) & 0x00FF00FFu) * inverse) & 0xFF00FF00u;
+    return src + redBlue + alphaGreen;
+}
+
+void BlendRow(uint32_t* dst, const uint32_t* src, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes; the same arithmetic as BlendPixel.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(256);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i sLow = _mm_unpacklo_epi8(s, zero);
+        const __m128i sHigh = _mm_unpackhi_epi8(s, zero);
+        const __m128i aLow = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sLow, 0xFF), 0xFF);
+        const __m128i aHigh = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sHigh, 0xFF), 0xFF);
+        __m128i dLow = _mm_unpacklo_epi8(d, zero);
+        __m128i dHigh = _mm_unpackhi_epi8(d, zero);
+        dLow = _mm_srli_epi16(_mm_mullo_epi16(dLow, _mm_sub_epi16(full, aLow)), 8);
+        dHigh = _mm_srli_epi16(_mm_mullo_epi16(dHigh, _mm_sub_epi16(full, aHigh)), 8);
+        const __m128i result = _mm_add_epi8(_mm_packus_epi16(dLow, dHigh), s);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), result);
+    }
+#endif
+    for (; i < count; ++i) {
+        dst[i] = BlendPixel(dst[i], src[i]);
+    }
+}
+
+// a + (b - a) * f / 256 on every channel, f from 0 to 255.
+uint32_t LerpPixel(uint32_t a, uint32_t b, uint32_t f) {
+    const uint32_t g = 256 - f;
+    const uint32_t redBlue = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    const uint32_t alphaGreen = (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+    return redBlue | alphaGreen;
+}
+
+uint32_t TexelOrClear(const uint32_t* texels, int width, int height, int x, int y) {
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+        return 0;
+    }
+    return texels[y * width + x];
+}
+
+} // namespace
+
+void UpdateRasterSpans(RasterPicture& picture) {
+    picture.spans.assign(picture.height, RasterSpan{});
+    for (int y = 0; y < picture.height; ++y) {
+        const uint32_t* row = picture.blend.data() + static_cast<size_t>(y) * picture.width;
+        int first = 0;
+        while (first < picture.width && (row[first] >> 24) == 0) {
+            ++first;
+        }
+        int end = picture.width;
+        while (end > first && (row[end - 1] >> 24) == 0) {
+            --end;
+        }
+        if (first < end) {
+            picture.spans[y] = RasterSpan{first, end};
+        }
+    }
+}
+
+RasterPicture MakeRasterPicture(const uint32_t* argb, int width, int height, int pitch,
+                                bool blackIsClear) {
+    RasterPicture picture;
+    if (width <= 0 || height <= 0) {
+        return picture;
+    }
+    picture.width = width;
+    picture.height = height;
+    const size_t count = static_cast<size_t>(width) * height;
+    picture.blend.resize(count);
+    picture.opaque.resize(count);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = argb[static_cast<size_t>(y) * pitch + x];
+            uint32_t alpha = p >> 24;
+            if (blackIsClear) {
+                alpha = (p & 0x00FFFFFFu) == 0 ? 0 : 255;
+            }
+            const uint32_t red = ((p >> 16) & 0xFF) * alpha;
+            const uint32_t green = ((p >> 8) & 0xFF) * alpha;
+            const uint32_t blue = (p & 0xFF) * alpha;
+            const size_t at = static_cast<size_t>(y) * width + x;
+            picture.blend[at] = (alpha << 24) | (((red + 127) / 255) << 16) |
+                                (((green + 127) / 255) << 8) | ((blue + 127) / 255);
+            picture.opaque[at] = p | 0xFF000000u;
+        }
+    }
+    UpdateRasterSpans(picture);
+    return picture;
+}
+
+void FillRaster(const RasterTarget& target, uint32_t color) {
+    std::fill(target.pixels, target.pixels + static_cast<size_t>(target.width) * target.height, color);
+}
+
+void BlitRaster(const RasterTarget& target, const RasterPicture& picture, int x, int y,
+                bool transparent) {
+    const long long left = std::max<long long>(x, 0);
+    const long long top = std::max<long long>(y, 0);
+    const long long right = std::min<long long>(static_cast<long long>(x) + picture.width, target.width);
+    const long long bottom = std::min<long long>(static_cast<long long>(y) + picture.height, target.height);
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    const bool blend = transparent || picture.opaque.empty();
+    for (long long row = top; row < bottom; ++row) {
+        const int sourceRow = static_cast<int>(row - y);
+        uint32_t* dst = target.pixels + row * target.width;
+        if (!blend) {
+            const uint32_t* src = picture.opaque.data() + static_cast<size_t>(sourceRow) * picture.width;
+            std::memcpy(dst + left, src + (left - x), static_cast<size_t>(right - left) * 4);
+            continue;
+        }
+        const RasterSpan span = picture.spans[sourceRow];
+        const long long from = std::max<long long>(left, static_cast<long long>(x) + span.first);
+        const long long to = std::min<long long>(right, static_cast<long long>(x) + span.end);
+        if (from < to) {
+            const uint32_t* src = picture.blend.data() + static_cast<size_t>(sourceRow) * picture.width;
+            BlendRow(dst + from, src + (from - x), static_cast<int>(to - from));
+        }
+    }
+}
+
+void DrawRasterTransformed(const RasterTarget& target, const RasterPicture& picture,
+                           double cx, double cy, double scale, double angle,
+                           bool transparent, bool mirror, bool bilinear) {
+    if (picture.width <= 0 || !(scale > 1e-3) || !std::isfinite(cx) || !std::isfinite(cy) ||
+        !std::isfinite(angle) || !std::isfinite(scale)) {
+        return;
+    }
+    const bool blend = transparent || picture.opaque.empty();
+    const uint32_t* texels = blend ? picture.blend.data() : picture.opaque.data();
+    const int width = picture.width;
+    const int height = picture.height;
+
+    // The screen box that the turned picture can touch, one pixel wider all round.
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double halfX = (std::fabs(c) * width + std::fabs(s) * height) * scale / 2 + 1;
+    const double halfY = (std::fabs(s) * width + std::fabs(c) * height) * scale / 2 + 1;
+    const double left = std::max(std::floor(cx - halfX), 0.0);
+    const double top = std::max(std::floor(cy - halfY), 0.0);
+    const double right = std::min(std::ceil(cx + halfX), static_cast<double>(target.width));
+    const double bottom = std::min(std::ceil(cy + halfY), static_cast<double>(target.height));
+    if (left >= right || top >= bottom) {
+        return;
+    }
+
+    // Back from a screen pixel centre to the picture: turn by -angle, unscale.
+    const double mirrorSign = mirror ? -1.0 : 1.0;
+    const double uStepX = mirrorSign * c / scale;
+    const double uStepY = mirrorSign * s / scale;
+    const double vStepX = -s / scale;
+    const double vStepY = c / scale;
+    const double sampleShift = bilinear ? 0.5 : 0.0;
+    const int uStep = static_cast<int>(std::lround(uStepX * 65536));
+    const int vStep = static_cast<int>(std::lround(vStepX * 65536));
+
+    for (int y = static_cast<int>(top); y < static_cast<int>(bottom); ++y) {
+        const double dx = left + 0.5 - cx;
+        const double dy = y + 0.5 - cy;
+        const double u = width / 2.0 + uStepX * dx + uStepY * dy - sampleShift;
+        const double v = height / 2.0 + vStepX * dx + vStepY * dy - sampleShift;
+        int fixedU = static_cast<int>(std::lround(u * 65536));
+        int fixedV = static_cast<int>(std::lround(v * 65536));
+        uint32_t* dst = target.pixels + static_cast<size_t>(y) * target.width;
+        for (int x = static_cast<int>(left); x < static_cast<int>(right);
+             ++x, fixedU += uStep, fixedV += vStep) {
+            const int tx = fixedU >> 16;
+            const int ty = fixedV >> 16;
+            uint32_t p = 0;
+            if (bilinear) {
+                if (tx < -1 || ty < -1 || tx >= width || ty >= height) {
+                    continue;
+                }
+                const uint32_t fx = (fixedU >> 8) & 0xFF;
+                const uint32_t fy = (fixedV >> 8) & 0xFF;
+                const uint32_t upper = LerpPixel(TexelOrClear(texels, width, height, tx, ty),
+                                                 TexelOrClear(texels, width, height, tx + 1, ty), fx);
+                const uint32_t lower = LerpPixel(TexelOrClear(texels, width, height, tx, ty + 1),
+                                                 TexelOrClear(texels, width, height, tx + 1, ty + 1), fx);
+                p = LerpPixel(upper, lower, fy);
+            } else {
+                if (tx < 0 || ty < 0 || tx >= width || ty >= height) {
+                    continue;
+                }
+                p = texels[ty * width + tx];
+            }
+            if ((p >> 24) == 0) {
+                continue;
+            }
+            dst[x] = BlendPixel(dst[x], p);
+        }
+    }
+}
+
+RasterPicture MakeRotatedRaster(const RasterPicture& picture, double angle, bool bilinear) {
+    RasterPicture rotated;
+    if (picture.width <= 0) {
+        return rotated;
+    }
+    // Room for the turned picture and its filtered fringe; the copy's size keeps
+    // the parity of the picture's, so that angle 0 lands on the same pixels.
+    const double c = std::fabs(std::cos(angle));
+    const double s = std::fabs(std::sin(angle));
+    int width = static_cast<int>(std::ceil(c * (picture.width + 1) + s * (picture.height + 1))) + 2;
+    int height = static_cast<int>(std::ceil(s * (picture.width + 1) + c * (picture.height + 1))) + 2;
+    width += (width - picture.width) & 1;
+    height += (height - picture.height) & 1;
+    rotated.width = width;
+    rotated.height = height;
+    rotated.blend.assign(static_cast<size_t>(width) * height, 0);
+    const RasterTarget target{rotated.blend.data(), width, height};
+    DrawRasterTransformed(target, picture, width / 2.0, height / 2.0, 1.0, angle, true, false, bilinear);
+    UpdateRasterSpans(rotated);
+    return rotated;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// The kit's software rasteriser. Every picture of the game is drawn into one
+// 640 x 480 frame of 32-bit pixels in memory, which the kit hands to SDL once
+// per frame. Drawing in memory keeps the filter setting exact for every draw,
+// lets a frame be read back pixel by pixel, and is faster than SDL's renderer
+// for the thousands of small rotated bullets of a busy frame.
+//
+// Pixels are 0xAARRGGBB. Pictures keep their pixels twice: premultiplied by
+// alpha for transparent draws, and with full alpha for opaque draws.
+
+#include <cstdint>
+#include <vector>
+
+// The part of a picture row that is not fully transparent: [first, end).
+struct RasterSpan {
+    int first = 0;
+    int end = 0;
+};
+
+struct RasterPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> blend;   // premultiplied, pixel (x, y) at y * width + x
+    std::vector<uint32_t> opaque;  // the same colours with alpha 255; empty for rotated copies
+    std::vector<RasterSpan> spans; // one per row, over `blend`
+};
+
+// A frame to draw into; rows are `width` pixels apart.
+struct RasterTarget {
+    uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// Builds a picture from straight-alpha ARGB pixels (rows `pitch` pixels apart).
+// With `blackIsClear` every pure black pixel becomes fully transparent, for
+// pictures that have no alpha channel of their own.
+RasterPicture MakeRasterPicture(const uint32_t* argb, int width, int height, int pitch,
+                                bool blackIsClear);
+
+// Recomputes the spans after the blend pixels have been drawn into.
+void UpdateRasterSpans(RasterPicture& picture);
+
+void FillRaster(const RasterTarget& target, uint32_t color);
+
+// Draws the picture unscaled and unrotated with its top-left corner at (x, y).
+void BlitRaster(const RasterTarget& target, const RasterPicture& picture, int x, int y,
+                bool transparent);
+
+// Draws the picture centred on (cx, cy), scaled, rotated clockwise by `angle`
+// radians and mirrored left to right when asked, sampling each covered pixel at
+// its centre with nearest or bilinear filtering.
+void DrawRasterTransformed(const RasterTarget& target, const RasterPicture& picture,
+                           double cx, double cy, double scale, double angle,
+                           bool transparent, bool mirror, bool bilinear);
+
+// A transparent copy of the picture rotated by `angle`, centred on
+// (width / 2, height / 2) of the copy, made once and drawn many times with
+// BlitRaster at the rounded position of the wanted centre.
+RasterPicture MakeRotatedRaster(const RasterPicture& picture, double angle, bool bilinear);

@@ -1,0 +1,48 @@
+#pragma once
+
+// Sound for the SDL kit, through SDL2_mixer.
+//
+// Short sounds are decoded whole into chunks and played on mixer channels.
+// Each sound has a number of playback buffers: that many plays of it sound at
+// once, and one more restarts the oldest. Long compressed tracks (music) are
+// streamed from their file while they play instead of being decoded at load;
+// SDL2_mixer streams one track at a time, so when a second streamed track is
+// asked to play while another streams, the second is decoded whole and played
+// on the channels like a short sound.
+
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SoundClip {
+    std::string path;
+    Mix_Chunk* chunk = nullptr; // decoded samples, when decoded
+    Mix_Music* music = nullptr; // the stream, for long tracks
+    int buffers = 1;
+};
+
+struct SoundDevice {
+    bool started = false;           // the mixer's decoders are loaded
+    bool open = false;              // false: every sound is silent
+    std::vector<SoundClip> clips;
+    std::vector<int> channelClip;   // per mixer channel: the clip that last played on it
+    std::vector<uint64_t> channelStart; // per mixer channel: when that play started, in play order
+    int streamClip = -1;            // the clip that owns the music stream
+    uint64_t plays = 0;
+};
+
+// Opens the audio device, falling back to SDL's dummy driver and then to
+// silence; says on stderr when there is no real device.
+void OpenSoundDevice(SoundDevice& device);
+void CloseSoundDevice(SoundDevice& device);
+
+// Index of the new clip, or -1 when the file cannot be read.
+int LoadSoundClip(SoundDevice& device, const char* path, int buffers);
+// Starts a play: once, or repeated without end when `loop`.
+void PlaySoundClip(SoundDevice& device, int clip, bool loop);
+// Stops every play of the clip.
+void StopSoundClip(SoundDevice& device, int clip);
+// How many plays of the clip sound now.
+int CountSoundPlays(const SoundDevice& device, int clip);

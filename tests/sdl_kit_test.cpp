@@ -1,0 +1,826 @@
+// The real kit under SDL's invisible "offscreen" video driver and its silent
+// "dummy" audio driver: pictures drawn and read back pixel by pixel, text,
+// sound buffers, the joypad through a virtual controller, closing the window.
+
+#include "platform/sdl_input.h"
+#include "platform/sdl_kit.h"
+#include "platform/sdl_raster.h"
+#include "platform/sdl_text.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kRed = 0xFF0000;
+
+// One pixel of a test picture, straight alpha.
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+// Keeps an environment variable set for the life of the object, then puts it back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* variable, const char* value) : name(variable) {
+        const char* old = std::getenv(variable);
+        hadOld = old != nullptr;
+        if (hadOld) {
+            oldValue = old;
+        }
+        if (value != nullptr) {
+            setenv(variable, value, 1);
+        } else {
+            unsetenv(variable);
+        }
+    }
+    ~ScopedEnv() {
+        if (hadOld) {
+            setenv(name.c_str(), oldValue.c_str(), 1);
+        } else {
+            unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::string name;
+    std::string oldValue;
+    bool hadOld = false;
+};
+
+fs::path MakeTempFolder() {
+    const fs::path folder = fs::temp_directory_path() /
+                            ("sdl_kit_test_" + std::to_string(getpid()) + "_" +
+                             std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    fs::create_directories(folder);
+    return folder;
+}
+
+// Writes a PNG with an alpha channel (RGBA) or without one (RGB).
+void WritePng(const fs::path& path, int width, int height, const std::vector<Rgba>& pixels, bool alpha) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+        0, width, height, alpha ? 32 : 24, alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+    ASSERT_NE(surface, nullptr);
+    for (int y = 0; y < height; ++y) {
+        auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < width; ++x) {
+            const Rgba p = pixels[y * width + x];
+            uint8_t* at = row + x * (alpha ? 4 : 3);
+            at[0] = p.r;
+            at[1] = p.g;
+            at[2] = p.b;
+            if (alpha) {
+                at[3] = p.a;
+            }
+        }
+    }
+    ASSERT_EQ(IMG_SavePNG(surface, path.string().c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(surface);
+}
+
+void WriteSolidPng(const fs::path& path, int width, int height, Rgba color) {
+    WritePng(path, width, height, std::vector<Rgba>(static_cast<size_t>(width) * height, color), false);
+}
+
+// A mono 16-bit WAV of `seconds` of a 440 Hz tone.
+void WriteWav(const fs::path& path, double seconds) {
+    const int rate = 22050;
+    const int samples = static_cast<int>(rate * seconds);
+    std::vector<int16_t> data(samples);
+    for (int i = 0; i < samples; ++i) {
+        data[i] = static_cast<int16_t>(8000 * std::sin(6.283185307 * 440 * i / rate));
+    }
+    auto put32 = [](std::ofstream& out, uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto put16 = [](std::ofstream& out, uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    std::ofstream out(path, std::ios::binary);
+    const uint32_t bytes = samples * 2;
+    out.write("RIFF", 4);
+    put32(out, 36 + bytes);
+    out.write("WAVEfmt ", 8);
+    put32(out, 16);
+    put16(out, 1);
+    put16(out, 1);
+    put32(out, rate);
+    put32(out, rate * 2);
+    put16(out, 2);
+    put16(out, 16);
+    out.write("data", 4);
+    put32(out, bytes);
+    out.write(reinterpret_cast<const char*>(data.data()), bytes);
+}
+
+void WriteGarbage(const fs::path& path) {
+    std::ofstream out(path, std::ios::binary);
+    out << "this is not a picture nor a sound, only some text";
+}
+
+uint32_t Channel(uint32_t color, int shift) {
+    return (color >> shift) & 0xFF;
+}
+
+bool Near(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift : {0, 8, 16}) {
+        if (std::abs(static_cast<int>(Channel(a, shift)) - static_cast<int>(Channel(b, shift))) > tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class SdlKitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = MakeTempFolder();
+        SdlKitOptions options;
+        options.paced = false;
+        kit = std::make_unique<SdlKit>(options);
+        ASSERT_EQ(kit->SetWindowTitle("ポルカトン！！"), 0);
+        ASSERT_EQ(kit->InitKit(), 0);
+        ASSERT_EQ(kit->SetDrawTarget(kDrawTargetBackBuffer), 0);
+        ASSERT_EQ(kit->ClearScreen(), 0);
+    }
+
+    void TearDown() override {
+        if (kit) {
+            kit->EndKit();
+        }
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    std::string PathOf(const char* name) const { return (folder / name).string(); }
+
+    // A white picture over the whole screen, drawn opaque.
+    void DrawWhiteBackground() {
+        const std::string path = PathOf("white.png");
+        if (!fs::exists(path)) {
+            WriteSolidPng(path, kScreenWidth, kScreenHeight, Rgba{255, 255, 255, 255});
+        }
+        const int white = kit->LoadImage(path.c_str(), 0);
+        ASSERT_NE(white, kFailureHandle);
+        kit->DrawImage(0, 0, white, 0);
+    }
+
+    // Pixels in the box that are none of the given colours.
+    int CountOtherThan(int x0, int y0, int x1, int y1, const std::set<uint32_t>& colors) const {
+        int count = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                if (colors.count(kit->ReadPixel(x, y)) == 0) {
+                    ++count;
+                }
+            }
+        }
+        return count;
+    }
+
+    ScopedEnv video{"SDL_VIDEODRIVER", "offscreen"};
+    ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+    fs::path folder;
+    std::unique_ptr<SdlKit> kit;
+};
+
+// ---------------------------------------------------------------------------
+// Pictures
+
+TEST_F(SdlKitTest, OpensWithARendererAndABlackBackBuffer) {
+    EXPECT_STRNE(kit->RendererName(), "");
+    EXPECT_EQ(kit->ReadPixel(0, 0), kBlack);
+    EXPECT_EQ(kit->ReadPixel(639, 479), kBlack);
+    EXPECT_EQ(kit->FlipScreen(), 0);
+    EXPECT_EQ(kit->ProcessMessages(), 0);
+}
+
+struct PixelCase {
+    const char* name;
+    bool alphaFile;      // the PNG has an alpha channel
+    int transparent;     // DrawImage's transparency flag
+    uint32_t expected[4];
+};
+
+// Four pixels drawn over white: with alpha the file holds opaque red, clear
+// green, half-covering blue and opaque black; without alpha, black, a dark
+// grey, blue and a red of 1 that is almost black.
+const PixelCase kPixelCases[] = {
+    {"alpha file, transparent", true, 1, {kRed, kWhite, 0x7F7FFF, kBlack}},
+    {"alpha file, opaque", true, 0, {kRed, 0x00FF00, 0x0000FF, kBlack}},
+    {"no alpha, transparent", false, 1, {kWhite, 0x0A141E, 0x0000FF, 0x010000}},
+    {"no alpha, opaque", false, 0, {kBlack, 0x0A141E, 0x0000FF, 0x010000}},
+};
+
+TEST_F(SdlKitTest, DrawsPngPixelsWithAndWithoutTransparency) {
+    const std::vector<Rgba> withAlpha = {{255, 0, 0, 255}, {0, 255, 0, 0}, {0, 0, 255, 128}, {0, 0, 0, 255}};
+    const std::vector<Rgba> withoutAlpha = {{0, 0, 0, 255}, {10, 20, 30, 255}, {0, 0, 255, 255}, {1, 0, 0, 255}};
+    WritePng(PathOf("alpha.png"), 4, 1, withAlpha, true);
+    WritePng(PathOf("solid.png"), 4, 1, withoutAlpha, false);
+
+    // The files are what the cases say they are.
+    SDL_Surface* check = IMG_Load(PathOf("solid.png").c_str());
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->format->Amask, 0u);
+    SDL_FreeSurface(check);
+
+    const int alphaImage = kit->LoadImage(PathOf("alpha.png").c_str(), 0);
+    const int solidImage = kit->LoadImage(PathOf("solid.png").c_str(), 0);
+    ASSERT_NE(alphaImage, kFailureHandle);
+    ASSERT_NE(solidImage, kFailureHandle);
+    DrawWhiteBackground();
+    int row = 10;
+    for (const PixelCase& c : kPixelCases) {
+        kit->DrawImage(20, row, c.alphaFile ? alphaImage : solidImage, c.transparent);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(Near(kit->ReadPixel(20 + i, row), c.expected[i], 1))
+                << c.name << ", pixel " << i << ": " << std::hex << kit->ReadPixel(20 + i, row);
+        }
+        EXPECT_EQ(kit->ReadPixel(19, row), kWhite) << c.name;
+        EXPECT_EQ(kit->ReadPixel(24, row), kWhite) << c.name;
+        row += 2;
+    }
+}
+
+TEST_F(SdlKitTest, FailedAndUnknownHandlesDrawNothing) {
+    WriteGarbage(PathOf("garbage.png"));
+    const int missing = kit->LoadImage(PathOf("missing.png").c_str(), 0);
+    const int unreadable = kit->LoadImage(PathOf("garbage.png").c_str(), 0);
+    EXPECT_EQ(missing, kFailureHandle);
+    EXPECT_EQ(unreadable, kFailureHandle);
+
+    WriteSolidPng(PathOf("white.png"), 8, 8, Rgba{255, 255, 255, 255});
+    const int white = kit->LoadImage(PathOf("white.png").c_str(), 0);
+    ASSERT_NE(white, kFailureHandle);
+    const int font = kit->CreateFontToHandle("メイリオ", 20, 3, kFontAntialiasedEdge, -1, -1, 0, -1);
+    WriteWav(PathOf("tone.wav"), 0.1);
+    const int sound = kit->LoadSound(PathOf("tone.wav").c_str(), 3, -1);
+
+    // Never issued: 0, neighbours of a real handle, handles of other kinds.
+    for (int handle : {kFailureHandle, 0, 1, white + 1, white - 1, font, sound, 12345}) {
+        EXPECT_NE(kit->DrawImage(100, 100, handle, 1), 0) << handle;
+        EXPECT_NE(kit->DrawImageRotatedF(100.5f, 100.5f, 1.0, 0.5, handle, 1, 0), 0) << handle;
+        EXPECT_NE(kit->DrawImageRotatedF(100.5f, 100.5f, 2.0, 0.0, handle, 0, 0), 0) << handle;
+    }
+    EXPECT_EQ(CountOtherThan(0, 0, kScreenWidth, kScreenHeight, {kBlack}), 0);
+}
+
+TEST_F(SdlKitTest, GridCellsAreCutRowByRow) {
+    // 3 x 2 cells of 2 x 2 pixels, each cell its own colour.
+    const uint32_t cellColors[6] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF};
+    std::vector<Rgba> pixels(6 * 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            const uint32_t c = cellColors[(y / 2) * 3 + x / 2];
+            pixels[y * 6 + x] = Rgba{static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                                     static_cast<uint8_t>(c), 255};
+        }
+    }
+    WritePng(PathOf("grid.png"), 6, 4, pixels, true);
+    int handles[6] = {7, 7, 7, 7, 7, 7};
+    ASSERT_EQ(kit->LoadImageGrid(PathOf("grid.png").c_str(), 5, 3, 2, 2, 2, handles, 0), 0);
+    EXPECT_EQ(handles[5], 7) << "only the asked number of cells is written";
+    for (int k = 0; k < 5; ++k) {
+        ASSERT_NE(handles[k], kFailureHandle);
+        kit->DrawImage(10 * k, 0, handles[k], 1);
+        EXPECT_EQ(kit->ReadPixel(10 * k, 0), cellColors[k]) << "cell " << k;
+        EXPECT_EQ(kit->ReadPixel(10 * k + 1, 1), cellColors[k]) << "cell " << k;
+        EXPECT_EQ(kit->ReadPixel(10 * k + 2, 0), kBlack) << "cell " << k << " is 2 pixels wide";
+    }
+}
+
+struct GridFailure {
+    const char* name;
+    const char* file;
+    int count, across, down, width, height;
+};
+
+const GridFailure kGridFailures[] = {
+    {"missing file", "missing.png", 6, 3, 2, 2, 2},
+    {"unreadable file", "garbage.png", 6, 3, 2, 2, 2},
+    {"too narrow", "grid.png", 4, 4, 1, 2, 2},
+    {"too low", "grid.png", 6, 2, 3, 2, 2},
+    {"cells too large", "grid.png", 2, 2, 1, 4, 4},
+    {"more cells than the grid", "grid.png", 7, 3, 2, 2, 2},
+};
+
+TEST_F(SdlKitTest, FailedGridGivesTheFailureHandleInEveryCell) {
+    WriteSolidPng(PathOf("grid.png"), 6, 4, Rgba{255, 255, 255, 255});
+    WriteGarbage(PathOf("garbage.png"));
+    for (const GridFailure& c : kGridFailures) {
+        int handles[8] = {7, 7, 7, 7, 7, 7, 7, 7};
+        EXPECT_NE(kit->LoadImageGrid(PathOf(c.file).c_str(), c.count, c.across, c.down, c.width, c.height,
+                                     handles, 0), 0) << c.name;
+        for (int k = 0; k < c.count; ++k) {
+            EXPECT_EQ(handles[k], kFailureHandle) << c.name << ", cell " << k;
+        }
+    }
+}
+
+struct CentreCase {
+    float cx, cy;
+    int left, top; // first covered pixel of a 4 x 3 picture
+};
+
+const CentreCase kCentreCases[] = {
+    {20.0f, 20.0f, 18, 18},  // 4 wide: two columns each side; 3 high: the middle row's centre on 19.5
+    {20.7f, 20.7f, 19, 19},
+    {20.2f, 20.2f, 18, 19},
+    {20.4f, 19.4f, 18, 18},
+};
+
+TEST_F(SdlKitTest, UnturnedDrawIsCentredOnTheNearestPixels) {
+    WriteSolidPng(PathOf("block.png"), 4, 3, Rgba{255, 255, 255, 255});
+    const int block = kit->LoadImage(PathOf("block.png").c_str(), 0);
+    ASSERT_NE(block, kFailureHandle);
+    for (const CentreCase& c : kCentreCases) {
+        for (int filter : {kFilterNearest, kFilterBilinear}) {
+            kit->ClearScreen();
+            kit->SetDrawFilter(filter);
+            kit->DrawImageRotatedF(c.cx, c.cy, 1.0, 0.0, block, 1, 0);
+            EXPECT_EQ(kit->ReadPixel(c.left, c.top), kWhite) << c.cx << " " << c.cy;
+            EXPECT_EQ(kit->ReadPixel(c.left + 3, c.top + 2), kWhite) << c.cx << " " << c.cy;
+            EXPECT_EQ(kit->ReadPixel(c.left - 1, c.top), kBlack) << c.cx << " " << c.cy;
+            EXPECT_EQ(kit->ReadPixel(c.left + 4, c.top), kBlack) << c.cx << " " << c.cy;
+            EXPECT_EQ(kit->ReadPixel(c.left, c.top + 3), kBlack) << c.cx << " " << c.cy;
+            EXPECT_EQ(kit->ReadPixel(c.left, c.top - 1), kBlack) << c.cx << " " << c.cy;
+        }
+    }
+}
+
+struct TurnCase {
+    double angle;
+    int dx, dy; // where the red right end of the bar lands, from the centre
+};
+
+// Positive angles turn clockwise on the screen (y grows downwards).
+const TurnCase kTurnCases[] = {
+    {0.0, 4, 0},
+    {1.5707963267948966, 0, 4},
+    {-1.5707963267948966, 0, -4},
+    {3.141592653589793, -4, 0},
+};
+
+TEST_F(SdlKitTest, TurnsClockwiseAroundTheCentre) {
+    // A bar 9 x 3, white with its right end red.
+    std::vector<Rgba> bar(9 * 3, Rgba{255, 255, 255, 255});
+    for (int y = 0; y < 3; ++y) {
+        bar[y * 9 + 8] = Rgba{255, 0, 0, 255};
+    }
+    WritePng(PathOf("bar.png"), 9, 3, bar, true);
+    const int image = kit->LoadImage(PathOf("bar.png").c_str(), 0);
+    ASSERT_NE(image, kFailureHandle);
+    for (int transparent : {1, 0}) {
+        for (const TurnCase& c : kTurnCases) {
+            kit->ClearScreen();
+            kit->DrawImageRotatedF(100.5f, 100.5f, 1.0, c.angle, image, transparent, 0);
+            EXPECT_EQ(kit->ReadPixel(100, 100), kWhite) << c.angle;
+            EXPECT_EQ(kit->ReadPixel(100 + c.dx, 100 + c.dy), kRed) << c.angle << " " << transparent;
+            EXPECT_EQ(kit->ReadPixel(100 - c.dx, 100 - c.dy), kWhite) << c.angle << " " << transparent;
+            EXPECT_EQ(kit->ReadPixel(100 + c.dx + c.dx / 4, 100 + c.dy + c.dy / 4), kBlack) << c.angle;
+        }
+    }
+}
+
+TEST_F(SdlKitTest, FilterChangeAppliesExactlyToTheDrawsAfterIt) {
+    // Left half white, right half red: nearest sampling only ever gives these
+    // two colours or the black background; bilinear sampling mixes them.
+    std::vector<Rgba> picture(12 * 12);
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            picture[y * 12 + x] = x < 6 ? Rgba{255, 255, 255, 255} : Rgba{255, 0, 0, 255};
+        }
+    }
+    WritePng(PathOf("halves.png"), 12, 12, picture, true);
+    const int image = kit->LoadImage(PathOf("halves.png").c_str(), 0);
+    ASSERT_NE(image, kFailureHandle);
+    const std::set<uint32_t> pure = {kBlack, kWhite, kRed};
+
+    const int filters[] = {kFilterBilinear, kFilterNearest, kFilterBilinear, kFilterNearest};
+    for (int transparent : {1, 0}) {
+        kit->ClearScreen();
+        for (int i = 0; i < 4; ++i) {
+            kit->SetDrawFilter(filters[i]);
+            kit->DrawImageRotatedF(50.0f + 40 * i, 50.0f, 1.0, 0.5, image, transparent, 0);
+            kit->DrawImageRotatedF(50.0f + 40 * i, 100.0f, 2.0, 0.5, image, transparent, 0);
+        }
+        for (int i = 0; i < 4; ++i) {
+            const int mixed = CountOtherThan(30 + 40 * i, 30, 70 + 40 * i, 70, pure);
+            const int mixedLarge = CountOtherThan(30 + 40 * i, 75, 70 + 40 * i, 125, pure);
+            if (filters[i] == kFilterBilinear) {
+                EXPECT_GT(mixed, 10) << "draw " << i;
+                EXPECT_GT(mixedLarge, 10) << "draw " << i;
+            } else {
+                EXPECT_EQ(mixed, 0) << "draw " << i;
+                EXPECT_EQ(mixedLarge, 0) << "draw " << i;
+            }
+        }
+        // The same draw with the same filter gives the same pixels.
+        for (int y = 30; y < 70; ++y) {
+            for (int x = 30; x < 70; ++x) {
+                ASSERT_EQ(kit->ReadPixel(x, y), kit->ReadPixel(x + 80, y)) << x << " " << y;
+            }
+        }
+    }
+}
+
+TEST_F(SdlKitTest, DrawsPartlyOffTheScreenWithoutHarm) {
+    WriteSolidPng(PathOf("block.png"), 16, 16, Rgba{255, 255, 255, 255});
+    const int block = kit->LoadImage(PathOf("block.png").c_str(), 0);
+    ASSERT_NE(block, kFailureHandle);
+    kit->SetDrawFilter(kFilterBilinear);
+    for (int transparent : {0, 1}) {
+        kit->DrawImage(-8, -8, block, transparent);
+        kit->DrawImage(632, 472, block, transparent);
+        kit->DrawImage(-100000, 2000000000, block, transparent);
+        kit->DrawImageRotatedF(-3.0f, 478.0f, 1.0, 0.8, block, transparent, 0);
+        kit->DrawImageRotatedF(639.0f, 1.0f, 3.0, 2.0, block, transparent, 1);
+        kit->DrawImageRotatedF(1e9f, -1e9f, 1.0, 0.3, block, transparent, 0);
+    }
+    EXPECT_EQ(kit->ReadPixel(0, 0), kWhite);
+    EXPECT_EQ(kit->ReadPixel(639, 479), kWhite);
+    EXPECT_EQ(kit->ReadPixel(320, 240), kBlack);
+}
+
+// A turned copy made once and copied to the screen lands on the same pixels
+// as the picture turned directly into the screen.
+TEST(SdlRasterTest, TurnedCopyMatchesADirectTurn) {
+    std::vector<uint32_t> source(17 * 19);
+    for (int i = 0; i < 17 * 19; ++i) {
+        const int x = i % 17;
+        const int y = i / 17;
+        const int d = (x - 8) * (x - 8) + (y - 9) * (y - 9);
+        source[i] = d < 64 ? 0xFF000000u | static_cast<uint32_t>(x * 15 << 16 | y * 13 << 8 | 200) : 0;
+    }
+    const RasterPicture picture = MakeRasterPicture(source.data(), 17, 19, 17, false);
+    for (double angle : {0.3, 1.0, 2.5, -0.7, 4.0}) {
+        for (bool bilinear : {true, false}) {
+            const RasterPicture turned = MakeRotatedRaster(picture, angle, bilinear);
+            std::vector<uint32_t> direct(100 * 100, 0xFF000000u);
+            std::vector<uint32_t> copied(100 * 100, 0xFF000000u);
+            DrawRasterTransformed(RasterTarget{direct.data(), 100, 100}, picture, 40 + turned.width / 2.0,
+                                  30 + turned.height / 2.0, 1.0, angle, true, false, bilinear);
+            BlitRaster(RasterTarget{copied.data(), 100, 100}, turned, 40, 30, true);
+            int lit = 0;
+            for (int i = 0; i < 100 * 100; ++i) {
+                ASSERT_TRUE(Near(direct[i], copied[i], 1)) << angle << " " << bilinear << " at " << i;
+                lit += direct[i] != 0xFF000000u;
+            }
+            EXPECT_GT(lit, 150) << angle;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Text
+
+TEST_F(SdlKitTest, FontIsFoundForAMissingFaceAndDrawsJapanese) {
+    const FontFile file = FindFontFile("No Such Face Anywhere");
+    ASSERT_FALSE(file.path.empty());
+    ASSERT_EQ(TTF_WasInit() > 0, true);
+    TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), 20, file.index);
+    ASSERT_NE(font, nullptr);
+    for (Uint32 c : {0x30DDu, 0x30ABu, 0x30C8u, 0x30F3u, 0xFF01u, 0x5358u, 0x4F4Du}) { // ポカトン！単位
+        EXPECT_NE(TTF_GlyphIsProvided32(font, c), 0) << std::hex << c;
+    }
+    TTF_CloseFont(font);
+}
+
+TEST_F(SdlKitTest, TextIsDrawnFromItsTopLeftAtTheGivenHeightWithAnOutline) {
+    const int font = kit->CreateFontToHandle("メイリオ", 50, 3, kFontAntialiasedEdge, -1, -1, 0, -1);
+    ASSERT_NE(font, kFailureHandle);
+    DrawWhiteBackground();
+    const unsigned white = kit->MakeColor(255, 255, 255);
+    EXPECT_EQ(white, kWhite);
+    EXPECT_EQ(kit->MakeColor(1, 2, 3), 0x010203u);
+    ASSERT_EQ(kit->DrawTextWithFont(90, 280, "Zキーでスタート！！", white, font, 0, 0), 0);
+
+    // The outline is the only thing that is not white.
+    int left = kScreenWidth, right = -1, top = kScreenHeight, bottom = -1;
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            if (kit->ReadPixel(x, y) != kWhite) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    EXPECT_GE(left, 89);
+    EXPECT_LE(left, 96);
+    EXPECT_GE(top, 279);
+    EXPECT_LE(top, 290);
+    EXPECT_GE(bottom - top, 38) << "characters about 50 pixels high";
+    EXPECT_LE(bottom - top, 56) << "characters about 50 pixels high";
+    EXPECT_GT(right - left, 9 * 30) << "ten characters";
+    EXPECT_GT(CountOtherThan(left, top, right, bottom, {kWhite}), 500);
+    EXPECT_GT(CountOtherThan(left, top, right, bottom, {kWhite, kBlack}), 100) << "anti-aliased";
+}
+
+TEST_F(SdlKitTest, LogLinesAreDrawnOverEveryLaterPicture) {
+    EXPECT_EQ(CountOtherThan(0, 0, 300, 20, {kBlack}), 0);
+    kit->LogText("CheckStatePadに渡した値が不正です\n");
+    for (int frame = 0; frame < 2; ++frame) {
+        kit->ClearScreen();
+        kit->FlipScreen();
+        EXPECT_GT(CountOtherThan(0, 0, 300, 20, {kBlack}), 50) << "frame " << frame;
+        EXPECT_EQ(CountOtherThan(0, 60, 640, 480, {kBlack}), 0) << "frame " << frame;
+    }
+    kit->LogText("second line\n");
+    kit->ClearScreen();
+    kit->FlipScreen();
+    EXPECT_GT(CountOtherThan(0, 18, 300, 40, {kBlack}), 20);
+}
+
+// ---------------------------------------------------------------------------
+// Sound
+
+TEST_F(SdlKitTest, SoundsLoadFromWavAndFailForMissingOrBrokenFiles) {
+    WriteWav(PathOf("tone.wav"), 0.5);
+    WriteGarbage(PathOf("broken.wav"));
+    WriteGarbage(PathOf("broken.mp3"));
+    EXPECT_NE(kit->LoadSound(PathOf("tone.wav").c_str(), 3, -1), kFailureHandle);
+    EXPECT_EQ(kit->LoadSound(PathOf("missing.wav").c_str(), 3, -1), kFailureHandle);
+    EXPECT_EQ(kit->LoadSound(PathOf("missing.mp3").c_str(), 3, -1), kFailureHandle);
+    EXPECT_EQ(kit->LoadSound(PathOf("broken.wav").c_str(), 3, -1), kFailureHandle);
+    EXPECT_EQ(kit->LoadSound(PathOf("broken.mp3").c_str(), 3, -1), kFailureHandle);
+    EXPECT_NE(kit->PlaySound(kFailureHandle, kPlayOnce, 1), 0);
+    EXPECT_NE(kit->StopSound(kFailureHandle), 0);
+}
+
+TEST_F(SdlKitTest, ThreeBuffersOverlapAndAFourthPlayRestartsTheOldest) {
+    WriteWav(PathOf("tone.wav"), 5.0);
+    WriteWav(PathOf("other.wav"), 5.0);
+    const int tone = kit->LoadSound(PathOf("tone.wav").c_str(), 3, -1);
+    const int other = kit->LoadSound(PathOf("other.wav").c_str(), 3, -1);
+    ASSERT_NE(tone, kFailureHandle);
+    ASSERT_NE(other, kFailureHandle);
+    for (int play = 1; play <= 5; ++play) {
+        EXPECT_EQ(kit->PlaySound(tone, kPlayOnce, 1), 0);
+        EXPECT_EQ(kit->CountSoundPlays(tone), std::min(play, 3)) << "play " << play;
+    }
+    kit->PlaySound(other, kPlayOnce, 1);
+    kit->PlaySound(other, kPlayOnce, 1);
+    EXPECT_EQ(kit->CountSoundPlays(other), 2);
+    EXPECT_EQ(kit->StopSound(tone), 0);
+    EXPECT_EQ(kit->CountSoundPlays(tone), 0);
+    EXPECT_EQ(kit->CountSoundPlays(other), 2) << "stopping one sound leaves the others";
+}
+
+TEST_F(SdlKitTest, PlayOnceEndsAndLoopGoesOn) {
+    WriteWav(PathOf("blip.wav"), 0.05);
+    const int once = kit->LoadSound(PathOf("blip.wav").c_str(), 3, -1);
+    const int looped = kit->LoadSound(PathOf("blip.wav").c_str(), 3, -1);
+    ASSERT_NE(once, kFailureHandle);
+    ASSERT_NE(looped, kFailureHandle);
+    kit->PlaySound(once, kPlayOnce, 1);
+    kit->PlaySound(looped, kPlayLoop, 1);
+    EXPECT_EQ(kit->CountSoundPlays(once), 1);
+    // The silent device plays in real time: the blip lasts 50 ms.
+    for (int wait = 0; wait < 100 && kit->CountSoundPlays(once) != 0; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(kit->CountSoundPlays(once), 0);
+    EXPECT_EQ(kit->CountSoundPlays(looped), 1);
+    kit->StopSound(looped);
+    EXPECT_EQ(kit->CountSoundPlays(looped), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+TEST(SdlKeyTableTest, GameKeysHaveTheirCodesAndNoCodeIsUsedTwice) {
+    EXPECT_EQ(KeyCodeOfScancode(SDL_SCANCODE_LEFT), 203);
+    EXPECT_EQ(KeyCodeOfScancode(SDL_SCANCODE_UP), 200);
+    EXPECT_EQ(KeyCodeOfScancode(SDL_SCANCODE_RIGHT), 205);
+    EXPECT_EQ(KeyCodeOfScancode(SDL_SCANCODE_DOWN), 208);
+    EXPECT_EQ(KeyCodeOfScancode(SDL_SCANCODE_Z), 44);
+    EXPECT_EQ(KeyCodeOfScancode(SDL_SCANCODE_X), 45);
+    EXPECT_EQ(KeyCodeOfScancode(SDL_SCANCODE_ESCAPE), 1);
+    std::set<int> used;
+    int mapped = 0;
+    for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
+        const int code = KeyCodeOfScancode(static_cast<SDL_Scancode>(scancode));
+        if (code == 0) {
+            continue;
+        }
+        ++mapped;
+        EXPECT_GT(code, 0);
+        EXPECT_LT(code, 256);
+        EXPECT_TRUE(used.insert(code).second) << "code " << code << " given twice";
+    }
+    EXPECT_GE(mapped, 104) << "every key of a standard keyboard";
+    for (int letter = SDL_SCANCODE_A; letter <= SDL_SCANCODE_Z; ++letter) {
+        EXPECT_NE(KeyCodeOfScancode(static_cast<SDL_Scancode>(letter)), 0) << letter;
+    }
+}
+
+struct PadCase {
+    const char* name;
+    int button;   // SDL_CONTROLLER_BUTTON_..., or -1
+    int axis;     // SDL_CONTROLLER_AXIS_..., or -1
+    int value;    // axis position
+    int expected; // state bits
+};
+
+const PadCase kPadCases[] = {
+    {"nothing", -1, -1, 0, 0},
+    {"d-pad down", SDL_CONTROLLER_BUTTON_DPAD_DOWN, -1, 0, 1 << 0},
+    {"d-pad left", SDL_CONTROLLER_BUTTON_DPAD_LEFT, -1, 0, 1 << 1},
+    {"d-pad right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, -1, 0, 1 << 2},
+    {"d-pad up", SDL_CONTROLLER_BUTTON_DPAD_UP, -1, 0, 1 << 3},
+    {"south button", SDL_CONTROLLER_BUTTON_A, -1, 0, 1 << 4},
+    {"east button", SDL_CONTROLLER_BUTTON_B, -1, 0, 1 << 5},
+    {"west button", SDL_CONTROLLER_BUTTON_X, -1, 0, 1 << 6},
+    {"north button", SDL_CONTROLLER_BUTTON_Y, -1, 0, 1 << 7},
+    {"stick down", -1, SDL_CONTROLLER_AXIS_LEFTY, 30000, 1 << 0},
+    {"stick left", -1, SDL_CONTROLLER_AXIS_LEFTX, -30000, 1 << 1},
+    {"stick right", -1, SDL_CONTROLLER_AXIS_LEFTX, 30000, 1 << 2},
+    {"stick up", -1, SDL_CONTROLLER_AXIS_LEFTY, -30000, 1 << 3},
+    {"stick inside the dead zone", -1, SDL_CONTROLLER_AXIS_LEFTX, 6000, 0},
+    {"right stick", -1, SDL_CONTROLLER_AXIS_RIGHTX, 30000, 0},
+};
+
+TEST_F(SdlKitTest, VirtualControllerButtonsAndStickGiveStateBits) {
+    EXPECT_EQ(kit->ReadPadButtons(kInputPad1), 0) << "no controller";
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "test pad";
+    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* joystick = SDL_JoystickOpen(device);
+    ASSERT_NE(joystick, nullptr);
+    kit->ProcessMessages(); // the kit sees the controller plugged in
+
+    for (const PadCase& c : kPadCases) {
+        if (c.button >= 0) {
+            SDL_JoystickSetVirtualButton(joystick, c.button, 1);
+        }
+        if (c.axis >= 0) {
+            SDL_JoystickSetVirtualAxis(joystick, c.axis, static_cast<Sint16>(c.value));
+        }
+        kit->ProcessMessages();
+        EXPECT_EQ(kit->ReadPadButtons(kInputPad1), c.expected) << c.name;
+        if (c.button >= 0) {
+            SDL_JoystickSetVirtualButton(joystick, c.button, 0);
+        }
+        if (c.axis >= 0) {
+            SDL_JoystickSetVirtualAxis(joystick, c.axis, 0);
+        }
+    }
+
+    // Pulled out while held: the bits go.
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+    kit->ProcessMessages();
+    EXPECT_EQ(kit->ReadPadButtons(kInputPad1), 1 << 4);
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(device);
+    kit->ProcessMessages();
+    EXPECT_EQ(kit->ReadPadButtons(kInputPad1), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Window
+
+struct CloseCase {
+    const char* name;
+    SDL_Event event;
+};
+
+SDL_Event QuitEvent() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    return e;
+}
+
+SDL_Event WindowEvent(Uint8 which) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = which;
+    return e;
+}
+
+SDL_Event AltF4() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = SDL_SCANCODE_F4;
+    e.key.keysym.sym = SDLK_F4;
+    e.key.keysym.mod = KMOD_LALT;
+    return e;
+}
+
+TEST_F(SdlKitTest, ClosingEndsTheMessagePumpForGood) {
+    const CloseCase cases[] = {
+        {"quit", QuitEvent()},
+        {"close box", WindowEvent(SDL_WINDOWEVENT_CLOSE)},
+        {"Alt+F4", AltF4()},
+    };
+    for (const CloseCase& c : cases) {
+        kit->EndKit();
+        ASSERT_EQ(kit->InitKit(), 0);
+        EXPECT_EQ(kit->ProcessMessages(), 0) << c.name;
+        SDL_Event e = c.event;
+        SDL_PushEvent(&e);
+        EXPECT_NE(kit->ProcessMessages(), 0) << c.name;
+        EXPECT_NE(kit->ProcessMessages(), 0) << c.name;
+    }
+}
+
+TEST_F(SdlKitTest, TerminationSignalClosesTheWindow) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        kit->EndKit();
+        ASSERT_EQ(kit->InitKit(), 0);
+        EXPECT_EQ(kit->ProcessMessages(), 0);
+        std::raise(signal);
+        EXPECT_NE(kit->ProcessMessages(), 0) << signal;
+    }
+}
+
+TEST_F(SdlKitTest, NeverFocusedWindowRunsButALostFocusHoldsUntilRegained) {
+    SDL_Event lost = WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    SDL_PushEvent(&lost);
+    EXPECT_EQ(kit->ProcessMessages(), 0) << "never focused: runs";
+
+    SDL_Event gained = WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    SDL_PushEvent(&gained);
+    SDL_PushEvent(&lost);
+    std::atomic<bool> released{false};
+    std::thread helper([&released] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        released = true;
+        SDL_Event back = WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        SDL_PushEvent(&back);
+    });
+    EXPECT_EQ(kit->ProcessMessages(), 0);
+    EXPECT_TRUE(released.load()) << "returned while the window had no focus";
+    helper.join();
+
+    // Minimised holds as well, until restored.
+    SDL_Event minimized = WindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    SDL_PushEvent(&minimized);
+    released = false;
+    std::thread restorer([&released] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        released = true;
+        SDL_Event restored = WindowEvent(SDL_WINDOWEVENT_RESTORED);
+        SDL_PushEvent(&restored);
+    });
+    EXPECT_EQ(kit->ProcessMessages(), 0);
+    EXPECT_TRUE(released.load()) << "returned while the window was minimised";
+    restorer.join();
+}
+
+TEST(SdlKitStartTest, NoDisplayFailsWithoutOpeningAnInvisibleWindow) {
+    ScopedEnv display("DISPLAY", nullptr);
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnv video("SDL_VIDEODRIVER", nullptr);
+    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    SdlKit kit;
+    EXPECT_EQ(kit.InitKit(), -1);
+    EXPECT_NE(kit.FlipScreen(), 0);
+    EXPECT_NE(kit.ProcessMessages(), 0);
+    EXPECT_EQ(kit.LoadImage("anything.png", 0), kFailureHandle);
+    EXPECT_EQ(kit.EndKit(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Random numbers
+
+TEST_F(SdlKitTest, RandomIntCoversZeroToMaxInclusive) {
+    for (int max : {0, 1, 3, 9}) {
+        std::set<int> seen;
+        for (int i = 0; i < 2000; ++i) {
+            const int value = kit->RandomInt(max);
+            ASSERT_GE(value, 0) << max;
+            ASSERT_LE(value, max) << max;
+            seen.insert(value);
+        }
+        EXPECT_EQ(static_cast<int>(seen.size()), max + 1) << max;
+    }
+}
+
+} // namespace
