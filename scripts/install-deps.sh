@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # The single list of the system packages this project needs on Debian 12.
 # Installs only what is missing; uses sudo when not run as root.
+#
+#   scripts/install-deps.sh            the Linux build, its tests and benchmarks
+#   scripts/install-deps.sh --windows  the same, plus the Windows cross build and its
+#                                      check under Wine (see windows_packages below)
 set -euo pipefail
 
 packages=(
@@ -17,6 +21,46 @@ packages=(
   xvfb xauth xdotool
 )
 
+# ---- Windows build only (installed only with --windows) ----
+# scripts/build-windows.sh and scripts/check-windows.sh: the MinGW-w64 cross compiler,
+# Debian's source packages of SDL2 and its companions (dpkg-dev unpacks them), the zip,
+# and Wine in a virtual display with screenshots, key presses and pixel checks.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix dpkg-dev zip unzip
+  wine wine64 xvfb xauth xdotool imagemagick x11-utils
+)
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+
+windows=0
+for arg in "$@"; do
+  case "$arg" in
+    --windows) windows=1 ;;
+    *) echo "usage: $0 [--windows]" >&2; exit 2 ;;
+  esac
+done
+
+updated=0
+if [ "$windows" -eq 1 ]; then
+  packages+=("${windows_packages[@]}")
+  # apt-get source needs the deb-src lines of the same archive the binaries come from.
+  if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    src=/etc/apt/sources.list.d/debian.sources
+    if [ -f "$src" ]; then
+      sed -E 's/^Types:.*/Types: deb-src/' "$src" | $sudo tee /etc/apt/sources.list.d/porukaton-deb-src.sources >/dev/null
+    else
+      grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | $sudo tee /etc/apt/sources.list.d/porukaton-deb-src.list >/dev/null
+    fi
+    echo "Enabled the deb-src lines for apt-get source"
+    $sudo apt-get update -q
+    updated=1
+  fi
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -29,10 +73,7 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 echo "Installing missing packages: ${missing[*]}"
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-  sudo="sudo"
+if [ "$updated" -eq 0 ]; then
+  $sudo apt-get update -q
 fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
 $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
