@@ -1,0 +1,361 @@
+// The generated asset pack: every file the game loads is there, every picture
+// decodes at the size the game cuts it to, and every sound decodes with the
+// kit's own sound loader, at 44.1 kHz and without clipping.
+
+#include "platform/sdl_sound.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kPack = PORUKATON_ASSET_DIR;
+
+// A picture and how the game uses it. Pictures with a cell size are cut into
+// cells of exactly that size; pictures with `largest` set only need to be small.
+struct PictureCase {
+    const char* path;
+    int width;
+    int height;
+    int cellWidth;
+    int cellHeight;
+    int cells;
+    int largest;      // 0 when the size is exact
+    bool transparent; // drawn with its alpha channel
+};
+
+// Ideographic spaces are written \u3000.
+const PictureCase kPictures[] = {
+    { "イラスト/タイトル画面/背景.png", 640, 482, 640, 482, 1, 0, false },
+    { "イラスト/自機/ポコリナ.png", 292, 219, 73, 73, 12, 0, true },
+    { "イラスト/自機/停学.png", 0, 0, 0, 0, 1, 96, true },
+    { "イラスト/自機の弾/夏VER.png", 0, 0, 0, 0, 1, 40, true },
+    { "イラスト/エネミー/さんかくん.png", 96, 96, 32, 32, 9, 0, true },
+    { "イラスト/エネミー/日の丸.png", 96, 96, 32, 32, 9, 0, true },
+    { "イラスト/エネミー/三角フラスコ.png", 96, 96, 32, 32, 9, 0, true },
+    { "イラスト/エネミー/アンノウン.png", 96, 96, 32, 32, 9, 0, true },
+    { "イラスト/エネミー/地球儀.png", 96, 96, 32, 32, 9, 0, true },
+    { "イラスト/エネミー/ふらすこ.png", 96, 96, 32, 32, 9, 0, true },
+    { "イラスト/エネミーバレット/真イレイザー.png", 170, 19, 17, 19, 10, 0, true },
+    { "イラスト/エネミーバレット/裏イレイザー.png", 170, 19, 17, 19, 10, 0, true },
+    { "イラスト/アイテム/単位.png", 0, 0, 0, 0, 1, 48, true },
+    { "イラスト/ゲーム画面/1.png", 384, 700, 384, 700, 1, 0, false },
+    { "イラスト/ボード/上.png", 416, 23, 416, 23, 1, 0, false },
+    { "イラスト/ボード/下.png", 640, 16, 640, 16, 1, 0, false },
+    { "イラスト/ボード/左.png", 32, 448, 32, 448, 1, 0, false },
+    { "イラスト/ボード/右.png", 224, 480, 224, 480, 1, 0, false },
+    { "イラスト/エンディング/ゲームクリア.png", 640, 480, 640, 480, 1, 0, false },
+    { "イラスト/ゲームオーバー/ゲームオーバー.png", 640, 480, 640, 480, 1, 0, false },
+};
+
+struct SoundCase {
+    const char* path;
+    double shortest;  // seconds
+    double longest;
+    bool loops;       // played in a loop: the end must run on into the start
+};
+
+const SoundCase kSounds[] = {
+    { "サウンド/メニュー画面/決定音.WAV", 0.05, 1.0, false },
+    { "サウンド/メニュー画面/キャンセル音.WAV", 0.05, 1.0, false },
+    { "サウンド/ポコリナ/弱ショット(鉛筆).wav", 0.02, 0.2, false },
+    { "サウンド/敵機用/ショット2.wav", 0.02, 0.5, false },
+    { "サウンド/システム/雑魚撃破音.wav", 0.1, 1.5, false },
+    { "サウンド/システム/自機撃墜音.wav", 0.1, 1.5, false },
+    { "サウンド/ゲームオーバー/ゲームオーバー.wav", 1.0, 8.0, false },
+    { "サウンド/タイトル/OP 用\u3000改\u3000ミカリオ  kari.mp3", 10.0, 120.0, true },
+    { "サウンド/ステージ/１面\u3000道中（ぽむりん）.mp3", 60.0, 240.0, true },
+    { "サウンド/エンディング/ED修正\u3000\u3000(ぽむりん).mp3", 10.0, 120.0, false },
+};
+
+// Peaks may reach -1 dBFS at most.
+const double kPeakLimit = 32768.0 * std::pow(10.0, -1.0 / 20.0);
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+uint32_t LittleEndian(const std::vector<uint8_t>& bytes, size_t at, int count) {
+    uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        value = (value << 8) | bytes[at + static_cast<size_t>(i)];
+    }
+    return value;
+}
+
+// Sample rate and bits per sample from the fmt chunk of a RIFF file; 0, 0 when there is none.
+void ReadWaveFormat(const std::vector<uint8_t>& bytes, uint32_t* rate, uint32_t* bits) {
+    *rate = 0;
+    *bits = 0;
+    size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        const uint32_t size = LittleEndian(bytes, at + 4, 4);
+        if (bytes[at] == 'f' && bytes[at + 1] == 'm' && bytes[at + 2] == 't' && at + 24 <= bytes.size()) {
+            *rate = LittleEndian(bytes, at + 12, 4);
+            *bits = LittleEndian(bytes, at + 22, 2);
+            return;
+        }
+        at += 8 + size + (size & 1u);
+    }
+}
+
+// Sample rate of the first MPEG-1 frame header; 0 when none is found.
+int ReadMp3Rate(const std::vector<uint8_t>& bytes) {
+    static const int kRates[3] = { 44100, 48000, 32000 };
+    for (size_t at = 0; at + 3 < bytes.size(); ++at) {
+        if (bytes[at] == 0xFF && (bytes[at + 1] & 0xF8) == 0xF8) {
+            const int index = (bytes[at + 2] >> 2) & 3;
+            return index < 3 ? kRates[index] : 0;
+        }
+    }
+    return 0;
+}
+
+class SdlImage {
+public:
+    SdlImage() { IMG_Init(IMG_INIT_PNG); }
+    ~SdlImage() { IMG_Quit(); }
+};
+
+// A decoded picture as straight-alpha RGBA bytes.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    bool hasAlpha = false;
+    std::vector<uint8_t> rgba;
+};
+
+bool LoadPicture(const fs::path& path, Picture* out) {
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (surface == nullptr) {
+        return false;
+    }
+    out->hasAlpha = surface->format->Amask != 0;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    if (rgba == nullptr) {
+        return false;
+    }
+    out->width = rgba->w;
+    out->height = rgba->h;
+    out->rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    for (int y = 0; y < rgba->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+        std::copy(row, row + rgba->w * 4, out->rgba.begin() + static_cast<ptrdiff_t>(y) * rgba->w * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+uint8_t AlphaAt(const Picture& p, int x, int y) {
+    return p.rgba[(static_cast<size_t>(y) * p.width + x) * 4 + 3];
+}
+
+int VisiblePixels(const Picture& p, int x0, int y0, int width, int height) {
+    int count = 0;
+    for (int y = y0; y < y0 + height; ++y) {
+        for (int x = x0; x < x0 + width; ++x) {
+            count += AlphaAt(p, x, y) > 127 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// Mean absolute difference of the colour channels between two rows.
+double RowDifference(const Picture& p, int rowA, int rowB) {
+    double sum = 0.0;
+    for (int x = 0; x < p.width; ++x) {
+        for (int c = 0; c < 3; ++c) {
+            const int a = p.rgba[(static_cast<size_t>(rowA) * p.width + x) * 4 + c];
+            const int b = p.rgba[(static_cast<size_t>(rowB) * p.width + x) * 4 + c];
+            sum += std::abs(a - b);
+        }
+    }
+    return sum / (p.width * 3.0);
+}
+
+class AssetPack : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::is_directory(kPack)) {
+            GTEST_SKIP() << "no asset pack at " << kPack << " (built with PORUKATON_ASSETS off)";
+        }
+    }
+};
+
+TEST_F(AssetPack, HoldsEveryFileTheGameLoads) {
+    for (const PictureCase& c : kPictures) {
+        const fs::path path = kPack / c.path;
+        EXPECT_TRUE(fs::is_regular_file(path) && fs::file_size(path) > 0) << c.path;
+    }
+    for (const SoundCase& c : kSounds) {
+        const fs::path path = kPack / c.path;
+        EXPECT_TRUE(fs::is_regular_file(path) && fs::file_size(path) > 0) << c.path;
+    }
+}
+
+TEST_F(AssetPack, IsThirtyFilesUnderFiveMegabytes) {
+    uintmax_t total = 0;
+    int files = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kPack)) {
+        if (entry.is_regular_file()) {
+            total += entry.file_size();
+            ++files;
+        }
+    }
+    EXPECT_EQ(files, 30);
+    EXPECT_LT(total, 5u * 1024u * 1024u);
+}
+
+TEST_F(AssetPack, PicturesDecodeAtTheSizesTheGameCutsThem) {
+    SdlImage image;
+    for (const PictureCase& c : kPictures) {
+        SCOPED_TRACE(c.path);
+        Picture p;
+        ASSERT_TRUE(LoadPicture(kPack / c.path, &p)) << IMG_GetError();
+        if (c.largest == 0) {
+            EXPECT_EQ(p.width, c.width);
+            EXPECT_EQ(p.height, c.height);
+            EXPECT_EQ((p.width / c.cellWidth) * (p.height / c.cellHeight), c.cells);
+        } else {
+            EXPECT_GT(p.width, 4);
+            EXPECT_GT(p.height, 4);
+            EXPECT_LE(p.width, c.largest);
+            EXPECT_LE(p.height, c.largest);
+        }
+        EXPECT_EQ(p.hasAlpha, c.transparent);
+    }
+}
+
+TEST_F(AssetPack, EverySpriteCellShowsSomething) {
+    SdlImage image;
+    for (const PictureCase& c : kPictures) {
+        if (!c.transparent) {
+            continue;
+        }
+        SCOPED_TRACE(c.path);
+        Picture p;
+        ASSERT_TRUE(LoadPicture(kPack / c.path, &p)) << IMG_GetError();
+        const int cellWidth = c.cellWidth > 0 ? c.cellWidth : p.width;
+        const int cellHeight = c.cellHeight > 0 ? c.cellHeight : p.height;
+        for (int y = 0; y + cellHeight <= p.height; y += cellHeight) {
+            for (int x = 0; x + cellWidth <= p.width; x += cellWidth) {
+                const int visible = VisiblePixels(p, x, y, cellWidth, cellHeight);
+                // Something to see, and a transparent surround to see it against.
+                EXPECT_GT(visible, cellWidth * cellHeight / 10) << "cell at " << x << ", " << y;
+                EXPECT_LT(visible, cellWidth * cellHeight) << "cell at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST_F(AssetPack, FieldBackgroundJoinsTopToBottom) {
+    SdlImage image;
+    Picture p;
+    ASSERT_TRUE(LoadPicture(kPack / "イラスト/ゲーム画面/1.png", &p)) << IMG_GetError();
+    ASSERT_EQ(p.height, 700);
+    // Drawn in two copies 700 pixels apart: the last row meets the first one, and
+    // that seam must look like any other pair of neighbouring rows.
+    double largest = 0.0;
+    for (int y = 1; y < p.height; ++y) {
+        largest = std::max(largest, RowDifference(p, y - 1, y));
+    }
+    EXPECT_LE(RowDifference(p, p.height - 1, 0), largest);
+}
+
+TEST_F(AssetPack, SoundsAreSixteenBitAt44100Hertz) {
+    for (const SoundCase& c : kSounds) {
+        SCOPED_TRACE(c.path);
+        const std::vector<uint8_t> bytes = ReadBytes(kPack / c.path);
+        ASSERT_GT(bytes.size(), 44u);
+        const std::string name = c.path;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".mp3") == 0) {
+            EXPECT_EQ(ReadMp3Rate(bytes), 44100);
+        } else {
+            uint32_t rate = 0;
+            uint32_t bits = 0;
+            ReadWaveFormat(bytes, &rate, &bits);
+            EXPECT_EQ(rate, 44100u);
+            EXPECT_EQ(bits, 16u);
+        }
+    }
+}
+
+TEST_F(AssetPack, SoundsDecodeWithTheKitsLoaderWithoutClipping) {
+    SoundDevice device;
+    OpenSoundDevice(device);
+    ASSERT_TRUE(device.open) << "no audio device, not even SDL's dummy one";
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+    ASSERT_TRUE(format == AUDIO_S16SYS || format == AUDIO_F32SYS) << "mixer format " << format;
+    const int sampleBytes = format == AUDIO_S16SYS ? 2 : 4;
+
+    for (const SoundCase& c : kSounds) {
+        SCOPED_TRACE(c.path);
+        const std::string path = (kPack / c.path).string();
+        EXPECT_GE(LoadSoundClip(device, path.c_str(), 3), 0);
+
+        // The whole sound, decoded into the mixer's format.
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        ASSERT_NE(chunk, nullptr) << Mix_GetError();
+        const size_t count = chunk->alen / static_cast<size_t>(sampleBytes);
+        std::vector<double> samples(count);
+        for (size_t i = 0; i < count; ++i) {
+            if (format == AUDIO_S16SYS) {
+                int16_t s = 0;
+                SDL_memcpy(&s, chunk->abuf + i * 2, 2);
+                samples[i] = s;
+            } else {
+                float f = 0.0f;
+                SDL_memcpy(&f, chunk->abuf + i * 4, 4);
+                samples[i] = f * 32768.0;
+            }
+        }
+        Mix_FreeChunk(chunk);
+
+        const size_t frames = count / static_cast<size_t>(channels);
+        const double seconds = static_cast<double>(frames) / frequency;
+        EXPECT_GE(seconds, c.shortest);
+        EXPECT_LE(seconds, c.longest);
+        double peak = 0.0;
+        for (const double s : samples) {
+            peak = std::max(peak, std::fabs(s));
+        }
+        EXPECT_GT(peak, kPeakLimit / 8.0) << "barely audible";
+        EXPECT_LE(peak, kPeakLimit);
+
+        if (c.loops && frames > 1) {
+            // Played in a loop, the step from the last frame to the first is no
+            // bigger than the steps inside the track: no click at the join.
+            double meanStep = 0.0;
+            for (size_t i = 1; i < frames; ++i) {
+                meanStep += std::fabs(samples[i * channels] - samples[(i - 1) * channels]);
+            }
+            meanStep /= static_cast<double>(frames - 1);
+            for (int ch = 0; ch < channels; ++ch) {
+                const double join = std::fabs(samples[ch] - samples[(frames - 1) * channels + ch]);
+                EXPECT_LE(join, 4.0 * meanStep) << "channel " << ch;
+            }
+        }
+    }
+    CloseSoundDevice(device);
+}
+
+} // namespace
