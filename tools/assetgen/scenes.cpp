@@ -311,11 +311,10 @@ Canvas MakeTitlePicture() {
     ChalkText(c, FontId::Latin, 232, 212, "A SCHOOL YEAR SHOOTER", 1, Opaque(0xd8e8d8), 0x77u);
 
     // The cast along the bottom of the board.
-    const int kinds[6] = { 0, 1, 2, 3, 4, 5 };
-    for (int i = 0; i < 6; i++) {
-        const int ex = 52 + i * 72;
-        const int ey = 366 + ((i % 2 == 0) ? 0 : -12);
-        DrawFigure(c, MakeEnemyFigure(kinds[i], 1, i % 3), ex, ey, 3);
+    for (int kind = 0; kind < kEnemyKinds; kind++) {
+        const int ex = 52 + kind * 72;
+        const int ey = 366 + ((kind % 2 == 0) ? 0 : -12);
+        DrawFigure(c, MakeEnemyFigure(kind, 1, kind % 3), ex, ey, 3);
     }
     DrawFigure(c, MakePlayerFigure(0, 0), 522, 328, 3);
 
