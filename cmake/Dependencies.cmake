@@ -10,6 +10,10 @@ if(NOT WIN32)
   pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
   list(APPEND PORUKATON_SDL_LIBRARIES PkgConfig::FONTCONFIG)
 endif()
+if(WIN32)
+  # Windows finds fonts through DirectWrite.
+  list(APPEND PORUKATON_SDL_LIBRARIES dwrite)
+endif()
 
 if(PORUKATON_TESTS)
   find_package(GTest REQUIRED)

@@ -106,3 +106,102 @@ build_dep sdl2_mixer "$mixer_src" -DBUILD_SHARED_LIBS=ON -DSDL2MIXER_SAMPLES=OFF
   -DSDL2MIXER_VORBIS=
 build_dep sdl2_ttf "$ttf_src" -DBUILD_SHARED_LIBS=ON -DSDL2TTF_SAMPLES=OFF \
   -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+
+# ---- the asset pack, from a native build of the generator ----------------------------
+
+step "asset pack (native build)"
+if [ ! -f "$native/CMakeCache.txt" ]; then
+  cmake -S "$repo" -B "$native" -DCMAKE_BUILD_TYPE=Release \
+    -DPORUKATON_TESTS=OFF -DPORUKATON_BENCHMARKS=OFF -DPORUKATON_ASSETS=ON >/dev/null
+fi
+cmake --build "$native" -j "$jobs" --target porukaton_assets
+assets=$native/assets
+for folder in イラスト サウンド; do
+  [ -d "$assets/$folder" ] || { echo "build-windows: no $assets/$folder" >&2; exit 1; }
+done
+
+# ---- the game -------------------------------------------------------------------------
+
+step "cross-building the game"
+cmake -S "$repo" -B "$out/game" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release -DPORUKATON_WERROR=ON \
+  -DPORUKATON_TESTS=OFF -DPORUKATON_BENCHMARKS=OFF -DPORUKATON_ASSETS=OFF >/dev/null
+cmake --build "$out/game" -j "$jobs" --target porukaton
+
+# ---- the zip --------------------------------------------------------------------------
+
+step "zip"
+rm -rf "$out/stage"
+mkdir -p "$stage/fonts" "$stage/licenses"
+cp "$out/game/porukaton.exe" "$prefix"/bin/SDL2*.dll "$stage/"
+x86_64-w64-mingw32-strip --strip-unneeded "$stage"/*.exe "$stage"/*.dll
+cp -r "$assets/イラスト" "$assets/サウンド" "$stage/"
+cp /usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf "$stage/fonts/"
+
+licenses=$stage/licenses
+cp "$sdl_src/LICENSE.txt" "$licenses/SDL2.txt"
+cp "$sdl_src/debian/copyright" "$licenses/SDL2-copyright-debian.txt"
+cp "$sdl_src/src/hidapi/LICENSE-bsd.txt" "$licenses/SDL2-hidapi-BSD.txt"
+cp "$image_src/LICENSE.txt" "$licenses/SDL2_image.txt"
+cp "$image_src/debian/copyright" "$licenses/SDL2_image-copyright-debian.txt"
+sed -n '/^This software is available under 2 licenses/,$p' "$image_src/stb_image.h" \
+  >"$licenses/SDL2_image-stb_image.txt"
+cp "$mixer_src/LICENSE.txt" "$licenses/SDL2_mixer.txt"
+cp "$mixer_src/debian/copyright" "$licenses/SDL2_mixer-copyright-debian.txt"
+sed -n '/^This software is available as a choice of the following licenses/,$p' \
+  "$mixer_src/src/codecs/dr_libs/dr_mp3.h" >"$licenses/SDL2_mixer-dr_mp3.txt"
+cp "$ttf_src/LICENSE.txt" "$licenses/SDL2_ttf.txt"
+cp "$ttf_src/debian/copyright" "$licenses/SDL2_ttf-copyright-debian.txt"
+cp "$freetype_src/LICENSE.TXT" "$licenses/FreeType.txt"
+cp "$freetype_src/docs/FTL.TXT" "$licenses/FreeType-FTL.txt"
+cp "$freetype_src/debian/copyright" "$licenses/FreeType-copyright-debian.txt"
+sed -n '1,/^\*\//p' "$freetype_src/src/gzip/zlib.h" >"$licenses/FreeType-zlib.txt"
+cp /usr/share/doc/fonts-vlgothic/copyright "$licenses/VL-Gothic.txt"
+cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$licenses/MinGW-w64-runtime.txt"
+for f in "$licenses"/*.txt; do
+  [ -s "$f" ] || { echo "build-windows: empty licence text $f" >&2; exit 1; }
+done
+
+cat >"$licenses/README.txt" <<'TEXT'
+Licences of the parts shipped with porukaton.exe
+
+SDL2.dll           SDL2.txt (zlib licence); the HIDAPI code inside it: SDL2-hidapi-BSD.txt
+SDL2_image.dll     SDL2_image.txt (zlib licence); its PNG decoder: SDL2_image-stb_image.txt
+SDL2_mixer.dll     SDL2_mixer.txt (zlib licence); its MP3 decoder: SDL2_mixer-dr_mp3.txt
+SDL2_ttf.dll       SDL2_ttf.txt (zlib licence); FreeType inside it: FreeType.txt and
+                   FreeType-FTL.txt (FreeType Licence), FreeType-zlib.txt (zlib licence)
+porukaton.exe      the MinGW-w64 runtime and winpthreads linked into it: MinGW-w64-runtime.txt;
+                   the GCC runtime libraries (GPL with the GCC Runtime Library Exception)
+fonts/VL-Gothic-Regular.ttf   VL-Gothic.txt
+*-copyright-debian.txt        every file of the source packages these were built from,
+                              with its copyright holders and licence
+TEXT
+
+cat >"$stage/README.txt" <<'TEXT'
+ポルカトン！！ for Windows (64-bit)
+
+Start: double-click porukaton.exe. Keep the folders イラスト, サウンド and fonts beside it.
+Controls: arrow keys move, Z shoots and confirms, X quits on the title screen.
+Close the window to quit at any time.
+
+起動: porukaton.exe をダブルクリックしてください。イラスト・サウンド・fonts の各フォルダは
+porukaton.exe と同じ場所に置いたままにしてください。
+操作: 矢印キーで移動、Z キーでショット・決定、タイトル画面で X キーで終了。
+
+The licences of the libraries and the font shipped here are in the folder licenses.
+TEXT
+
+# Python's zipfile marks the Japanese names as UTF-8 (general purpose flag bit 11), which
+# Windows' own unzipping honours; Info-ZIP's zip 3.0 leaves the flag off.
+rm -f "$zipfile"
+python3 - "$out/stage" "$zipfile" <<'PYTHON'
+import os, sys, zipfile
+stage, target = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+    for folder, subfolders, files in os.walk(os.path.join(stage, "porukaton")):
+        subfolders.sort()
+        for name in [folder] + [os.path.join(folder, f) for f in sorted(files)]:
+            z.write(name, os.path.relpath(name, stage))
+PYTHON
+step "done"
+ls -l "$zipfile"

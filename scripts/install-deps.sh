@@ -23,10 +23,11 @@ packages=(
 
 # ---- Windows build only (installed only with --windows) ----
 # scripts/build-windows.sh and scripts/check-windows.sh: the MinGW-w64 cross compiler,
-# Debian's source packages of SDL2 and its companions (dpkg-dev unpacks them), the zip,
+# Debian's source packages of SDL2 and its companions (dpkg-dev unpacks them), the zip
+# (python3's zipfile, which marks the Japanese names as UTF-8),
 # and Wine in a virtual display with screenshots, key presses and pixel checks.
 windows_packages=(
-  g++-mingw-w64-x86-64-posix dpkg-dev zip unzip
+  g++-mingw-w64-x86-64-posix dpkg-dev python3 unzip
   wine wine64 xvfb xauth xdotool imagemagick x11-utils
 )
 

@@ -1,8 +1,13 @@
 #include "platform/sdl_text.h"
 
+// Windows looks fonts up through DirectWrite instead: sdl_font_windows.cpp.
+#ifndef _WIN32
 #include <fontconfig/fontconfig.h>
+#endif
 
 namespace {
+
+#ifndef _WIN32
 
 // A face counts as Japanese-capable when it has hiragana, katakana and kanji.
 bool HasJapanese(FcPattern* font) {
@@ -44,6 +49,7 @@ FontFile FileOfFace(FcPattern* font) {
     }
     return file;
 }
+#endif
 
 SDL_Surface* RenderLine(TTF_Font* font, const char* text, uint32_t color, bool antialiased) {
     const SDL_Color c{static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
@@ -73,6 +79,7 @@ RasterPicture PictureOfSurface(SDL_Surface* surface) {
 
 } // namespace
 
+#ifndef _WIN32
 FontFile FindFontFile(const char* face) {
     FontFile file;
     if (FcInit() == FcFalse) {
@@ -89,6 +96,7 @@ FontFile FindFontFile(const char* face) {
     }
     return file;
 }
+#endif
 
 bool OpenTextFont(TextFont& font, const FontFile& file, int size, int fontType, int edgeSize) {
     CloseTextFont(font);
