@@ -1,0 +1,226 @@
+#pragma once
+
+// A play scene on the headless kit for the enemy and combat tests: a folder of small
+// readable files standing in for every picture and sound the game loads, a program
+// entered into play, and helpers that put enemies, shots, bullets and items in place.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/program.h"
+#include "platform/headless_kit.h"
+#include "play/play_scene.h"
+
+// Every file the game loads, one byte each, in a fresh folder removed again at the end.
+struct TempAssets {
+    TempAssets() {
+        char pattern[] = "/tmp/porukaton-assets-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        root = made != nullptr ? made : "";
+        static const char* const kPaths[] = {
+            "イラスト/アイテム/単位.png",
+            "イラスト/エネミー/さんかくん.png",
+            "イラスト/エネミー/ふらすこ.png",
+            "イラスト/エネミー/アンノウン.png",
+            "イラスト/エネミー/三角フラスコ.png",
+            "イラスト/エネミー/地球儀.png",
+            "イラスト/エネミー/日の丸.png",
+            "イラスト/エネミーバレット/真イレイザー.png",
+            "イラスト/エネミーバレット/裏イレイザー.png",
+            "イラスト/エンディング/ゲームクリア.png",
+            "イラスト/ゲームオーバー/ゲームオーバー.png",
+            "イラスト/ゲーム画面/1.png",
+            "イラスト/タイトル画面/背景.png",
+            "イラスト/ボード/上.png",
+            "イラスト/ボード/下.png",
+            "イラスト/ボード/右.png",
+            "イラスト/ボード/左.png",
+            "イラスト/自機/ポコリナ.png",
+            "イラスト/自機/停学.png",
+            "イラスト/自機の弾/夏VER.png",
+            "サウンド/エンディング/ED修正　　(ぽむりん).mp3",
+            "サウンド/ゲームオーバー/ゲームオーバー.wav",
+            "サウンド/システム/自機撃墜音.wav",
+            "サウンド/システム/雑魚撃破音.wav",
+            "サウンド/ステージ/１面　道中（ぽむりん）.mp3",
+            "サウンド/タイトル/OP 用　改　ミカリオ  kari.mp3",
+            "サウンド/ポコリナ/弱ショット(鉛筆).wav",
+            "サウンド/メニュー画面/キャンセル音.WAV",
+            "サウンド/メニュー画面/決定音.WAV",
+            "サウンド/敵機用/ショット2.wav",
+        };
+        for (const char* path : kPaths) {
+            const std::filesystem::path full = std::filesystem::path(root) / path;
+            std::filesystem::create_directories(full.parent_path());
+            if (FILE* f = std::fopen(full.c_str(), "wb")) {
+                std::fputc('x', f);
+                std::fclose(f);
+            }
+        }
+    }
+    ~TempAssets() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    TempAssets(const TempAssets&) = delete;
+    TempAssets& operator=(const TempAssets&) = delete;
+
+    std::string root;
+};
+
+// The headless kit in every respect but RandomInt, which gives `value` (at most `max`)
+// and counts its calls.
+class FixedRandomKit final : public Kit {
+public:
+    explicit FixedRandomKit(HeadlessKit& recorder) : inner(recorder) {}
+
+    HeadlessKit& inner;
+    int value = 5000;
+    int calls = 0;
+    int lastMax = -1;
+
+    int SetLogFileEnabled(int enabled) override { return inner.SetLogFileEnabled(enabled); }
+    int SetWindowTitle(const char* title) override { return inner.SetWindowTitle(title); }
+    int SetWindowedMode(int windowed) override { return inner.SetWindowedMode(windowed); }
+    int InitKit() override { return inner.InitKit(); }
+    int SetDrawTarget(int target) override { return inner.SetDrawTarget(target); }
+    int FlipScreen() override { return inner.FlipScreen(); }
+    int ProcessMessages() override { return inner.ProcessMessages(); }
+    int ClearScreen() override { return inner.ClearScreen(); }
+    int EndKit() override { return inner.EndKit(); }
+    int ReadAllKeys(char keys[256]) override { return inner.ReadAllKeys(keys); }
+    int ReadPadButtons(int inputType) override { return inner.ReadPadButtons(inputType); }
+    int LogText(const char* text) override { return inner.LogText(text); }
+    int LoadImage(const char* path, int flag) override { return inner.LoadImage(path, flag); }
+    int LoadImageGrid(const char* path, int count, int across, int down, int width, int height,
+                      int* handles, int flag) override {
+        return inner.LoadImageGrid(path, count, across, down, width, height, handles, flag);
+    }
+    int DrawImage(int x, int y, int image, int transparent) override {
+        return inner.DrawImage(x, y, image, transparent);
+    }
+    int DrawImageRotatedF(float cx, float cy, double scale, double angle, int image, int transparent,
+                          int mirror) override {
+        return inner.DrawImageRotatedF(cx, cy, scale, angle, image, transparent, mirror);
+    }
+    int SetDrawFilter(int mode) override { return inner.SetDrawFilter(mode); }
+    int CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet,
+                           int edgeSize, int italic, int handle) override {
+        return inner.CreateFontToHandle(face, size, thickness, fontType, charSet, edgeSize, italic, handle);
+    }
+    unsigned MakeColor(int red, int green, int blue) override { return inner.MakeColor(red, green, blue); }
+    int DrawTextWithFont(int x, int y, const char* text, unsigned color, int font, unsigned edgeColor,
+                         int vertical) override {
+        return inner.DrawTextWithFont(x, y, text, color, font, edgeColor, vertical);
+    }
+    int LoadSound(const char* path, int buffers, int shared) override {
+        return inner.LoadSound(path, buffers, shared);
+    }
+    int PlaySound(int sound, int playType, int fromStart) override {
+        return inner.PlaySound(sound, playType, fromStart);
+    }
+    int StopSound(int sound) override { return inner.StopSound(sound); }
+    int RandomInt(int max) override {
+        calls += 1;
+        lastMax = max;
+        return value < max ? value : max;
+    }
+};
+
+// A program that has entered the play scene, with every module reset and loaded.
+// Tests drive the modules directly and set the pools up by hand.
+struct PlayRig {
+    explicit PlayRig(uint64_t seed = 1)
+        : kit(seed, assets.root), scripted(kit), program(std::make_unique<Program>(scripted)), p(*program) {
+        EnterPlayScene(p);
+    }
+
+    TempAssets assets;
+    HeadlessKit kit;         // records what is drawn and played
+    FixedRandomKit scripted;  // the program's kit: random numbers from `scripted.value`
+    std::unique_ptr<Program> program;
+    Program& p;
+
+    // A live enemy that keeps still (pattern 9 with a long wait) unless told otherwise,
+    // never opens a volley (shot start age 0 is never reached), with 50 hit points.
+    Enemy& PutEnemy(int slot, double x, double y, int pattern = 9, int wait = 100000) {
+        Enemy& e = p.enemies.EnemyPool[slot];
+        e = Enemy{};
+        e.active = 1;
+        e.facing = 1;
+        e.motionPattern = pattern;
+        e.x = x;
+        e.y = y;
+        e.wait = wait;
+        e.hitPoints = 50;
+        return e;
+    }
+
+    // A shot in flight that has moved once.
+    PlayerShot& PutShot(int slot, double x, double y, int age = 1) {
+        PlayerShot& s = p.shots.PlayerShotPool[slot];
+        s = PlayerShot{1, 10, age, x, y, -20.0};
+        return s;
+    }
+
+    // A bullet standing still in an open group.
+    Bullet& PutBullet(int group, int bullet, double x, double y, int age = 1) {
+        Bullet& b = p.groups.ShotGroupPool[group].bullets[bullet];
+        b = Bullet{};
+        b.active = 1;
+        b.age = age;
+        b.x = x;
+        b.y = y;
+        return b;
+    }
+
+    // An open group of `owner` with shot pattern `pattern`.
+    ShotGroup& OpenGroup(int group, int owner, int pattern) {
+        ShotGroup& g = p.groups.ShotGroupPool[group];
+        g.state = 1;
+        g.shotPattern = pattern;
+        g.frame = 0;
+        g.owner = owner;
+        return g;
+    }
+
+    void PutPlayer(int x, int y) {
+        p.player.PlayerX = x;
+        p.player.PlayerY = y;
+    }
+
+    int LiveBullets(int group) const {
+        int n = 0;
+        for (const Bullet& b : p.groups.ShotGroupPool[group].bullets) {
+            n += b.active == 1 ? 1 : 0;
+        }
+        return n;
+    }
+
+    int PlaysOf(const std::string& path) const {
+        int n = 0;
+        for (const SoundRecord& s : kit.sounds) {
+            n += s.play && kit.PathOf(s.sound) == path ? 1 : 0;
+        }
+        return n;
+    }
+
+    // Draws of this frame whose image was loaded from `path`.
+    int DrawsOf(const std::string& path) const {
+        int n = 0;
+        for (const DrawRecord& d : kit.draws) {
+            n += kit.PathOf(d.image) == path ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+inline constexpr const char* kEnemyShotSound = "サウンド/敵機用/ショット2.wav";
+inline constexpr const char* kDestroySound = "サウンド/システム/雑魚撃破音.wav";
+inline constexpr const char* kPlayerHitSound = "サウンド/システム/自機撃墜音.wav";
+inline constexpr const char* kEnemySheet0 = "イラスト/エネミー/さんかくん.png";
