@@ -21,6 +21,22 @@ double DistanceSquared(double ax, double ay, double bx, double by) {
     return dx * dx + dy * dy;
 }
 
+// A shot (its position truncated) touches an enemy within 22 pixels of its centre.
+bool ShotTouches(double shotX, double shotY, double enemyX, double enemyY) {
+    return DistanceSquared(shotX, shotY, enemyX, enemyY) < kShotEnemyRadiusSquared;
+}
+
+// A bullet touches the player within 27 pixels of the player's centre.
+bool BulletTouches(double bulletX, double bulletY, double playerX, double playerY) {
+    return DistanceSquared(bulletX, bulletY, playerX, playerY) < kBulletPlayerRadiusSquared;
+}
+
+struct EnemySpot {
+    int slot;
+    double x;
+    double y;
+};
+
 }  // namespace
 
 void InitCollisions(Program& p) {
@@ -48,16 +64,31 @@ int GetHitState(const Program& p) {
 }
 
 void CheckShotsAgainstEnemies(Program& p) {
+    // Nothing moves during the pass; enemies only die. The live enemies and their positions
+    // are read once, and a contact then checks that its enemy has not been destroyed by an
+    // earlier shot of the same pass.
+    EnemySpot live[kEnemyCapacity];
+    int liveCount = 0;
+    for (int e = 0; e < GetEnemyCapacity(); e++) {
+        if (GetEnemyActive(p, e) > 0) {
+            live[liveCount] = EnemySpot{e, GetEnemyX(p, e), GetEnemyY(p, e)};
+            liveCount += 1;
+        }
+    }
     for (int s = 0; s < GetShotCapacity(); s++) {
-        if (GetShotActive(p, s) <= 0) {
+        // A shot that has not moved yet touches nothing.
+        if (GetShotActive(p, s) <= 0 || GetShotAge(p, s) <= 0) {
             continue;
         }
+        const double shotX = GetShotX(p, s);
+        const double shotY = GetShotY(p, s);
         // A shot that touches several enemies in one pass damages each of them.
-        for (int e = 0; e < GetEnemyCapacity(); e++) {
-            if (GetEnemyActive(p, e) > 0 && ShotHitsEnemy(p, s, e)) {
+        for (int i = 0; i < liveCount; i++) {
+            const EnemySpot& e = live[i];
+            if (ShotTouches(shotX, shotY, e.x, e.y) && GetEnemyActive(p, e.slot) > 0) {
                 RemoveShot(p, s);
-                DamageEnemy(p, s, e);
-                CheckEnemyDestroyed(p, e);
+                DamageEnemy(p, s, e.slot);
+                CheckEnemyDestroyed(p, e.slot);
             }
         }
     }
@@ -65,8 +96,7 @@ void CheckShotsAgainstEnemies(Program& p) {
 
 bool ShotHitsEnemy(const Program& p, int shot, int enemy) {
     return GetShotAge(p, shot) > 0 &&
-           DistanceSquared(GetShotX(p, shot), GetShotY(p, shot), GetEnemyX(p, enemy), GetEnemyY(p, enemy)) <
-               kShotEnemyRadiusSquared;
+           ShotTouches(GetShotX(p, shot), GetShotY(p, shot), GetEnemyX(p, enemy), GetEnemyY(p, enemy));
 }
 
 void CheckEnemyDestroyed(Program& p, int enemy) {
@@ -79,12 +109,17 @@ void CheckEnemyDestroyed(Program& p, int enemy) {
 
 void CheckBulletsAgainstPlayer(Program& p) {
     Collisions& c = p.collisions;
+    // The player stands still during the pass.
+    const double playerX = GetPlayerX(p);
+    const double playerY = GetPlayerY(p);
     for (int g = 0; g < GetShotGroupCapacity(); g++) {
         if (GetShotGroupState(p, g) <= 0) {
             continue;
         }
         for (int b = 0; b < kBulletsPerGroup; b++) {
-            if (GetBulletActive(p, g, b) != 1 || !BulletHitsPlayer(p, g, b)) {
+            // A bullet that has not moved yet touches nothing.
+            if (GetBulletActive(p, g, b) != 1 || GetBulletAge(p, g, b) <= 0 ||
+                !BulletTouches(GetBulletX(p, g, b), GetBulletY(p, g, b), playerX, playerY)) {
                 continue;
             }
             RemoveBullet(p, g, b);
@@ -100,8 +135,7 @@ void CheckBulletsAgainstPlayer(Program& p) {
 
 bool BulletHitsPlayer(const Program& p, int group, int bullet) {
     return GetBulletAge(p, group, bullet) > 0 &&
-           DistanceSquared(GetBulletX(p, group, bullet), GetBulletY(p, group, bullet), GetPlayerX(p),
-                           GetPlayerY(p)) < kBulletPlayerRadiusSquared;
+           BulletTouches(GetBulletX(p, group, bullet), GetBulletY(p, group, bullet), GetPlayerX(p), GetPlayerY(p));
 }
 
 void CheckItemPickups(Program& p) {
