@@ -22,7 +22,11 @@ int PortableRandom::Uniform(int max) {
 }
 
 HeadlessKit::HeadlessKit(uint64_t seed, std::string assetRoot) : random(seed), root(std::move(assetRoot)) {
+    // Room for the busiest frame, so that recording a frame never allocates: every bullet,
+    // enemy, shot and item of full pools plus the field and board; every sound of a frame.
     draws.reserve(40000);
+    texts.reserve(64);
+    sounds.reserve(64);
 }
 
 const std::string& HeadlessKit::PathOf(int handle) const {
