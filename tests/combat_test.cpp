@@ -668,12 +668,14 @@ TEST_P(ContactDistanceTest, OnlyAStrictlySmallerDistanceTouches) {
     case Contact::ShotEnemy:
         rig.PutEnemy(0, 100.0, 100.0);
         rig.PutShot(0, c.x, c.y);
+        EXPECT_EQ(ShotHitsEnemy(p, 0, 0), c.contact);
         CheckShotsAgainstEnemies(p);
         EXPECT_EQ(GetEnemyHitPoints(p, 0) < 50, c.contact);
         break;
     case Contact::BulletPlayer:
         rig.OpenGroup(0, 0, 10);
         rig.PutBullet(0, 0, c.x, c.y);
+        EXPECT_EQ(BulletHitsPlayer(p, 0, 0), c.contact);
         CheckBulletsAgainstPlayer(p);
         EXPECT_EQ(GetHitState(p) == HitStunned, c.contact);
         break;
