@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "game_harness.h"
 #include "play/collisions.h"
@@ -192,6 +193,10 @@ struct RequestCase {
     bool sound;
 };
 
+void PrintTo(const RequestCase& c, std::ostream* os) {
+    *os << "pattern" << c.pattern << (c.full ? "_full" : "") << (c.ownerGone ? "_ownerGone" : "");
+}
+
 class ShotRequestTest : public testing::TestWithParam<RequestCase> {};
 
 TEST_P(ShotRequestTest, OnlyPatternFourAsksForTheSoundWhenNothingIsMade) {
@@ -231,6 +236,10 @@ struct SpeedCase {
     double start;     // the bullet's speed when made
     bool slows;
 };
+
+void PrintTo(const SpeedCase& c, std::ostream* os) {
+    *os << "pattern" << c.pattern << "_start" << c.start;
+}
 
 class BulletSpeedTest : public testing::TestWithParam<SpeedCase> {};
 
@@ -519,6 +528,10 @@ struct ToughnessCase {
     int shots;
 };
 
+void PrintTo(const ToughnessCase& c, std::ostream* os) {
+    *os << c.hitPoints << "hp";
+}
+
 class ToughnessTest : public testing::TestWithParam<ToughnessCase> {};
 
 TEST_P(ToughnessTest, HitPointsMustFallBelowZero) {
@@ -619,6 +632,10 @@ struct AgeCase {
     bool contact;
 };
 
+void PrintTo(const AgeCase& c, std::ostream* os) {
+    *os << (c.bullet ? "bullet" : "shot") << "_age" << c.age;
+}
+
 class AgeGateTest : public testing::TestWithParam<AgeCase> {};
 
 TEST_P(AgeGateTest, NothingTouchesBeforeItsFirstMove) {
@@ -656,6 +673,11 @@ struct DistanceCase {
     double y;
     bool contact;
 };
+
+void PrintTo(const DistanceCase& c, std::ostream* os) {
+    const char* const names[] = {"shot", "bullet", "item"};
+    *os << names[static_cast<int>(c.kind)] << "_x" << c.x << "_y" << c.y;
+}
 
 class ContactDistanceTest : public testing::TestWithParam<DistanceCase> {};
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "game_harness.h"
 #include "play/enemies.h"
@@ -140,6 +141,10 @@ struct SpreadCase {
     double expected;
 };
 
+void PrintTo(const SpreadCase& c, std::ostream* os) {
+    *os << "drawn" << c.drawn << "_x" << c.x;
+}
+
 class RandomSpreadTest : public testing::TestWithParam<SpreadCase> {};
 
 TEST_P(RandomSpreadTest, MapsTheKitsIntegerOntoMinusXToX) {
@@ -180,6 +185,10 @@ struct DescentCase {
     double fall;
     int wait;
 };
+
+void PrintTo(const DescentCase& c, std::ostream* os) {
+    *os << "pattern" << c.pattern << "_wait" << c.wait;
+}
 
 class DescendHoverRiseTest : public testing::TestWithParam<DescentCase> {};
 
@@ -233,6 +242,10 @@ struct BoundCase {
     bool stays;
 };
 
+void PrintTo(const BoundCase& c, std::ostream* os) {
+    *os << "x" << c.x << "_y" << c.y << (c.stays ? "_stays" : "_culled");
+}
+
 class CullBoundTest : public testing::TestWithParam<BoundCase> {};
 
 TEST_P(CullBoundTest, FiftyPixelsOutsideStaysAndAHundredthFurtherIsCulled) {
@@ -265,6 +278,10 @@ struct DashCase {
     int drawn;
     double dashSpeed;  // 6.0 + RandomSpread(2.0)
 };
+
+void PrintTo(const DashCase& c, std::ostream* os) {
+    *os << "speed" << c.dashSpeed;
+}
 
 class DashTest : public testing::TestWithParam<DashCase> {};
 
@@ -331,6 +348,10 @@ struct LoopCase {
     double turn;  // +1 pattern 12 (right first), -1 pattern 13 (left first)
 };
 
+void PrintTo(const LoopCase& c, std::ostream* os) {
+    *os << "pattern" << c.pattern;
+}
+
 class SquareLoopTest : public testing::TestWithParam<LoopCase> {};
 
 TEST_P(SquareLoopTest, DrawsASquareThenLeavesByTheFifthLeg) {
@@ -367,6 +388,10 @@ struct BendCase {
     double startX;
     int facing;
 };
+
+void PrintTo(const BendCase& c, std::ostream* os) {
+    *os << "pattern" << c.pattern;
+}
 
 class DiveAndBendTest : public testing::TestWithParam<BendCase> {};
 
@@ -412,6 +437,10 @@ struct LineCase {
     double vy;
     int facing;
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << "pattern" << c.pattern;
+}
 
 class SimplePatternTest : public testing::TestWithParam<LineCase> {};
 
