@@ -1,4 +1,4 @@
-// The real kit under SDL's invisible "offscreen" video driver and its silent
+// The real kit under SDL's invisible "dummy" video driver and its silent
 // "dummy" audio driver: pictures drawn and read back pixel by pixel, text,
 // sound buffers, the joypad through a virtual controller, closing the window.
 
@@ -197,7 +197,7 @@ protected:
         return count;
     }
 
-    ScopedEnv video{"SDL_VIDEODRIVER", "offscreen"};
+    ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
     ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
     fs::path folder;
     std::unique_ptr<SdlKit> kit;
@@ -494,7 +494,9 @@ TEST(SdlRasterTest, TurnedCopyMatchesADirectTurn) {
 // Text
 
 TEST_F(SdlKitTest, FontIsFoundForAMissingFaceAndDrawsJapanese) {
-    const FontFile file = FindFontFile("No Such Face Anywhere");
+    FontLookup fonts;
+    const FontFile file = FindFontFile(fonts, "No Such Face Anywhere");
+    CloseFontLookup(fonts);
     ASSERT_FALSE(file.path.empty());
     ASSERT_EQ(TTF_WasInit() > 0, true);
     TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), 20, file.index);

@@ -20,7 +20,7 @@ bool HasJapanese(FcPattern* font) {
 }
 
 // The best installed face for the family (null for any) with Japanese asked for.
-FcPattern* MatchFace(const char* family) {
+FcPattern* MatchFace(FcConfig* config, const char* family) {
     FcPattern* pattern = FcPatternCreate();
     if (pattern == nullptr) {
         return nullptr;
@@ -29,10 +29,10 @@ FcPattern* MatchFace(const char* family) {
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     }
     FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     return match;
 }
@@ -80,15 +80,20 @@ RasterPicture PictureOfSurface(SDL_Surface* surface) {
 } // namespace
 
 #ifndef _WIN32
-FontFile FindFontFile(const char* face) {
+FontFile FindFontFile(FontLookup& fonts, const char* face) {
     FontFile file;
-    if (FcInit() == FcFalse) {
-        return file;
+    if (fonts.config == nullptr) {
+        // A configuration of our own rather than fontconfig's global one, so
+        // that closing the kit leaves nothing of it behind.
+        fonts.config = FcInitLoadConfigAndFonts();
+        if (fonts.config == nullptr) {
+            return file;
+        }
     }
-    FcPattern* match = MatchFace(face);
+    FcPattern* match = MatchFace(fonts.config, face);
     if (match != nullptr && !HasJapanese(match)) {
         FcPatternDestroy(match);
-        match = MatchFace(nullptr);
+        match = MatchFace(fonts.config, nullptr);
     }
     if (match != nullptr) {
         file = FileOfFace(match);
@@ -97,6 +102,13 @@ FontFile FindFontFile(const char* face) {
     return file;
 }
 #endif
+
+void CloseFontLookup(FontLookup& fonts) {
+    if (fonts.config != nullptr) {
+        FcConfigDestroy(fonts.config);
+        fonts.config = nullptr;
+    }
+}
 
 bool OpenTextFont(TextFont& font, const FontFile& file, int size, int fontType, int edgeSize) {
     CloseTextFont(font);

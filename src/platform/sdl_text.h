@@ -6,6 +6,7 @@
 #include "platform/sdl_raster.h"
 
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdint>
 #include <string>
@@ -15,9 +16,16 @@ struct FontFile {
     int index = 0;    // face index inside a collection file
 };
 
+// Fontconfig's list of the installed faces, read when first needed and kept
+// until closed.
+struct FontLookup {
+    FcConfig* config = nullptr;
+};
+
 // The face to draw `face` with: the named face when it is installed and has
 // Japanese glyphs, otherwise a face that has them.
-FontFile FindFontFile(const char* face);
+FontFile FindFontFile(FontLookup& fonts, const char* face);
+void CloseFontLookup(FontLookup& fonts);
 
 struct TextFont {
     TTF_Font* body = nullptr;
