@@ -236,19 +236,20 @@ TEST_F(AppFrame, HeldShotButtonNeverCarriesAPressIntoTheNextScene) {
     }
     // Held through the time-out into the game-over screen: the screen stays.
     while (h.p.scenes.CurrentScene == ScenePlay) {
-        ASSERT_TRUE(h.Pass({kKeyZ}));
+        ASSERT_TRUE(h.Pass({kKeyZ, kKeyX}));
     }
     ASSERT_EQ(h.p.scenes.CurrentScene, SceneGameOver);
     for (int i = 0; i < 30; i++) {
-        h.Pass({kKeyZ});
+        h.Pass({kKeyZ, kKeyX});
         ASSERT_EQ(h.p.scenes.PendingScene, SceneNone) << "pass " << i;
     }
-    // A fresh press goes to the title; held on, it never starts a game there.
-    h.Pass();
-    h.Pass({kKeyZ});
+    // A fresh press goes to the title; held on, neither Z nor the X held all along acts there.
+    h.Pass({kKeyX});
+    h.Pass({kKeyZ, kKeyX});
     EXPECT_EQ(h.p.scenes.PendingScene, SceneTitle);
     for (int i = 0; i < 30; i++) {
-        ASSERT_TRUE(h.Pass({kKeyZ}));
+        ASSERT_TRUE(h.Pass({kKeyZ, kKeyX}));
+        ASSERT_FALSE(h.Played(kCancelSound)) << "pass " << i;
         ASSERT_EQ(h.p.scenes.CurrentScene, SceneTitle) << "pass " << i;
         ASSERT_EQ(h.p.scenes.PendingScene, SceneNone) << "pass " << i;
         ASSERT_FALSE(h.Played(kConfirmSound)) << "pass " << i;

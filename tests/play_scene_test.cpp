@@ -266,6 +266,10 @@ TEST_F(PlayScene, TimeOutFrameIsDrawnInFullAndTheGameOverScreenFollows) {
     h.Pass();
     EXPECT_EQ(h.p.scenes.CurrentScene, SceneGameOver);
     EXPECT_EQ(SoundsOf(h.kit).front(), Stop(kStageTrack));
+    // Leaving rewinds the clock and keeps the month for the next entry to set.
+    EXPECT_EQ(h.p.clock.FrameCount, 1);
+    EXPECT_EQ(h.p.clock.YearPhase, YearRunning);
+    EXPECT_EQ(h.p.clock.MonthIndex, 99);
 }
 
 TEST_F(PlayScene, ClearedFrameIsDrawnEmptyAndRunsNoModule) {
@@ -287,6 +291,108 @@ TEST_F(PlayScene, ClearedFrameIsDrawnEmptyAndRunsNoModule) {
     h.Pass();
     EXPECT_EQ(h.p.scenes.CurrentScene, SceneEnding);
     EXPECT_EQ(DrawsOf(h.kit), Strings{kClearPicture + " 0,0 0"});
+}
+
+// The layer a file belongs to, in the order the play scene draws them; -1 for none.
+int LayerOf(const std::string& path) {
+    if (path == kFieldPicture) {
+        return 0;
+    }
+    if (path.rfind("イラスト/エネミーバレット/", 0) == 0) {
+        return 1;
+    }
+    if (path == kShotPicture) {
+        return 2;
+    }
+    if (path == kPlayerSheet || path == kHitOverlay) {
+        return 3;
+    }
+    if (path.rfind("イラスト/エネミー/", 0) == 0) {
+        return 4;
+    }
+    if (path == kItemPicture) {
+        return 5;
+    }
+    if (path.rfind("イラスト/ボード/", 0) == 0) {
+        return 6;
+    }
+    return -1;
+}
+
+TEST_F(PlayScene, EntryLoadsModuleByModuleInItsOrder) {
+    h.Start();
+    h.Pass({kKeyZ});
+    const size_t before = h.kit.loads.size();
+    h.Pass();
+    ASSERT_EQ(h.p.scenes.CurrentScene, ScenePlay);
+    // The first load of each module's files, in the order the entry runs the modules.
+    const std::vector<std::vector<std::string>> modules = {
+        {"サウンド/システム/雑魚撃破音.wav", "サウンド/システム/自機撃墜音.wav"},
+        {kShotPicture, kShotSound},
+        {kBoardTop, kBoardBottom, kBoardLeft, kBoardRight},
+        {kPlayerSheet, kHitOverlay},
+        {"イラスト/エネミー/"},
+        {kFieldPicture},
+        {"イラスト/エネミーバレット/", "サウンド/敵機用/ショット2.wav"},
+        {kItemPicture},
+    };
+    size_t at = before;
+    for (size_t m = 0; m < modules.size(); m++) {
+        size_t loaded = 0;
+        while (at < h.kit.loads.size()) {
+            bool ours = false;
+            for (const std::string& prefix : modules[m]) {
+                ours = ours || h.kit.loads[at].path.rfind(prefix, 0) == 0;
+            }
+            if (!ours) {
+                break;
+            }
+            loaded += 1;
+            at += 1;
+        }
+        EXPECT_GE(loaded, modules[m].size()) << "module " << m << ", next load "
+                                             << (at < h.kit.loads.size() ? h.kit.loads[at].path : "none");
+    }
+    EXPECT_EQ(at, h.kit.loads.size());
+    // The board pictures load top, bottom, left, right.
+    const std::vector<std::string> board = {kBoardTop, kBoardBottom, kBoardLeft, kBoardRight};
+    for (size_t i = 0; i < board.size(); i++) {
+        EXPECT_EQ(h.kit.loads[before + 4 + i].path, board[i]);
+    }
+}
+
+TEST_F(PlayScene, LayersAreDrawnBackToFront) {
+    h.StartGame();
+    bool seenAll = false;
+    for (int pass = 0; pass < 3000 && !seenAll && h.p.scenes.CurrentScene == ScenePlay; pass++) {
+        if (pass % 100 == 0) {
+            SpawnCreditItem(h.p, 60.0, 0.0);
+        }
+        h.Pass({kKeyZ});
+        std::vector<int> layers;
+        for (const DrawRecord& d : h.kit.draws) {
+            layers.push_back(LayerOf(h.kit.PathOf(d.image)));
+        }
+        std::vector<bool> present(7, false);
+        for (size_t i = 0; i < layers.size(); i++) {
+            ASSERT_GE(layers[i], 0) << h.kit.PathOf(h.kit.draws[i].image);
+            ASSERT_TRUE(i == 0 || layers[i - 1] <= layers[i]) << "pass " << pass << ", draw " << i;
+            present[static_cast<size_t>(layers[i])] = true;
+        }
+        seenAll = std::find(present.begin(), present.end(), false) == present.end();
+    }
+    EXPECT_TRUE(seenAll) << "no pass drew every layer";
+}
+
+TEST_F(PlayScene, CreditPickedUpShowsOnTheBoardInTheSamePass) {
+    h.StartGame();
+    AddCredits(h.p, 9);
+    h.Pass();
+    SpawnCreditItem(h.p, GetPlayerX(h.p) + 20.0, GetPlayerY(h.p) - 20.0);
+    h.Pass();
+    EXPECT_EQ(GetCreditCount(h.p), 10);
+    EXPECT_EQ(FindFreeItem(h.p), 0);
+    EXPECT_EQ(TextsOf(h.kit), (Strings{"380,60 残り12ヶ月", "420,200 1年目", "435,120 0単位", "410,120 1"}));
 }
 
 TEST_F(PlayScene, EscapeDuringPlayChangesNothing) {
@@ -588,6 +694,24 @@ TEST_F(PlayScene, ItemFalls281TimesInPlayAndIsGoneAfterThe282nd) {
         EXPECT_NE(h.kit.PathOf(d.image), kItemPicture);
     }
     EXPECT_EQ(GetCreditCount(h.p), 0);
+}
+
+TEST_F(Modules, ItemIsRemovedByTheFallThatTakesItBelow450) {
+    struct Case {
+        double y;
+        int fallsInPlay;
+    };
+    const Case cases[] = {{448.5, 0}, {448.3, 1}, {440.0, 6}, {-50.0, 312}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        InitCreditItems(p);
+        SpawnCreditItem(p, 100.0, c.y);
+        for (int fall = 1; fall <= c.fallsInPlay + 1; fall++) {
+            UpdateCreditItems(p);
+            ASSERT_EQ(GetItemActive(p, 0), fall <= c.fallsInPlay ? 1 : 0) << "fall " << fall;
+            ASSERT_EQ(p.items.CreditItemPool[0].x, 100.0);
+        }
+    }
 }
 
 TEST_F(Modules, ItemPoolHoldsThirtyAndReusesTheLowestFreeSlot) {

@@ -98,7 +98,7 @@ TEST(InputScript, BadLinesNameTheFileAndLine) {
     const char* const bad[] = {
         "Z 1",   "0 Z",    "5-3 Z",   "1 FOO",   "1 PAD16",  "1 PAD",  "1 PADx",
         "1-",    "-3 Z",   "1 z",     "1-2-3 Z", "+1 Z",     "1 Z,X",  "99999999999999999999 Z",
-        "1 PAD-1", "x-2 Z", "1.5 Z",  "1 ESCAPE",
+        "1 PAD-1", "x-2 Z", "1.5 Z",  "1 ESCAPE", "5-4 Z",
     };
     for (const char* line : bad) {
         SCOPED_TRACE(line);
