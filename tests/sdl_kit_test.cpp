@@ -494,9 +494,8 @@ TEST(SdlRasterTest, TurnedCopyMatchesADirectTurn) {
 // Text
 
 TEST_F(SdlKitTest, FontIsFoundForAMissingFaceAndDrawsJapanese) {
-    FontLookup fonts;
-    const FontFile file = FindFontFile(fonts, "No Such Face Anywhere");
-    CloseFontLookup(fonts);
+    const FontFile file = FindFontFile("No Such Face Anywhere");
+    ReleaseFontLookup();
     ASSERT_FALSE(file.path.empty());
     ASSERT_EQ(TTF_WasInit() > 0, true);
     TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), 20, file.index);

@@ -91,7 +91,6 @@ struct SdlKitState {
 
     bool ttfReady = false;
     std::vector<KitFont> fonts;
-    FontLookup fontLookup;
     std::unordered_map<std::string, FontFile> fontFiles;
     std::unordered_map<std::string, RasterPicture> textCache;
 
@@ -413,7 +412,7 @@ void OpenLogFont(SdlKitState& s) {
         return;
     }
     s.logFontTried = true;
-    OpenTextFont(s.logFont, FindFontFile(s.fontLookup, nullptr), kLogFontSize, kFontAntialiasedEdge, 1);
+    OpenTextFont(s.logFont, FindFontFile(nullptr), kLogFontSize, kFontAntialiasedEdge, 1);
 }
 
 RasterPicture LogLinePicture(const SdlKitState& s, const std::string& line) {
@@ -616,7 +615,7 @@ int SdlKit::EndKit() {
     }
     s.fonts.clear();
     s.fontFiles.clear();
-    CloseFontLookup(s.fontLookup);
+    ReleaseFontLookup();
     CloseTextFont(s.logFont);
     s.logFontTried = false;
     s.logLines.clear();
@@ -798,7 +797,7 @@ int SdlKit::CreateFontToHandle(const char* face, int size, int thickness, int fo
     const std::string name = face != nullptr ? face : "";
     auto known = s.fontFiles.find(name);
     if (known == s.fontFiles.end()) {
-        known = s.fontFiles.emplace(name, FindFontFile(s.fontLookup, name.c_str())).first;
+        known = s.fontFiles.emplace(name, FindFontFile(name.c_str())).first;
     }
     KitFont font;
     if (!OpenTextFont(font.text, known->second, size, fontType, edgeSize)) {

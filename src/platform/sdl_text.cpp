@@ -9,6 +9,10 @@ namespace {
 
 #ifndef _WIN32
 
+// Fontconfig's list of the installed faces: a configuration of our own rather
+// than fontconfig's global one, so that releasing it leaves nothing behind.
+FcConfig* fontConfig = nullptr;
+
 // A face counts as Japanese-capable when it has hiragana, katakana and kanji.
 bool HasJapanese(FcPattern* font) {
     FcCharSet* chars = nullptr;
@@ -80,20 +84,18 @@ RasterPicture PictureOfSurface(SDL_Surface* surface) {
 } // namespace
 
 #ifndef _WIN32
-FontFile FindFontFile(FontLookup& fonts, const char* face) {
+FontFile FindFontFile(const char* face) {
     FontFile file;
-    if (fonts.config == nullptr) {
-        // A configuration of our own rather than fontconfig's global one, so
-        // that closing the kit leaves nothing of it behind.
-        fonts.config = FcInitLoadConfigAndFonts();
-        if (fonts.config == nullptr) {
+    if (fontConfig == nullptr) {
+        fontConfig = FcInitLoadConfigAndFonts();
+        if (fontConfig == nullptr) {
             return file;
         }
     }
-    FcPattern* match = MatchFace(fonts.config, face);
+    FcPattern* match = MatchFace(fontConfig, face);
     if (match != nullptr && !HasJapanese(match)) {
         FcPatternDestroy(match);
-        match = MatchFace(fonts.config, nullptr);
+        match = MatchFace(fontConfig, nullptr);
     }
     if (match != nullptr) {
         file = FileOfFace(match);
@@ -103,11 +105,13 @@ FontFile FindFontFile(FontLookup& fonts, const char* face) {
 }
 #endif
 
-void CloseFontLookup(FontLookup& fonts) {
-    if (fonts.config != nullptr) {
-        FcConfigDestroy(fonts.config);
-        fonts.config = nullptr;
+void ReleaseFontLookup() {
+#ifndef _WIN32
+    if (fontConfig != nullptr) {
+        FcConfigDestroy(fontConfig);
+        fontConfig = nullptr;
     }
+#endif
 }
 
 bool OpenTextFont(TextFont& font, const FontFile& file, int size, int fontType, int edgeSize) {

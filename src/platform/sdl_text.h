@@ -6,7 +6,6 @@
 #include "platform/sdl_raster.h"
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cstdint>
 #include <string>
@@ -16,16 +15,13 @@ struct FontFile {
     int index = 0;    // face index inside a collection file
 };
 
-// Fontconfig's list of the installed faces, read when first needed and kept
-// until closed.
-struct FontLookup {
-    FcConfig* config = nullptr;
-};
-
 // The face to draw `face` with: the named face when it is installed and has
-// Japanese glyphs, otherwise a face that has them.
-FontFile FindFontFile(FontLookup& fonts, const char* face);
-void CloseFontLookup(FontLookup& fonts);
+// Japanese glyphs, otherwise a face that has them. (Linux: fontconfig, in
+// sdl_text.cpp; Windows: DirectWrite, in sdl_font_windows.cpp.)
+FontFile FindFontFile(const char* face);
+// Lets go of what the lookups hold (fontconfig's list of installed faces,
+// read at the first lookup); the next lookup reads it again.
+void ReleaseFontLookup();
 
 struct TextFont {
     TTF_Font* body = nullptr;
