@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "sim/autoplayer.h"
 #include "sim/input_script.h"
 #include "sim/schedule_csv.h"
 #include "sim/sim_options.h"
@@ -75,7 +76,12 @@ int main(int argc, char** argv) {
     run.seed = options.seed;
     run.maxPasses = options.frames;
     run.assetRoot = options.assets;
-    run.chooseInput = [&script](const Program&, long long pass) { return InputForPass(script, pass); };
+    Autoplayer autoplayer(options.autoplayMode, options.seed);
+    if (options.autoplay) {
+        run.chooseInput = [&autoplayer](const Program& p, long long) { return ChooseAutoplayInput(autoplayer, p); };
+    } else {
+        run.chooseInput = [&script](const Program&, long long pass) { return InputForPass(script, pass); };
+    }
     std::string line;
     if (trace != nullptr) {
         run.afterPass = [&](const Program& p, const HeadlessKit& kit, long long pass) {

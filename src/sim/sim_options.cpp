@@ -4,14 +4,26 @@
 #include <cstdlib>
 
 const char* const kSimUsage =
-    "usage: porukaton-sim [--seed N] [--frames N] [--input FILE] [--trace FILE] [--assets DIR]\n"
+    "usage: porukaton-sim [--seed N] [--frames N] [--input FILE | --autoplay[=MODE]]\n"
+    "                     [--trace FILE] [--record FILE [--force]] [--assets DIR]\n"
     "       porukaton-sim --dump-schedule\n"
     "Runs the game without a window, as fast as the machine allows.\n"
     "  --seed N        seed of the random numbers (default 1)\n"
     "  --frames N      run at most N loop passes (default: until the program ends)\n"
-    "  --input FILE    held keys per pass: lines 'FROM[-TO] KEY...' with keys\n"
-    "                  UP DOWN LEFT RIGHT Z X ESC PAD0-PAD15 CLOSE; '#' starts a comment\n"
+    "  --input FILE    held keys per pass: either a replay file recorded by the game\n"
+    "                  (--record), which brings its own seed, or a script of lines\n"
+    "                  'FROM[-TO] KEY...' with keys UP DOWN LEFT RIGHT Z X ESC\n"
+    "                  PAD0-PAD15 CLOSE; '#' starts a comment\n"
+    "  --autoplay[=MODE]  let the autoplayer play from the title. MODE is 'clear'\n"
+    "                  (the default: exactly 48 credits, then the clear screen ends the\n"
+    "                  program), 'timeout' (the year runs out, back to the title, quit)\n"
+    "                  or 'overshoot' (47 to 49 at once, then the never-ending year\n"
+    "                  through all four spans, then the window is closed). The seed also\n"
+    "                  sets how long it waits before it starts to play.\n"
     "  --trace FILE    write one JSON line per pass ('-' for standard output)\n"
+    "  --record FILE   write the run's seed and buttons as a replay file, which the\n"
+    "                  game plays back with --replay; an existing file is kept unless\n"
+    "                  --force is given\n"
     "  --assets DIR    folder the game's files are read from (default: the current one)\n"
     "  --dump-schedule print the spawn schedule as CSV and exit\n";
 
@@ -59,6 +71,7 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
                 return false;
             }
             options.seed = number;
+            options.seedGiven = true;
         } else if (arg == "--frames") {
             if (!needValue()) {
                 return false;
@@ -78,6 +91,22 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
                 return false;
             }
             options.tracePath = value;
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
+            options.autoplayMode = AutoplayMode::Clear;
+        } else if (arg.compare(0, 11, "--autoplay=") == 0) {
+            options.autoplay = true;
+            if (!ParseAutoplayMode(arg.substr(11), options.autoplayMode)) {
+                error = "unknown autoplay mode '" + arg.substr(11) + "' (clear, timeout or overshoot)";
+                return false;
+            }
+        } else if (arg == "--record") {
+            if (!needValue()) {
+                return false;
+            }
+            options.recordPath = value;
+        } else if (arg == "--force") {
+            options.force = true;
         } else if (arg == "--assets") {
             if (!needValue()) {
                 return false;
@@ -87,6 +116,14 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
             error = "unknown option '" + arg + "'";
             return false;
         }
+    }
+    if (options.autoplay && !options.inputPath.empty()) {
+        error = "--autoplay and --input cannot be used together";
+        return false;
+    }
+    if (options.force && options.recordPath.empty()) {
+        error = "--force only goes with --record";
+        return false;
     }
     return true;
 }

@@ -3,12 +3,19 @@
 #include <cstdint>
 #include <string>
 
+#include "sim/autoplayer.h"
+
 struct SimOptions {
     uint64_t seed = 1;
+    bool seedGiven = false;
     long long frames = -1;
     std::string inputPath;
     std::string tracePath;
     std::string assets;
+    std::string recordPath;  // write the run as a replay file
+    bool force = false;      // --record may replace an existing file
+    bool autoplay = false;
+    AutoplayMode autoplayMode = AutoplayMode::Clear;
     bool dumpSchedule = false;
     bool help = false;
 };
