@@ -12,8 +12,8 @@
 #
 # Environment:
 #   PORUKATON_WINDOWS_BUILD  output folder (default: build-windows in the repository)
-#   PORUKATON_NATIVE_BUILD   an already configured native build folder to make the asset
-#                            pack in (default: <output folder>/native)
+#   PORUKATON_NATIVE_BUILD   an already configured native build folder (asset generation
+#                            on) to make the asset pack in (default: <output folder>/native)
 #   PORUKATON_JOBS           parallel build jobs (default: nproc)
 set -euo pipefail
 
@@ -22,7 +22,7 @@ out=${PORUKATON_WINDOWS_BUILD:-$repo/build-windows}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 deps=$out/deps
-native=${PORUKATON_NATIVE_BUILD:-$out/native}
+native=${PORUKATON_NATIVE_BUILD:-}
 jobs=${PORUKATON_JOBS:-$(nproc)}
 toolchain=$repo/cmake/mingw-w64-x86_64.cmake
 prefix=$deps/prefix
@@ -110,9 +110,10 @@ build_dep sdl2_ttf "$ttf_src" -DBUILD_SHARED_LIBS=ON -DSDL2TTF_SAMPLES=OFF \
 # ---- the asset pack, from a native build of the generator ----------------------------
 
 step "asset pack (native build)"
-if [ ! -f "$native/CMakeCache.txt" ]; then
-  cmake -S "$repo" -B "$native" -DCMAKE_BUILD_TYPE=Release \
-    -DPORUKATON_TESTS=OFF -DPORUKATON_BENCHMARKS=OFF -DPORUKATON_ASSETS=ON >/dev/null
+if [ -z "$native" ]; then
+  native=$out/native
+  cmake -S "$repo" -B "$native" -DPORUKATON_TESTS=OFF -DPORUKATON_BENCHMARKS=OFF \
+    -DPORUKATON_ASSETS=ON >/dev/null
 fi
 cmake --build "$native" -j "$jobs" --target porukaton_assets
 assets=$native/assets

@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# Tries the Windows zip as a player would, under Wine in a virtual X display:
+#
+#   scripts/check-windows.sh [ZIP]     (default: build-windows/porukaton-windows-x64.zip)
+#
+# Unzips into a folder whose path holds spaces and Japanese characters, starts
+# porukaton.exe there and checks that
+#   1. the title screen appears (pixels of a screenshot: a picture, and the white prompt),
+#   2. the sound captured through SDL's disk driver holds the title music,
+#   3. Z enters play (the screenshot changes),
+#   4. Alt+F4 closes the window and the game exits with code 0.
+# Screenshots, the captured sound and Wine's output are left in build-windows/check.
+set -euo pipefail
+# Wine reads the Unix file names in the locale's character set: UTF-8, for the Japanese ones.
+export LC_ALL=C.UTF-8
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+out=${PORUKATON_WINDOWS_BUILD:-$repo/build-windows}
+zipfile=${1:-$out/porukaton-windows-x64.zip}
+if [ ! -f "$zipfile" ]; then
+  echo "check-windows: no $zipfile; make it with scripts/build-windows.sh" >&2
+  exit 1
+fi
+zipfile=$(cd "$(dirname "$zipfile")" && pwd)/$(basename "$zipfile")
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+bash "$repo/scripts/install-deps.sh" --windows
+
+work=$out/check
+rm -rf "$work"
+mkdir -p "$work"
+passed=0
+failed=0
+pass() { echo "PASS: $*"; passed=$((passed + 1)); }
+fail() { echo "FAIL: $*"; failed=$((failed + 1)); }
+finish() {
+  echo "windows check: $passed passed, $failed failed"
+  [ "$failed" -eq 0 ] && [ "$passed" -eq 4 ]
+  exit
+}
+
+# ---- the game, unzipped where a player might put it -----------------------------------
+
+folder="$work/ゲーム フォルダ　テスト"
+mkdir -p "$folder"
+unzip -q "$zipfile" -d "$folder"
+game="$folder/porukaton"
+music="$game/サウンド/タイトル/OP 用　改　ミカリオ  kari.mp3"
+if [ ! -f "$game/porukaton.exe" ] || [ ! -f "$music" ]; then
+  echo "check-windows: the zip lacks porukaton.exe or the title music at its Japanese path" >&2
+  exit 1
+fi
+
+# ---- a virtual display and a Wine profile made on it -----------------------------------
+
+display=90
+while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
+  display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display"
+export WINEPREFIX=$out/wine-prefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+game_pid=""
+cleanup() {
+  if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; fi
+  wineserver -k 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+for _ in $(seq 50); do
+  xdpyinfo >/dev/null 2>&1 && break
+  sleep 0.2
+done
+xdpyinfo >/dev/null 2>&1 || { echo "check-windows: Xvfb did not start" >&2; exit 1; }
+
+start=$SECONDS
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wineboot --init >"$work/wineboot.log" 2>&1
+  wineserver -w
+  echo "Wine profile made in $((SECONDS - start)) s"
+fi
+
+# ---- the game --------------------------------------------------------------------------
+
+audio=$work/audio.raw # 44100 Hz, signed 16-bit, stereo: the mixer's device format
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+(
+  cd "$game"
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$(windows_path "$audio")" wine porukaton.exe
+) >"$work/game.log" 2>&1 &
+game_pid=$!
+
+window=""
+for _ in $(seq 120); do
+  window=$(xdotool search --name 'ポルカトン' 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.5
+done
+if [ -z "$window" ]; then
+  fail "no window titled ポルカトン！！ appeared (Wine's output: $work/game.log)"
+  cat "$work/game.log"
+  finish
+fi
+echo "window $window after $((SECONDS - start)) s: $(xdotool getwindowgeometry "$window" | tr '\n' ' ')"
+
+# Measures of a screenshot of the 640 x 480 client area.
+brightness() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
+# Near-white pixels where the title draws its prompt, top-left corner (90, 280).
+prompt_pixels() {
+  convert "$1" -crop 480x48+90+280 +repage -fx 'r>0.9 && g>0.9 && b>0.9' -format '%[fx:round(mean*w*h)]' info:
+}
+
+# 1. The title screen.
+title_ok=0
+for _ in $(seq 30); do
+  import -window "$window" "$work/title.png" 2>/dev/null || true
+  if [ -f "$work/title.png" ]; then
+    light=$(brightness "$work/title.png")
+    white=$(prompt_pixels "$work/title.png")
+    if awk -v l="$light" -v w="$white" 'BEGIN { exit !(l > 0.08 && w > 400) }'; then
+      title_ok=1
+      break
+    fi
+  fi
+  sleep 1
+done
+if [ "$title_ok" -eq 1 ]; then
+  pass "title screen (mean brightness $light, $white white prompt pixels) in $work/title.png"
+else
+  fail "no title screen (mean brightness ${light:-none}, ${white:-no} white prompt pixels) in $work/title.png"
+fi
+
+# 2. The title music: nothing else sounds on the title before a key is pressed.
+sleep 2
+head -c "$(stat -c %s "$audio" 2>/dev/null || echo 0)" "$audio" >"$work/title-audio.raw" 2>/dev/null || true
+if python3 - "$work/title-audio.raw" <<'PYTHON'
+import array, math, sys
+samples = array.array("h")
+with open(sys.argv[1], "rb") as f:
+    data = f.read()
+samples.frombytes(data[: len(data) // 2 * 2])
+seconds = len(samples) / 2 / 44100
+sounding = sum(1 for s in samples if abs(s) > 64)
+rms = math.sqrt(sum(s * s for s in samples) / len(samples)) if samples else 0.0
+print(f"{seconds:.1f} s captured, {100 * sounding / max(len(samples), 1):.0f}% sounding, rms {rms:.0f}")
+sys.exit(0 if seconds >= 1.0 and rms > 200 and sounding > len(samples) // 4 else 1)
+PYTHON
+then
+  pass "title music captured in $work/title-audio.raw"
+else
+  fail "the captured sound holds no title music ($work/title-audio.raw)"
+fi
+
+# 3. Z enters play.
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+sleep 0.5
+xdotool keydown z
+sleep 0.3
+xdotool keyup z
+sleep 2
+import -window "$window" "$work/play.png" 2>/dev/null || true
+changed=$(compare -metric AE -fuzz 10% "$work/title.png" "$work/play.png" null: 2>&1 || true)
+if [ -f "$work/play.png" ] && awk -v c="$changed" 'BEGIN { exit !(c + 0 > 640 * 480 / 3) }'; then
+  pass "play entered ($changed of 307200 pixels changed) in $work/play.png"
+else
+  fail "Z did not enter play (${changed:-no} pixels changed) in $work/play.png"
+fi
+
+# 4. The window's close ends the game with exit code 0.
+xdotool key alt+F4
+code=""
+for _ in $(seq 60); do
+  if ! kill -0 "$game_pid" 2>/dev/null; then
+    code=0
+    wait "$game_pid" || code=$?
+    break
+  fi
+  sleep 0.5
+done
+if [ "$code" = "0" ]; then
+  pass "closed with Alt+F4, exit code 0, $((SECONDS - start)) s after the start"
+else
+  fail "the game did not end with exit code 0 after Alt+F4 (exit code ${code:-none: still running})"
+fi
+game_pid=""
+finish
