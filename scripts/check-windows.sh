@@ -120,8 +120,8 @@ title_ok=0
 for _ in $(seq 30); do
   import -window "$window" "$work/title.png" 2>/dev/null || true
   if [ -f "$work/title.png" ]; then
-    light=$(brightness "$work/title.png")
-    white=$(prompt_pixels "$work/title.png")
+    light=$(brightness "$work/title.png" || echo 0)
+    white=$(prompt_pixels "$work/title.png" || echo 0)
     if awk -v l="$light" -v w="$white" 'BEGIN { exit !(l > 0.08 && w > 400) }'; then
       title_ok=1
       break
@@ -157,11 +157,11 @@ else
 fi
 
 # 3. Z enters play.
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" || true
 sleep 0.5
-xdotool keydown z
+xdotool keydown z || true
 sleep 0.3
-xdotool keyup z
+xdotool keyup z || true
 sleep 2
 import -window "$window" "$work/play.png" 2>/dev/null || true
 changed=$(compare -metric AE -fuzz 10% "$work/title.png" "$work/play.png" null: 2>&1 || true)
@@ -172,7 +172,7 @@ else
 fi
 
 # 4. The window's close ends the game with exit code 0.
-xdotool key alt+F4
+xdotool key alt+F4 || true
 code=""
 for _ in $(seq 60); do
   if ! kill -0 "$game_pid" 2>/dev/null; then
