@@ -53,7 +53,7 @@ bool HasTextStarting(const HeadlessKit& kit, const std::string& start) {
 }
 
 // A program whose modules are called one by one, with every file readable.
-class Modules : public ::testing::Test {
+class PlayModules : public ::testing::Test {
 protected:
     AssetFolder assets;
     HeadlessKit kit{1, assets.Path()};
@@ -113,7 +113,7 @@ const std::map<int, int>& MonthStarts() {
     return starts;
 }
 
-TEST_F(Modules, MonthScheduleRunsFourTimesThenStaysAtYearEnd) {
+TEST_F(PlayModules, MonthScheduleRunsFourTimesThenStaysAtYearEnd) {
     InitTermClock(p);
     AddCredits(p, 49);  // above 48: the year neither clears nor times out
     int month = 4;
@@ -138,7 +138,7 @@ TEST_F(Modules, MonthScheduleRunsFourTimesThenStaysAtYearEnd) {
     EXPECT_EQ(GetCreditCount(p), 49);
 }
 
-TEST_F(Modules, TheYearClearsTimesOutOrRunsOnByTheCountAtEachTick) {
+TEST_F(PlayModules, TheYearClearsTimesOutOrRunsOnByTheCountAtEachTick) {
     struct Case {
         const char* name;
         int setAfter;   // the count is set once the clock stands at this frame
@@ -421,7 +421,7 @@ TEST_F(PlayScene, EscapeDuringPlayChangesNothing) {
 
 // ---- Player ----------------------------------------------------------------------------
 
-TEST_F(Modules, PlayerStepsThreePixelsAndStopsAtItsBounds) {
+TEST_F(PlayModules, PlayerStepsThreePixelsAndStopsAtItsBounds) {
     struct Case {
         const char* name;
         int button;
@@ -453,7 +453,7 @@ TEST_F(Modules, PlayerStepsThreePixelsAndStopsAtItsBounds) {
     }
 }
 
-TEST_F(Modules, OppositeDirectionsCancel) {
+TEST_F(PlayModules, OppositeDirectionsCancel) {
     InitPlayer(p);
     p.clock.FrameCount = 1;
     for (int k = 0; k < 10; k++) {
@@ -465,7 +465,7 @@ TEST_F(Modules, OppositeDirectionsCancel) {
     EXPECT_EQ(p.player.AnimationCell, 8);  // the left row wins
 }
 
-TEST_F(Modules, AnimationCellFollowsTheFrameCountAndTheSidewaysMovement) {
+TEST_F(PlayModules, AnimationCellFollowsTheFrameCountAndTheSidewaysMovement) {
     struct Case {
         int frame;
         std::vector<int> buttons;
@@ -489,7 +489,7 @@ TEST_F(Modules, AnimationCellFollowsTheFrameCountAndTheSidewaysMovement) {
     }
 }
 
-TEST_F(Modules, StunnedPlayerStandsStillWithItsOverlay) {
+TEST_F(PlayModules, StunnedPlayerStandsStillWithItsOverlay) {
     InitPlayerShots(p);
     InitPlayer(p);
     p.clock.FrameCount = 30;
@@ -538,7 +538,7 @@ TEST_F(PlayScene, PlayerStartsAtItsPlaceAndIsDrawnThere) {
 
 // ---- Player shots ----------------------------------------------------------------------
 
-TEST_F(Modules, ShotsComeEverySixthHeldPass) {
+TEST_F(PlayModules, ShotsComeEverySixthHeldPass) {
     struct Case {
         const char* held;   // 'H' held, '.' up, one mark per update pass
         const char* fired;  // 'F' where a shot and its sound come
@@ -574,7 +574,7 @@ TEST_F(Modules, ShotsComeEverySixthHeldPass) {
     }
 }
 
-TEST_F(Modules, ShotIsBornAtThePlayerAndClimbsTwentyPixelsAMove) {
+TEST_F(PlayModules, ShotIsBornAtThePlayerAndClimbsTwentyPixelsAMove) {
     InitPlayerShots(p);
     InitPlayer(p);
     p.player.PlayerX = 100;
@@ -598,7 +598,7 @@ TEST_F(Modules, ShotIsBornAtThePlayerAndClimbsTwentyPixelsAMove) {
     EXPECT_EQ(p.shots.FireCounter, 0);
 }
 
-TEST_F(Modules, ShotLeavesTheFieldOnTheMoveThatTakesItAboveMinusSeven) {
+TEST_F(PlayModules, ShotLeavesTheFieldOnTheMoveThatTakesItAboveMinusSeven) {
     struct Case {
         double y;
         int lastMoveInField;
@@ -629,7 +629,7 @@ TEST_F(Modules, ShotLeavesTheFieldOnTheMoveThatTakesItAboveMinusSeven) {
     EXPECT_EQ(DrawsOf(kit), Strings{kShotPicture + " 395,22 1"});
 }
 
-TEST_F(Modules, FullShotPoolStillSoundsAndTakesTheLowestFreeSlot) {
+TEST_F(PlayModules, FullShotPoolStillSoundsAndTakesTheLowestFreeSlot) {
     InitPlayerShots(p);
     InitPlayer(p);
     for (int i = 0; i < 200; i++) {
@@ -651,7 +651,7 @@ TEST_F(Modules, FullShotPoolStillSoundsAndTakesTheLowestFreeSlot) {
     EXPECT_EQ(FindFreeShot(p), 150);
 }
 
-TEST_F(Modules, FireCounterSurvivesTheSceneEntry) {
+TEST_F(PlayModules, FireCounterSurvivesTheSceneEntry) {
     InitPlayerShots(p);
     InitPlayer(p);
     p.shots.FireCounter = 4;
@@ -696,7 +696,7 @@ TEST_F(PlayScene, ItemFalls281TimesInPlayAndIsGoneAfterThe282nd) {
     EXPECT_EQ(GetCreditCount(h.p), 0);
 }
 
-TEST_F(Modules, ItemIsRemovedByTheFallThatTakesItBelow450) {
+TEST_F(PlayModules, ItemIsRemovedByTheFallThatTakesItBelow450) {
     struct Case {
         double y;
         int fallsInPlay;
@@ -714,7 +714,7 @@ TEST_F(Modules, ItemIsRemovedByTheFallThatTakesItBelow450) {
     }
 }
 
-TEST_F(Modules, ItemPoolHoldsThirtyAndReusesTheLowestFreeSlot) {
+TEST_F(PlayModules, ItemPoolHoldsThirtyAndReusesTheLowestFreeSlot) {
     InitCreditItems(p);
     for (int i = 0; i < 30; i++) {
         SpawnCreditItem(p, i, 10.0);
@@ -738,7 +738,7 @@ TEST_F(Modules, ItemPoolHoldsThirtyAndReusesTheLowestFreeSlot) {
     }
 }
 
-TEST_F(Modules, ItemsAreDrawnFromTheirCornerWithTheSumTruncatedTowardZero) {
+TEST_F(PlayModules, ItemsAreDrawnFromTheirCornerWithTheSumTruncatedTowardZero) {
     struct Case {
         double x;
         double y;
@@ -764,7 +764,7 @@ TEST_F(Modules, ItemsAreDrawnFromTheirCornerWithTheSumTruncatedTowardZero) {
 
 // ---- Credit digits and the board --------------------------------------------------------
 
-TEST_F(Modules, CreditDigitsSpellTheCountWhenItGrowsOneByOne) {
+TEST_F(PlayModules, CreditDigitsSpellTheCountWhenItGrowsOneByOne) {
     ResetCreditDigits(p);
     for (int n = 0; n <= 48; n++) {
         p.credits.CreditCount = n;
@@ -774,7 +774,7 @@ TEST_F(Modules, CreditDigitsSpellTheCountWhenItGrowsOneByOne) {
     }
 }
 
-TEST_F(Modules, CreditDigitsFollowTheirLookupWhenTheCountJumps) {
+TEST_F(PlayModules, CreditDigitsFollowTheirLookupWhenTheCountJumps) {
     struct Case {
         std::vector<int> counts;  // one per update pass
         int tens;
@@ -810,7 +810,7 @@ TEST_F(Modules, CreditDigitsFollowTheirLookupWhenTheCountJumps) {
     }
 }
 
-TEST_F(Modules, MonthsLeftLabelFollowsTheMonthIndex) {
+TEST_F(PlayModules, MonthsLeftLabelFollowsTheMonthIndex) {
     struct Case {
         int month;
         const char* text;  // nullptr: no label
@@ -841,7 +841,7 @@ TEST_F(Modules, MonthsLeftLabelFollowsTheMonthIndex) {
     }
 }
 
-TEST_F(Modules, StatusBoardDrawsItsFramesThenItsLabelsInWhite) {
+TEST_F(PlayModules, StatusBoardDrawsItsFramesThenItsLabelsInWhite) {
     InitBoardImages(p);
     p.clock.MonthIndex = 4;
     p.board.CreditTens = 2;
@@ -868,7 +868,7 @@ TEST_F(Modules, StatusBoardDrawsItsFramesThenItsLabelsInWhite) {
     }
 }
 
-TEST_F(Modules, FieldBackgroundScrollsInTwoCopies) {
+TEST_F(PlayModules, FieldBackgroundScrollsInTwoCopies) {
     struct Case {
         int frame;
         const char* first;

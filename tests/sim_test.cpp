@@ -140,7 +140,7 @@ Strings Lines(const std::string& text) {
     return lines;
 }
 
-class Sim : public ::testing::Test {
+class SimProgram : public ::testing::Test {
 protected:
     AssetFolder assets;
 
@@ -157,7 +157,7 @@ protected:
     std::string Assets() const { return "--assets '" + assets.Path() + "'"; }
 };
 
-TEST_F(Sim, BadCommandLinesExitWithTwo) {
+TEST_F(SimProgram, BadCommandLinesExitWithTwo) {
     struct Case {
         const char* args;
         const char* message;  // a part of what it says on stderr
@@ -179,7 +179,7 @@ TEST_F(Sim, BadCommandLinesExitWithTwo) {
     }
 }
 
-TEST_F(Sim, UnreadableScriptsExitWithTwoNamingTheFile) {
+TEST_F(SimProgram, UnreadableScriptsExitWithTwoNamingTheFile) {
     const std::string missing = In("no-such-script.txt");
     const std::string folder = In("イラスト");
     for (const std::string& path : {missing, folder}) {
@@ -191,7 +191,7 @@ TEST_F(Sim, UnreadableScriptsExitWithTwoNamingTheFile) {
     }
 }
 
-TEST_F(Sim, MalformedScriptsExitWithTwoNamingTheFileAndLine) {
+TEST_F(SimProgram, MalformedScriptsExitWithTwoNamingTheFileAndLine) {
     struct Case {
         const char* text;
         const char* where;
@@ -211,7 +211,7 @@ TEST_F(Sim, MalformedScriptsExitWithTwoNamingTheFileAndLine) {
     }
 }
 
-TEST_F(Sim, NormalRunsExitWithZeroAndOneSummaryLine) {
+TEST_F(SimProgram, NormalRunsExitWithZeroAndOneSummaryLine) {
     struct Case {
         const char* script;
         const char* args;
@@ -435,7 +435,7 @@ const Strings kStableKeys = {"pass",   "scene",     "pending",    "exit",       
                              "draws",  "frameCount", "yearPhase", "monthIndex",  "credits", "creditTens",
                              "creditUnits", "player", "cell",      "hitState",    "shots",  "items"};
 
-TEST_F(Sim, TraceHasOneWellFormedLinePerPassWithTheStableKeys) {
+TEST_F(SimProgram, TraceHasOneWellFormedLinePerPassWithTheStableKeys) {
     const std::string script = In("script.txt");
     const std::string trace = In("trace.jsonl");
     WriteFile(script, "2 Z\n5-8 RIGHT\n9 X\n");
@@ -472,7 +472,7 @@ TEST_F(Sim, TraceHasOneWellFormedLinePerPassWithTheStableKeys) {
     EXPECT_TRUE(has(12, "\"items\":[]"));
 }
 
-TEST_F(Sim, TraceToStandardOutputMovesTheSummaryToStandardError) {
+TEST_F(SimProgram, TraceToStandardOutputMovesTheSummaryToStandardError) {
     const SimOutput r = Run(Assets() + " --trace - --frames 3");
     ASSERT_EQ(r.code, 0) << r.err;
     const Strings lines = Lines(r.out);
@@ -485,7 +485,7 @@ TEST_F(Sim, TraceToStandardOutputMovesTheSummaryToStandardError) {
     EXPECT_NE(r.err.find("3 passes"), std::string::npos) << r.err;
 }
 
-TEST_F(Sim, FailedLoadsShowAsAnEmptyPathInTheTrace) {
+TEST_F(SimProgram, FailedLoadsShowAsAnEmptyPathInTheTrace) {
     const SimOutput r = Run("--assets '" + In("no-such-folder") + "' --trace - --frames 1");
     ASSERT_EQ(r.code, 0) << r.err;
     const Strings lines = Lines(r.out);
@@ -494,7 +494,7 @@ TEST_F(Sim, FailedLoadsShowAsAnEmptyPathInTheTrace) {
     EXPECT_NE(lines[0].find("\"draws\":0,"), std::string::npos) << lines[0];
 }
 
-TEST_F(Sim, DumpScheduleGivesTheHeaderAndEveryRow) {
+TEST_F(SimProgram, DumpScheduleGivesTheHeaderAndEveryRow) {
     const SimOutput r = Run("--dump-schedule");
     ASSERT_EQ(r.code, 0) << r.err;
     const Strings lines = Lines(r.out);
