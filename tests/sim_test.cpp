@@ -67,7 +67,8 @@ TEST(InputScript, ReadsGoodLines) {
 TEST(InputScript, LinesAddUpAndUnlistedPassesHoldNothing) {
     InputScript script;
     std::string error;
-    ASSERT_TRUE(ParseInputScript("1-5 Z\n3 X PAD2\n4 CLOSE UP\n3-4 PAD3\n", "s", script, error)) << error;
+    // Windows line endings read the same.
+    ASSERT_TRUE(ParseInputScript("1-5 Z\r\n3 X PAD2\n4 CLOSE UP\r\n3-4 PAD3\n", "s", script, error)) << error;
     struct Case {
         long long pass;
         Strings keys;

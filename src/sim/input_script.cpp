@@ -68,6 +68,9 @@ bool ParseInputScript(const std::string& text, const std::string& name, InputScr
     int lineNumber = 0;
     while (std::getline(in, raw)) {
         lineNumber += 1;
+        if (!raw.empty() && raw.back() == '\r') {
+            raw.pop_back();  // a script saved with Windows line endings
+        }
         const size_t hash = raw.find('#');
         if (hash != std::string::npos) {
             raw.resize(hash);
