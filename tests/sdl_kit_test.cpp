@@ -461,8 +461,8 @@ TEST_F(SdlKitTest, DrawsPartlyOffTheScreenWithoutHarm) {
     EXPECT_EQ(kit->ReadPixel(320, 240), kBlack);
 }
 
-// A turned copy made once and copied to the screen lands on the same pixels
-// as the picture turned directly into the screen.
+// A turned copy made once, packed and copied to the screen lands on the same
+// pixels as the picture turned directly into the screen.
 TEST(SdlRasterTest, TurnedCopyMatchesADirectTurn) {
     std::vector<uint32_t> source(17 * 19);
     for (int i = 0; i < 17 * 19; ++i) {
@@ -475,11 +475,14 @@ TEST(SdlRasterTest, TurnedCopyMatchesADirectTurn) {
     for (double angle : {0.3, 1.0, 2.5, -0.7, 4.0}) {
         for (bool bilinear : {true, false}) {
             const RasterPicture turned = MakeRotatedRaster(picture, angle, bilinear);
+            RasterTurns turns;
+            turns.copies.resize(4);
+            PackTurnedCopy(turns, 2, turned);
             std::vector<uint32_t> direct(100 * 100, 0xFF000000u);
             std::vector<uint32_t> copied(100 * 100, 0xFF000000u);
             DrawRasterTransformed(RasterTarget{direct.data(), 100, 100}, picture, 40 + turned.width / 2.0,
                                   30 + turned.height / 2.0, 1.0, angle, true, false, bilinear);
-            BlitRaster(RasterTarget{copied.data(), 100, 100}, turned, 40, 30, true);
+            BlitTurnedCopy(RasterTarget{copied.data(), 100, 100}, turns, 2, 40, 30);
             int lit = 0;
             for (int i = 0; i < 100 * 100; ++i) {
                 ASSERT_TRUE(Near(direct[i], copied[i], 1)) << angle << " " << bilinear << " at " << i;

@@ -35,10 +35,13 @@ constexpr int kHandleRange = 0x100000;
 
 constexpr int kFramesPerSecond = 60;
 
-// Rotated pictures up to this many pixels are turned once per angle step and kept.
-constexpr int kTurnStepsPerCircle = 256;
-constexpr int kTurnablePixels = 96 * 96;
-constexpr size_t kTurnedPixelBudget = size_t{16} << 20;
+// Turned pictures up to 96 x 96 pixels (bullets) are turned once per angle
+// step and filter, and the packed copies kept: a step is 2.8 degrees, so a
+// bullet's turn is off by 1.4 degrees at most (a quarter pixel at its tips).
+// More steps cost more memory and, with it, more time per bullet.
+constexpr int kTurnStepsPerCircle = 128;
+constexpr int kTurnableSize = 96;
+constexpr size_t kTurnedWordBudget = size_t{32} << 20;
 constexpr size_t kTextCacheEntries = 512;
 
 constexpr int kLogFontSize = 16;
@@ -48,7 +51,7 @@ constexpr double kTwoPi = 6.283185307179586;
 
 struct KitImage {
     RasterPicture picture;
-    std::vector<RasterPicture> turns; // kTurnStepsPerCircle per filter, made on first use
+    RasterTurns turns[2]; // nearest and bilinear, made on first use
 };
 
 struct KitFont {
@@ -86,7 +89,7 @@ struct SdlKitState {
     bool padReady = false;
 
     std::vector<KitImage> images;
-    size_t turnedPixels = 0;
+    size_t turnedWords = 0;
     int drawFilter = kFilterNearest;
 
     bool ttfReady = false;
@@ -163,6 +166,9 @@ SDL_Renderer* CreateFrameRenderer(SDL_Window* window) {
             SDL_DestroyRenderer(renderer);
         }
     }
+    // SDL would otherwise show the software renderer's pictures through an
+    // OpenGL texture of its own, and so load the OpenGL emulation after all.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
@@ -363,36 +369,51 @@ RasterPicture PictureOfArea(const LoadedSurface& loaded, int x, int y, int width
     return MakeRasterPicture(pixels, width, height, pitch, !loaded.hasAlpha);
 }
 
-// The first corner pixel of a picture placed with its corner at `corner`: the
-// pixel whose centre the picture's first column covers.
-int CornerPixel(double corner) {
-    return static_cast<int>(std::ceil(corner - 0.5));
+// Largest integer not above v, for |v| well inside the range of int.
+int FloorToInt(double v) {
+    const int i = static_cast<int>(v);
+    return i > v ? i - 1 : i;
 }
 
-const RasterPicture& TurnedPicture(SdlKitState& s, KitImage& image, double angle, bool bilinear) {
-    long step = std::lround(angle / kTwoPi * kTurnStepsPerCircle) % kTurnStepsPerCircle;
-    if (step < 0) {
-        step += kTurnStepsPerCircle;
+// The first corner pixel of a picture placed with its corner at `corner`: the
+// pixel whose centre the picture's first column covers (ceil(corner - 0.5)).
+int CornerPixel(double corner) {
+    return -FloorToInt(0.5 - corner);
+}
+
+// Centres this far off the screen draw nothing; the limit keeps pixel
+// arithmetic well inside the range of int.
+bool CentreInReach(double cx, double cy) {
+    return std::fabs(cx) < 1e6 && std::fabs(cy) < 1e6;
+}
+
+// The packed copy of the picture turned by the angle step nearest `angle`.
+void DrawTurned(SdlKitState& s, KitImage& image, float cx, float cy, double angle, bool bilinear) {
+    // kTurnStepsPerCircle is a power of two: the mask also wraps negative steps.
+    const int step = FloorToInt(angle * (kTurnStepsPerCircle / kTwoPi) + 0.5) & (kTurnStepsPerCircle - 1);
+    RasterTurns& turns = image.turns[bilinear ? 1 : 0];
+    if (turns.copies.empty()) {
+        turns.copies.resize(kTurnStepsPerCircle);
     }
-    if (image.turns.empty()) {
-        image.turns.resize(kTurnStepsPerCircle * 2);
-    }
-    RasterPicture& turned = image.turns[step * 2 + (bilinear ? 1 : 0)];
-    if (turned.width == 0) {
-        if (s.turnedPixels > kTurnedPixelBudget) {
+    if (turns.copies[step].at < 0) {
+        if (s.turnedWords > kTurnedWordBudget) {
             // Far more turned copies than a game needs: start afresh.
             for (KitImage& other : s.images) {
-                if (&other != &image) {
-                    other.turns.clear();
+                for (RasterTurns& t : other.turns) {
+                    t = RasterTurns{};
                 }
             }
-            image.turns.assign(kTurnStepsPerCircle * 2, RasterPicture{});
-            s.turnedPixels = 0;
+            turns.copies.resize(kTurnStepsPerCircle);
+            s.turnedWords = 0;
         }
-        turned = MakeRotatedRaster(image.picture, step * kTwoPi / kTurnStepsPerCircle, bilinear);
-        s.turnedPixels += static_cast<size_t>(turned.width) * turned.height;
+        const size_t before = turns.words.size();
+        const RasterPicture turned = MakeRotatedRaster(image.picture, step * kTwoPi / kTurnStepsPerCircle, bilinear);
+        PackTurnedCopy(turns, step, turned);
+        s.turnedWords += turns.words.size() - before;
     }
-    return turned;
+    const RasterTurnedCopy& copy = turns.copies[step];
+    BlitTurnedCopy(FrameTarget(s), turns, step, CornerPixel(cx - copy.width / 2.0),
+                   CornerPixel(cy - copy.height / 2.0));
 }
 
 // ---------------------------------------------------------------------------
@@ -623,7 +644,7 @@ int SdlKit::EndKit() {
     s.logPictures.clear();
     s.logLinePicture = RasterPicture{};
     s.images.clear();
-    s.turnedPixels = 0;
+    s.turnedWords = 0;
     if (s.ttfReady) {
         TTF_Quit();
         s.ttfReady = false;
@@ -757,6 +778,9 @@ int SdlKit::DrawImageRotatedF(float cx, float cy, double scale, double angle,
     if (found == nullptr) {
         return -1;
     }
+    if (!CentreInReach(cx, cy)) {
+        return 0;
+    }
     const RasterPicture& picture = found->picture;
     const RasterTarget target = FrameTarget(s);
     const bool bilinear = s.drawFilter == kFilterBilinear;
@@ -768,10 +792,9 @@ int SdlKit::DrawImageRotatedF(float cx, float cy, double scale, double angle,
             return 0;
         }
         // Small turned pictures (bullets): turned once per angle step, then copied.
-        if (transparent != 0 && picture.width * picture.height <= kTurnablePixels && std::isfinite(angle)) {
-            const RasterPicture& turned = TurnedPicture(s, *found, angle, bilinear);
-            BlitRaster(target, turned, CornerPixel(cx - turned.width / 2.0),
-                       CornerPixel(cy - turned.height / 2.0), true);
+        if (transparent != 0 && picture.width <= kTurnableSize && picture.height <= kTurnableSize &&
+            std::fabs(angle) < 1e6) {
+            DrawTurned(s, *found, cx, cy, angle, bilinear);
             return 0;
         }
     }

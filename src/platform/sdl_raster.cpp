@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -45,6 +44,19 @@ void BlendRow(uint32_t* dst, const uint32_t* src, int count) {
     }
 }
 
+void CopyRow(uint32_t* dst, const uint32_t* src, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+    }
+#endif
+    for (; i < count; ++i) {
+        dst[i] = src[i];
+    }
+}
+
 // a + (b - a) * f / 256 on every channel, f from 0 to 255.
 uint32_t LerpPixel(uint32_t a, uint32_t b, uint32_t f) {
     const uint32_t g = 256 - f;
@@ -74,8 +86,16 @@ void UpdateRasterSpans(RasterPicture& picture) {
         while (end > first && (row[end - 1] >> 24) == 0) {
             --end;
         }
+        int solidFirst = first;
+        while (solidFirst < end && (row[solidFirst] >> 24) != 255) {
+            ++solidFirst;
+        }
+        int solidEnd = solidFirst;
+        while (solidEnd < end && (row[solidEnd] >> 24) == 255) {
+            ++solidEnd;
+        }
         if (first < end) {
-            picture.spans[y] = RasterSpan{first, end};
+            picture.spans[y] = RasterSpan{first, end, solidFirst, solidEnd};
         }
     }
 }
@@ -117,29 +137,37 @@ void FillRaster(const RasterTarget& target, uint32_t color) {
 
 void BlitRaster(const RasterTarget& target, const RasterPicture& picture, int x, int y,
                 bool transparent) {
-    const long long left = std::max<long long>(x, 0);
-    const long long top = std::max<long long>(y, 0);
-    const long long right = std::min<long long>(static_cast<long long>(x) + picture.width, target.width);
-    const long long bottom = std::min<long long>(static_cast<long long>(y) + picture.height, target.height);
-    if (left >= right || top >= bottom) {
+    // The picture's own rows and columns that land on the target.
+    const long long fromColumn = std::max<long long>(0, -static_cast<long long>(x));
+    const long long toColumn = std::min<long long>(picture.width, static_cast<long long>(target.width) - x);
+    const long long fromRow = std::max<long long>(0, -static_cast<long long>(y));
+    const long long toRow = std::min<long long>(picture.height, static_cast<long long>(target.height) - y);
+    if (fromColumn >= toColumn || fromRow >= toRow) {
         return;
     }
+    const int from = static_cast<int>(fromColumn);
+    const int to = static_cast<int>(toColumn);
     const bool blend = transparent || picture.opaque.empty();
-    for (long long row = top; row < bottom; ++row) {
-        const int sourceRow = static_cast<int>(row - y);
-        uint32_t* dst = target.pixels + row * target.width;
+    const std::vector<uint32_t>& pixels = blend ? picture.blend : picture.opaque;
+    for (int row = static_cast<int>(fromRow); row < static_cast<int>(toRow); ++row) {
+        uint32_t* dst = target.pixels + static_cast<size_t>(y + row) * target.width;
+        const uint32_t* src = pixels.data() + static_cast<size_t>(row) * picture.width;
         if (!blend) {
-            const uint32_t* src = picture.opaque.data() + static_cast<size_t>(sourceRow) * picture.width;
-            std::memcpy(dst + left, src + (left - x), static_cast<size_t>(right - left) * 4);
+            CopyRow(dst + (x + from), src + from, to - from);
             continue;
         }
-        const RasterSpan span = picture.spans[sourceRow];
-        const long long from = std::max<long long>(left, static_cast<long long>(x) + span.first);
-        const long long to = std::min<long long>(right, static_cast<long long>(x) + span.end);
-        if (from < to) {
-            const uint32_t* src = picture.blend.data() + static_cast<size_t>(sourceRow) * picture.width;
-            BlendRow(dst + from, src + (from - x), static_cast<int>(to - from));
+        // The clear ends are skipped, the fringe blended, the solid run copied.
+        const RasterSpan& span = picture.spans[row];
+        const int first = std::max(span.first, from);
+        const int end = std::min(span.end, to);
+        if (first >= end) {
+            continue;
         }
+        const int solidFirst = std::clamp(span.solidFirst, first, end);
+        const int solidEnd = std::clamp(span.solidEnd, solidFirst, end);
+        BlendRow(dst + (x + first), src + first, solidFirst - first);
+        CopyRow(dst + (x + solidFirst), src + solidFirst, solidEnd - solidFirst);
+        BlendRow(dst + (x + solidEnd), src + solidEnd, end - solidEnd);
     }
 }
 
@@ -237,3 +265,59 @@ RasterPicture MakeRotatedRaster(const RasterPicture& picture, double angle, bool
     UpdateRasterSpans(rotated);
     return rotated;
 }
+
+void PackTurnedCopy(RasterTurns& turns, int step, const RasterPicture& turned) {
+    if (step < 0 || step >= static_cast<int>(turns.copies.size()) || turned.width > kMaxPackedWidth ||
+        turned.height > kMaxPackedWidth) {
+        return;
+    }
+    RasterTurnedCopy& copy = turns.copies[step];
+    copy.width = static_cast<int16_t>(turned.width);
+    copy.height = static_cast<int16_t>(turned.height);
+    copy.at = static_cast<int32_t>(turns.words.size());
+    for (const RasterSpan& span : turned.spans) {
+        turns.words.push_back(static_cast<uint32_t>(span.first) | static_cast<uint32_t>(span.solidFirst) << 8 |
+                              static_cast<uint32_t>(span.solidEnd) << 16 | static_cast<uint32_t>(span.end) << 24);
+    }
+    for (int y = 0; y < turned.height; ++y) {
+        const RasterSpan& span = turned.spans[y];
+        const uint32_t* row = turned.blend.data() + static_cast<size_t>(y) * turned.width;
+        turns.words.insert(turns.words.end(), row + span.first, row + span.end);
+    }
+}
+
+void BlitTurnedCopy(const RasterTarget& target, const RasterTurns& turns, int step, int x, int y) {
+    const RasterTurnedCopy& copy = turns.copies[step];
+    // Whole copies off the screen, and the columns of the rest that land on it.
+    if (copy.at < 0 || x >= target.width || y >= target.height || x + copy.width <= 0 ||
+        y + copy.height <= 0) {
+        return;
+    }
+    const int from = std::max(0, -x);
+    const int to = std::min<int>(copy.width, target.width - x);
+    const uint32_t* rows = turns.words.data() + copy.at;
+    const uint32_t* pixels = rows + copy.height; // the pixels of the current row, from its first
+    const int lastRow = std::min<int>(copy.height, target.height - y);
+    for (int row = 0; row < lastRow; ++row) {
+        const uint32_t word = rows[row];
+        const int first = static_cast<int>(word & 0xFF);
+        const int end = static_cast<int>(word >> 24);
+        const uint32_t* rowPixels = pixels;
+        pixels += end - first;
+        if (y + row < 0) {
+            continue;
+        }
+        const int left = std::max(first, from);
+        const int right = std::min(end, to);
+        if (left >= right) {
+            continue;
+        }
+        const int solidFirst = std::clamp(static_cast<int>((word >> 8) & 0xFF), left, right);
+        const int solidEnd = std::clamp(static_cast<int>((word >> 16) & 0xFF), solidFirst, right);
+        uint32_t* dst = target.pixels + static_cast<size_t>(y + row) * target.width;
+        BlendRow(dst + (x + left), rowPixels + (left - first), solidFirst - left);
+        CopyRow(dst + (x + solidFirst), rowPixels + (solidFirst - first), solidEnd - solidFirst);
+        BlendRow(dst + (x + solidEnd), rowPixels + (solidEnd - first), right - solidEnd);
+    }
+}
+

@@ -12,10 +12,14 @@
 #include <cstdint>
 #include <vector>
 
-// The part of a picture row that is not fully transparent: [first, end).
+// The part of a picture row that is not fully transparent, [first, end), and
+// within it the first run of fully opaque pixels, [solidFirst, solidEnd), which
+// is copied rather than blended.
 struct RasterSpan {
     int first = 0;
     int end = 0;
+    int solidFirst = 0;
+    int solidEnd = 0;
 };
 
 struct RasterPicture {
@@ -56,6 +60,32 @@ void DrawRasterTransformed(const RasterTarget& target, const RasterPicture& pict
                            bool transparent, bool mirror, bool bilinear);
 
 // A transparent copy of the picture rotated by `angle`, centred on
-// (width / 2, height / 2) of the copy, made once and drawn many times with
-// BlitRaster at the rounded position of the wanted centre.
+// (width / 2, height / 2) of the copy, made once and drawn many times at the
+// rounded position of the wanted centre.
 RasterPicture MakeRotatedRaster(const RasterPicture& picture, double angle, bool bilinear);
+
+// Turned copies of one small picture, one per angle step, packed tightly:
+// a frame full of bullets draws thousands of them, and the fewer memory lines
+// a copy spans, the faster that goes. Each copy, from word `at` of `words`:
+// one word per row (its clear ends and solid run, a byte each: first,
+// solidFirst, solidEnd, end), then the pixels of each row between its clear
+// ends, row after row.
+struct RasterTurnedCopy {
+    int16_t width = 0;
+    int16_t height = 0;
+    int32_t at = -1; // -1: not made yet
+};
+
+struct RasterTurns {
+    std::vector<RasterTurnedCopy> copies; // one per angle step
+    std::vector<uint32_t> words;
+};
+
+// Largest copy the packing holds: spans are stored in bytes.
+constexpr int kMaxPackedWidth = 255;
+
+// Packs a turned copy (at most kMaxPackedWidth wide) as step `step`.
+void PackTurnedCopy(RasterTurns& turns, int step, const RasterPicture& turned);
+
+// Draws copy `step` with its top-left corner at (x, y), blending it.
+void BlitTurnedCopy(const RasterTarget& target, const RasterTurns& turns, int step, int x, int y);
