@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -84,6 +85,7 @@ struct SdlKitState {
     uint64_t paceFrames = 0;
     uint64_t retraceCheckStart = 0;
     uint64_t retraceFrames = 0;
+    double sleepOverrun = 0; // how late sleeps wake up, in counter ticks (decaying maximum)
 
     PadSlot pad;
     bool padReady = false;
@@ -225,7 +227,9 @@ void CheckRetrace(SdlKitState& s) {
     }
 }
 
-// Sleeps, then spins the last stretch, until the next frame is due.
+// Sleeps, then spins the last stretch, until the next frame is due. The
+// stretch spun is how late the system's sleeps have lately woken up (between
+// 1 and 3 ms): on a busy machine a sleep can overrun by a few milliseconds.
 void WaitForFrame(SdlKitState& s) {
     ++s.paceFrames;
     const uint64_t due = s.paceStart + s.paceFrames * s.counterFrequency / kFramesPerSecond;
@@ -238,11 +242,15 @@ void WaitForFrame(SdlKitState& s) {
         }
         return;
     }
-    const uint64_t spin = s.counterFrequency / 1000; // the last millisecond
-    if (due - now > spin) {
-        const uint64_t sleepTicks = due - now - spin;
+    const double millisecond = static_cast<double>(s.counterFrequency) / 1000;
+    const double spin = std::clamp(s.sleepOverrun + millisecond / 4, millisecond, 3 * millisecond);
+    if (static_cast<double>(due - now) > spin) {
+        const uint64_t sleepTicks = due - now - static_cast<uint64_t>(spin);
         const auto sleepMicroseconds = static_cast<long long>(sleepTicks * 1000000 / s.counterFrequency);
         std::this_thread::sleep_for(std::chrono::microseconds(sleepMicroseconds));
+        const uint64_t woke = SDL_GetPerformanceCounter();
+        const double overrun = static_cast<double>(woke) - static_cast<double>(now + sleepTicks);
+        s.sleepOverrun = std::max(overrun, s.sleepOverrun * 0.98);
     }
     do {
         now = SDL_GetPerformanceCounter();
