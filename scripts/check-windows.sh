@@ -35,7 +35,7 @@ failed=0
 pass() { echo "PASS: $*"; passed=$((passed + 1)); }
 fail() { echo "FAIL: $*"; failed=$((failed + 1)); }
 finish() {
-  echo "windows check: $passed passed, $failed failed"
+  echo "windows: $passed passed, $failed failed"
   [ "$failed" -eq 0 ] && [ "$passed" -eq 4 ]
   exit
 }
