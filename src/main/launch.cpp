@@ -1,36 +1,73 @@
 #include "main/launch.h"
 
+#include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <memory>
+#include <string>
 
 #include "app/program.h"
+#include "main/game_options.h"
+#include "platform/replay_kit.h"
 #include "platform/sdl_kit.h"
+#include "replay/replay_file.h"
 
 namespace {
 
-const char* const kUsage =
-    "usage: porukaton [--help] [--version]\n"
-    "A vertical shoot-'em-up: collect exactly 48 credits within the school year.\n"
-    "Run it in the folder that holds the game's 'イラスト' and 'サウンド' folders.\n"
-    "Controls: arrow keys move, Z shoots and confirms, X quits on the title screen.\n";
+// A recording's seed: different from one run to the next, like the kit's own.
+uint64_t SeedFromClock() {
+    const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
+    const auto steady = std::chrono::steady_clock::now().time_since_epoch().count();
+    return static_cast<uint64_t>(wall) ^ (static_cast<uint64_t>(steady) << 17);
+}
 
 }  // namespace
 
 int RunGame(int argc, char** argv) {
-    for (int i = 1; i < argc; i++) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("porukaton %s\n", PORUKATON_VERSION);
-            return 0;
-        }
-        std::fprintf(stderr, "porukaton: unknown option '%s'\n%s", argv[i], kUsage);
+    GameOptions options;
+    std::string error;
+    if (!ParseGameOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "porukaton: %s\n%s", error.c_str(), kGameUsage);
         return 2;
     }
-    SdlKit kit{SdlKitOptions{}};
-    const auto program = std::make_unique<Program>(kit);
-    return RunProgram(*program);
+    if (options.help) {
+        std::fputs(kGameUsage, stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("porukaton %s\n", PORUKATON_VERSION);
+        return 0;
+    }
+
+    Replay replay;
+    std::FILE* recording = nullptr;
+    if (!options.replayPath.empty() && !LoadReplayFile(options.replayPath, replay, error)) {
+        std::fprintf(stderr, "porukaton: %s\n", error.c_str());
+        return 2;
+    }
+    if (!options.recordPath.empty()) {
+        recording = OpenReplayForWriting(options.recordPath, options.force, error);
+        if (recording == nullptr) {
+            std::fprintf(stderr, "porukaton: %s\n", error.c_str());
+            return 2;
+        }
+        replay.seed = SeedFromClock();
+    }
+
+    SdlKit sdl{SdlKitOptions{}};
+    std::unique_ptr<ReplayKit> replayKit;
+    Kit* kit = &sdl;
+    if (!options.replayPath.empty()) {
+        replayKit = std::make_unique<ReplayKit>(sdl, replay, ReplayKit::Mode::Play);
+        kit = replayKit.get();
+    } else if (recording != nullptr) {
+        replayKit = std::make_unique<ReplayKit>(sdl, replay, ReplayKit::Mode::Record);
+        kit = replayKit.get();
+    }
+    const auto program = std::make_unique<Program>(*kit);
+    int code = RunProgram(*program);
+    if (recording != nullptr && !SaveReplayFile(recording, options.recordPath, replay, error)) {
+        std::fprintf(stderr, "porukaton: %s\n", error.c_str());
+        code = code == 0 ? 1 : code;
+    }
+    return code;
 }

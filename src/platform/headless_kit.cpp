@@ -3,24 +3,6 @@
 #include <cstdio>
 #include <utility>
 
-uint64_t PortableRandom::Next() {
-    state += 0x9E3779B97F4A7C15ull;
-    uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
-int PortableRandom::Uniform(int max) {
-    const uint64_t range = static_cast<uint64_t>(max) + 1;
-    const uint64_t limit = UINT64_MAX - UINT64_MAX % range;
-    uint64_t r = Next();
-    while (r >= limit) {
-        r = Next();
-    }
-    return static_cast<int>(r % range);
-}
-
 HeadlessKit::HeadlessKit(uint64_t seed, std::string assetRoot) : random(seed), root(std::move(assetRoot)) {
     // Room for the busiest frame, so that recording a frame never allocates: every bullet,
     // enemy, shot and item of full pools plus the field and board; every sound of a frame.
@@ -211,8 +193,5 @@ int HeadlessKit::StopSound(int sound) {
 }
 
 int HeadlessKit::RandomInt(int max) {
-    if (max < 0) {
-        return 0;
-    }
-    return random.Uniform(max);
+    return random.RandomInt(max);
 }

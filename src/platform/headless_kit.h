@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/portable_random.h"
 
 // What the game hands the headless kit before each loop pass: the keys and joypad
 // bits held during that pass, and whether the window is closed in it.
@@ -34,19 +35,6 @@ struct SoundRecord {
     bool play;  // false: a stop
     int sound;
     int playType;
-};
-
-// The portable random generator of the headless kit: the same numbers on every
-// platform and compiler for the same seed (splitmix64 with exact rejection).
-class PortableRandom {
-public:
-    explicit PortableRandom(uint64_t seed) : state(seed) {}
-    uint64_t Next();
-    // Uniform from 0 to max inclusive; max must be 0 or more.
-    int Uniform(int max);
-
-private:
-    uint64_t state;
 };
 
 // The kit with no window and no sound device. It loads nothing but checks that

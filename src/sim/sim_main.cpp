@@ -1,12 +1,15 @@
-// porukaton-sim: the game on the headless kit, driven by a script of held keys.
+// porukaton-sim: the game on the headless kit, driven by a script of held keys, a
+// replay file or the autoplayer.
 
 #include <cstdio>
 #include <iostream>
 #include <string>
 
 #include "app/program.h"
+#include "replay/replay_file.h"
 #include "sim/autoplayer.h"
 #include "sim/input_script.h"
+#include "sim/replay_input.h"
 #include "sim/schedule_csv.h"
 #include "sim/sim_options.h"
 #include "sim/sim_runner.h"
@@ -48,14 +51,40 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The input file is a replay when it says so in its first line, else a script.
     InputScript script;
+    Replay replay;
+    bool replaying = false;
     if (!options.inputPath.empty()) {
         std::string text;
         if (!ReadWholeFile(options.inputPath, text)) {
-            std::cerr << "porukaton-sim: " << options.inputPath << ": cannot read the input script\n";
+            std::cerr << "porukaton-sim: " << options.inputPath << ": cannot read the input file\n";
             return 2;
         }
-        if (!ParseInputScript(text, options.inputPath, script, error)) {
+        if (LooksLikeReplay(text)) {
+            if (!ReadReplay(text, replay, error)) {
+                std::cerr << "porukaton-sim: " << options.inputPath << ": " << error << "\n";
+                return 2;
+            }
+            if (options.seedGiven && options.seed != replay.seed) {
+                std::cerr << "porukaton-sim: " << options.inputPath << ": the replay brings its own seed ("
+                          << replay.seed << "); leave out --seed\n";
+                return 2;
+            }
+            options.seed = replay.seed;
+            replaying = true;
+        } else if (!ParseInputScript(text, options.inputPath, script, error)) {
+            std::cerr << "porukaton-sim: " << error << "\n";
+            return 2;
+        }
+    }
+
+    std::FILE* recordFile = nullptr;
+    Replay recording;
+    recording.seed = options.seed;
+    if (!options.recordPath.empty()) {
+        recordFile = OpenReplayForWriting(options.recordPath, options.force, error);
+        if (recordFile == nullptr) {
             std::cerr << "porukaton-sim: " << error << "\n";
             return 2;
         }
@@ -79,8 +108,13 @@ int main(int argc, char** argv) {
     Autoplayer autoplayer(options.autoplayMode, options.seed);
     if (options.autoplay) {
         run.chooseInput = [&autoplayer](const Program& p, long long) { return ChooseAutoplayInput(autoplayer, p); };
+    } else if (replaying) {
+        run.chooseInput = ReplayInput(replay);
     } else {
         run.chooseInput = [&script](const Program&, long long pass) { return InputForPass(script, pass); };
+    }
+    if (recordFile != nullptr) {
+        run.chooseInput = RecordingInput(run.chooseInput, recording);
     }
     std::string line;
     if (trace != nullptr) {
@@ -93,6 +127,10 @@ int main(int argc, char** argv) {
     const SimResult result = RunSimulation(run);
     if (trace != nullptr && trace != stdout && std::fclose(trace) != 0) {
         std::cerr << "porukaton-sim: " << options.tracePath << ": error while writing the trace\n";
+        return 2;
+    }
+    if (recordFile != nullptr && !SaveReplayFile(recordFile, options.recordPath, recording, error)) {
+        std::cerr << "porukaton-sim: " << error << "\n";
         return 2;
     }
     if (result.exitCode != 0) {

@@ -1,0 +1,50 @@
+#include "main/game_options.h"
+
+const char* const kGameUsage =
+    "usage: porukaton [--record FILE [--force] | --replay FILE] [--help] [--version]\n"
+    "A vertical shoot-'em-up: collect exactly 48 credits within the school year.\n"
+    "Run it in the folder that holds the game's 'イラスト' and 'サウンド' folders.\n"
+    "Controls: arrow keys move, Z shoots and confirms, X quits on the title screen.\n"
+    "  --record FILE  write the game's random seed and every frame's buttons to FILE,\n"
+    "                 a replay file; an existing FILE is kept unless --force is given\n"
+    "  --replay FILE  play a replay file back in the window; the keyboard is ignored\n"
+    "                 and closing the window ends it (porukaton-sim --input plays it too)\n"
+    "  --help         show this help\n"
+    "  --version      show the version\n";
+
+bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, std::string& error) {
+    for (int i = 1; i < argc; i++) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
+        } else if (arg == "--force") {
+            options.force = true;
+        } else if (arg == "--record" || arg == "--replay") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0' || std::string(argv[i + 1]).rfind("--", 0) == 0) {
+                error = "option " + arg + " needs a file name";
+                return false;
+            }
+            i += 1;
+            std::string& path = arg == "--record" ? options.recordPath : options.replayPath;
+            if (!path.empty()) {
+                error = "option " + arg + " is given twice";
+                return false;
+            }
+            path = argv[i];
+        } else {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+    }
+    if (!options.recordPath.empty() && !options.replayPath.empty()) {
+        error = "--record and --replay cannot be used together";
+        return false;
+    }
+    if (options.force && options.recordPath.empty()) {
+        error = "--force only goes with --record";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+// A replay: the random seed of a run and the buttons held in each of its passes,
+// enough to play the run again exactly, in the game's window or in porukaton-sim.
+//
+// The file is ASCII text, lines ending in LF (a CR before it is ignored):
+//
+//   porukaton-replay 1          the format's name and version
+//   seed 1234567890             RandomInt's seed, a decimal 64-bit number
+//   passes 4459                 how many loop passes read input
+//   # comment                   lines starting with '#' are ignored
+//   120 10 00                   COUNT KEYS PAD: the same buttons for COUNT passes
+//   ...
+//   end 1a2b3c4d                FNV-1a 32-bit hash (8 hex digits) of every line
+//                               above this one, each taken with one LF
+//
+// KEYS and PAD are two hex digits each: bit 0 down, 1 left, 2 right, 3 up, 4 shot
+// (Z, the pad's first button), 5 cancel (X, its second button). KEYS says which of
+// the arrow keys, Z and X were down, PAD which of joypad 1's bits 0 to 5 were set:
+// the two are kept apart because the game counts a key and a pad bit separately
+// before it merges them. The runs' counts add up to `passes`. A run that ends by
+// the window being closed is played back by closing the window in the first pass
+// after the last recorded one.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+constexpr int kReplayVersion = 1;
+constexpr const char* kReplayMagic = "porukaton-replay";
+constexpr long long kReplayMaxPasses = 1000000000;  // some six months of play
+
+// Bits of the six buttons in KEYS and PAD.
+constexpr unsigned kReplayDown = 1u << 0;
+constexpr unsigned kReplayLeft = 1u << 1;
+constexpr unsigned kReplayRight = 1u << 2;
+constexpr unsigned kReplayUp = 1u << 3;
+constexpr unsigned kReplayShot = 1u << 4;
+constexpr unsigned kReplayCancel = 1u << 5;
+constexpr unsigned kReplayButtonMask = 0x3f;
+
+// One pass's input: the keys and the joypad bits of the six buttons.
+struct ReplayFrame {
+    unsigned keys = 0;
+    unsigned pad = 0;
+};
+
+struct ReplayRun {
+    long long count;
+    ReplayFrame frame;
+};
+
+struct Replay {
+    uint64_t seed = 0;
+    long long passes = 0;
+    std::vector<ReplayRun> runs;
+};
+
+// Adds one pass at the end.
+void AppendReplayFrame(Replay& replay, ReplayFrame frame);
+
+// Reads a replay's passes in order.
+struct ReplayCursor {
+    size_t run = 0;
+    long long used = 0;  // passes taken from the current run
+    long long pass = 0;  // passes taken in all
+};
+// False once every pass has been taken.
+bool NextReplayFrame(const Replay& replay, ReplayCursor& cursor, ReplayFrame& frame);
+
+// The frame of the keyboard's key bytes (1 = down, indexed by key code) and the joypad bits.
+ReplayFrame FrameFromInput(const char keys[256], int pad);
+// Sets the six keys in `keys` (other bytes untouched) and returns the joypad bits.
+int InputFromFrame(ReplayFrame frame, char keys[256]);
+
+std::string WriteReplay(const Replay& replay);
+
+// True when the text starts with the replay format's name.
+bool LooksLikeReplay(const std::string& text);
+
+// Parses a replay. On failure returns false with the reason in `error` (without
+// the file's name).
+bool ReadReplay(const std::string& text, Replay& replay, std::string& error);
+
+// Reads a whole file (at most 64 MB). On failure returns false with the reason in `error`.
+bool ReadWholeFile(const std::string& path, std::string& text, std::string& error);
+
+// Reads and parses a replay file; the error names the file.
+bool LoadReplayFile(const std::string& path, Replay& replay, std::string& error);
+
+// Opens a file to record a replay into, refusing to replace an existing one unless
+// `force`; nullptr with the reason (naming the file) in `error`.
+std::FILE* OpenReplayForWriting(const std::string& path, bool force, std::string& error);
+
+// Writes the replay into the file opened by OpenReplayForWriting and closes it.
+bool SaveReplayFile(std::FILE* file, const std::string& path, const Replay& replay, std::string& error);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "replay/replay_file.h"
+#include "sim/sim_runner.h"
+
+// The runner's input from a replay: each pass takes the replay's next frame, and the
+// pass after the last one closes the window, as the recorded run ended. `replay`
+// must outlive the chooser.
+InputChooser ReplayInput(const Replay& replay);
+
+// Passes the input that `inner` chooses on and adds it to `recording`, one frame for
+// each pass that reads input (not the one whose window is closed).
+InputChooser RecordingInput(InputChooser inner, Replay& recording);
