@@ -53,6 +53,7 @@ Take JudgeTake(AutoplayMode mode, int count, int taken) {
         }
         return after == kCreditsToClear ? Take::Ruin : after > kCreditsToClear ? Take::Goal : Take::Good;
     case AutoplayMode::Timeout:
+    case AutoplayMode::Random:
         return after >= kCreditsToClear ? Take::Ruin : Take::Good;
     }
     return Take::Good;
@@ -107,6 +108,7 @@ struct View {
     const std::vector<SeenMover>* bullets;
     const std::vector<SeenMover>* items;
     const std::vector<SeenMover>* shots;
+    const std::vector<SeenMover>* nearEnemies;  // those that could come near the player soon
 };
 
 // --- looking -------------------------------------------------------------------
@@ -175,14 +177,18 @@ void LookAtBullets(Autoplayer& a, const Program& p, int px, int py) {
     for (int g = 0; g < kShotGroupCapacity; g++) {
         const ShotGroup& group = p.groups.ShotGroupPool[g];
         if (group.state == GroupFree) {
-            continue;  // a free group has no bullet in flight
+            a.groupTop[g] = -1;  // a free group has no bullet in flight
+            continue;
         }
-        for (int b = 0; b < kBulletsPerGroup; b++) {
+        // A new bullet takes the lowest free number: past the highest one seen so far,
+        // new bullets can only follow each other.
+        for (int b = 0; b < kBulletsPerGroup && (b <= a.groupTop[g] || group.bullets[b].active == 1); b++) {
             const Bullet& bullet = group.bullets[b];
             SeenObject& seen = a.bullets[g * kBulletsPerGroup + b];
             if (bullet.active != 1) {
                 continue;
             }
+            a.groupTop[g] = std::max(a.groupTop[g], b);
             double vx = 0.0;
             double vy = 0.0;
             bool known = false;
@@ -265,6 +271,9 @@ PlanOutcome FollowPlan(const Autoplayer& a, const View& v, int dx, int dy, int h
         if (!stunned && t <= hold) {
             StepPlayer(x, y, dx, dy);
         }
+        if (stunned && itemPasses <= kBulletPasses) {
+            break;  // it stands still from here on and no item can matter
+        }
         if (!stunned && t <= kBulletPasses) {
             for (const SeenMover& b : *v.bullets) {
                 const double d = Square(b.x + b.vx * t - x) + Square(b.y + b.vy * t - y);
@@ -280,7 +289,7 @@ PlanOutcome FollowPlan(const Autoplayer& a, const View& v, int dx, int dy, int h
                 }
             }
             if (out.nearAt == 0) {
-                for (const SeenMover& e : *v.enemies) {
+                for (const SeenMover& e : *v.nearEnemies) {
                     if (Square(e.x + e.vx * t - x) + Square(e.y + e.vy * t - y) < kEnemyMargin2) {
                         out.nearAt = t;
                         break;
@@ -891,7 +900,15 @@ FrameInput PlayPass(Autoplayer& a, const Program& p) {
         in.keys[kKeyZ] = a.mode != AutoplayMode::Timeout ? 1 : 0;
         return in;  // stunned: no step is taken
     }
-    const View v{px, py, p.credits.CreditCount, &a.seenEnemies, &a.seenBullets, &a.seenItems, &a.seenShots};
+    a.nearEnemies.clear();
+    for (const SeenMover& e : a.seenEnemies) {
+        const double reach = 48.0 + kBulletPasses * (std::sqrt(e.vx * e.vx + e.vy * e.vy) + 4.25);
+        if (Square(e.x - px) + Square(e.y - py) < reach * reach) {
+            a.nearEnemies.push_back(e);
+        }
+    }
+    const View v{px,          py,           p.credits.CreditCount, &a.seenEnemies, &a.seenBullets,
+                 &a.seenItems, &a.seenShots, &a.nearEnemies};
     int gx = 0;
     int gy = 0;
     bool fire = a.mode != AutoplayMode::Timeout;
@@ -905,6 +922,28 @@ FrameInput PlayPass(Autoplayer& a, const Program& p) {
     return in;
 }
 
+// Every pass each of the six keys, and each of joypad 1's sixteen bits, changes with
+// a chance of one in eight; X never goes down on the title, which it would end.
+FrameInput MashButtons(Autoplayer& a, const Program& p) {
+    static const int kKeys[] = {kKeyDown, kKeyLeft, kKeyRight, kKeyUp, kKeyZ, kKeyX};
+    for (const int key : kKeys) {
+        if (a.random.Uniform(7) == 0) {
+            a.mashed.keys[key] = a.mashed.keys[key] != 0 ? 0 : 1;
+        }
+    }
+    for (int bit = 0; bit < 16; bit++) {
+        if (a.random.Uniform(7) == 0) {
+            a.mashed.pad ^= 1 << bit;
+        }
+    }
+    FrameInput in = a.mashed;
+    if (p.scenes.CurrentScene == SceneTitle) {
+        in.keys[kKeyX] = 0;
+        in.pad &= ~(1 << 5);
+    }
+    return in;
+}
+
 }  // namespace
 
 bool ParseAutoplayMode(const std::string& name, AutoplayMode& mode) {
@@ -914,6 +953,8 @@ bool ParseAutoplayMode(const std::string& name, AutoplayMode& mode) {
         mode = AutoplayMode::Timeout;
     } else if (name == "overshoot") {
         mode = AutoplayMode::Overshoot;
+    } else if (name == "random") {
+        mode = AutoplayMode::Random;
     } else {
         return false;
     }
@@ -925,6 +966,7 @@ const char* AutoplayModeName(AutoplayMode mode) {
     case AutoplayMode::Clear: return "clear";
     case AutoplayMode::Timeout: return "timeout";
     case AutoplayMode::Overshoot: return "overshoot";
+    case AutoplayMode::Random: return "random";
     }
     return "clear";
 }
@@ -932,16 +974,23 @@ const char* AutoplayModeName(AutoplayMode mode) {
 Autoplayer::Autoplayer(AutoplayMode playMode, uint64_t variant)
     : mode(playMode),
       idlePasses(static_cast<int>(variant % 60)),
+      random(variant),
       enemies(kEnemyCapacity),
       shots(kShotCapacity),
-      bullets(static_cast<size_t>(kShotGroupCapacity) * kBulletsPerGroup) {
+      bullets(static_cast<size_t>(kShotGroupCapacity) * kBulletsPerGroup),
+      groupTop(kShotGroupCapacity, -1) {
     seenEnemies.reserve(kEnemyCapacity);
     seenBullets.reserve(256);
     seenItems.reserve(kItemCapacity);
+    seenShots.reserve(kShotCapacity);
+    nearEnemies.reserve(kEnemyCapacity);
 }
 
 FrameInput ChooseAutoplayInput(Autoplayer& a, const Program& p) {
     a.pass += 1;
+    if (a.mode == AutoplayMode::Random) {
+        return MashButtons(a, p);
+    }
     FrameInput in;
     switch (p.scenes.CurrentScene) {
     case ScenePlay:

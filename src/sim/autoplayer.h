@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/headless_kit.h"
+#include "platform/portable_random.h"
 
 struct Program;
 
@@ -13,9 +14,10 @@ enum class AutoplayMode {
     Clear,      // collect exactly 48 credits, then confirm the clear screen: the program ends
     Timeout,    // shoot nothing, let the year run out, go back to the title and quit there
     Overshoot,  // hold 47, take two credits at once and play the never-ending year past span 4
+    Random,     // mash the buttons and the joypad at random, X on the title excepted
 };
 
-// "clear", "timeout" or "overshoot".
+// "clear", "timeout", "overshoot" or "random".
 bool ParseAutoplayMode(const std::string& name, AutoplayMode& mode);
 const char* AutoplayModeName(AutoplayMode mode);
 
@@ -78,15 +80,20 @@ struct Autoplayer {
     bool forced = false;     // the step below is taken whatever the bullets do
     int forcedMove[2] = {0, 0};
 
+    PortableRandom random;  // the random mode's buttons
+    FrameInput mashed;      // the buttons the random mode holds
+
     std::vector<SeenObject> enemies;  // by enemy slot
     std::vector<SeenObject> shots;    // by player shot slot
     std::vector<SeenObject> bullets;  // by group * kBulletsPerGroup + bullet
+    std::vector<int> groupTop;        // by group: the highest bullet number seen flying, -1 for none
 
     // The current pass's view, rebuilt every pass (kept here to reuse the memory).
     std::vector<SeenMover> seenEnemies;
     std::vector<SeenMover> seenBullets;
     std::vector<SeenMover> seenItems;
     std::vector<SeenMover> seenShots;
+    std::vector<SeenMover> nearEnemies;  // the enemies that could come near the player soon
 };
 
 // The buttons for the next pass, chosen from the program as it stands after the

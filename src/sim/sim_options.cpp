@@ -18,8 +18,9 @@ const char* const kSimUsage =
     "                  (the default: exactly 48 credits, then the clear screen ends the\n"
     "                  program), 'timeout' (the year runs out, back to the title, quit)\n"
     "                  or 'overshoot' (47 to 49 at once, then the never-ending year\n"
-    "                  through all four spans, then the window is closed). The seed also\n"
-    "                  sets how long it waits before it starts to play.\n"
+    "                  through all four spans, then the window is closed) or 'random'\n"
+    "                  (random keys and joypad bits, X on the title excepted: a soak).\n"
+    "                  The seed also sets how long it waits before it starts to play.\n"
     "  --trace FILE    write one JSON line per pass ('-' for standard output)\n"
     "  --record FILE   write the run's seed and buttons as a replay file, which the\n"
     "                  game plays back with --replay; an existing file is kept unless\n"
@@ -97,7 +98,7 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
         } else if (arg.compare(0, 11, "--autoplay=") == 0) {
             options.autoplay = true;
             if (!ParseAutoplayMode(arg.substr(11), options.autoplayMode)) {
-                error = "unknown autoplay mode '" + arg.substr(11) + "' (clear, timeout or overshoot)";
+                error = "unknown autoplay mode '" + arg.substr(11) + "' (clear, timeout, overshoot or random)";
                 return false;
             }
         } else if (arg == "--record") {
