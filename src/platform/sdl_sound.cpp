@@ -53,10 +53,32 @@ void GrowChannels(SoundDevice& device) {
     device.channelStart.resize(count, 0);
 }
 
+// ALSA writes its own complaints to stderr when there is no sound card; the
+// kit says what matters in one line of its own, so ALSA's are silenced.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
+
+void SetAlsaErrors(void* alsa, AlsaErrorHandler handler) {
+    if (alsa == nullptr) {
+        return;
+    }
+    const auto set = reinterpret_cast<SetAlsaErrorHandler>(SDL_LoadFunction(alsa, "snd_lib_error_set_handler"));
+    if (set != nullptr) {
+        set(handler);
+    }
+}
+
 } // namespace
 
 void OpenSoundDevice(SoundDevice& device) {
     CloseSoundDevice(device);
+#if defined(__linux__)
+    device.alsa = SDL_LoadObject("libasound.so.2");
+    SetAlsaErrors(device.alsa, &IgnoreAlsaError);
+    SDL_ClearError();
+#endif
     Mix_Init(MIX_INIT_MP3);
     device.started = true;
     device.open = OpenMixer();
@@ -98,6 +120,10 @@ void CloseSoundDevice(SoundDevice& device) {
     }
     if (device.started) {
         Mix_Quit();
+    }
+    if (device.alsa != nullptr) {
+        SetAlsaErrors(device.alsa, nullptr);
+        SDL_UnloadObject(device.alsa);
     }
     device = SoundDevice{};
 }

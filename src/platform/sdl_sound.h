@@ -25,6 +25,7 @@ struct SoundClip {
 
 struct SoundDevice {
     bool started = false;           // the mixer's decoders are loaded
+    void* alsa = nullptr;           // ALSA's library, held while its messages are silenced
     bool open = false;              // false: every sound is silent
     std::vector<SoundClip> clips;
     std::vector<int> channelClip;   // per mixer channel: the clip that last played on it
