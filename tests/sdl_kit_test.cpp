@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 #include <gtest/gtest.h>
@@ -608,6 +609,48 @@ TEST_F(SdlKitTest, PlayOnceEndsAndLoopGoesOn) {
     EXPECT_EQ(kit->CountSoundPlays(looped), 1);
     kit->StopSound(looped);
     EXPECT_EQ(kit->CountSoundPlays(looped), 0);
+}
+
+// The game's long MP3 tracks, from the asset pack when this build has one:
+// streamed, looped past their end, and two of them playing at once.
+TEST_F(SdlKitTest, LongMp3TracksLoopAndPlayTogether) {
+#ifndef PORUKATON_ASSET_DIR
+    GTEST_SKIP() << "no asset pack in this build";
+#else
+    const std::string root = PORUKATON_ASSET_DIR;
+    const std::string title = root + "/サウンド/タイトル/OP 用　改　ミカリオ  kari.mp3";
+    const std::string stage = root + "/サウンド/ステージ/１面　道中（ぽむりん）.mp3";
+    if (!fs::exists(title) || !fs::exists(stage)) {
+        GTEST_SKIP() << "the asset pack has not been built";
+    }
+    const int titleMusic = kit->LoadSound(title.c_str(), 3, -1);
+    const int stageMusic = kit->LoadSound(stage.c_str(), 3, -1);
+    ASSERT_NE(titleMusic, kFailureHandle);
+    ASSERT_NE(stageMusic, kFailureHandle);
+
+    kit->PlaySound(titleMusic, kPlayLoop, 1);
+    ASSERT_EQ(Mix_PlayingMusic(), 1) << "a long track streams";
+    const double length = Mix_MusicDuration(nullptr);
+    ASSERT_GT(length, 10.0);
+    Mix_SetMusicPosition(length - 0.3); // the silent device plays in real time
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_EQ(kit->CountSoundPlays(titleMusic), 1) << "looped past its end";
+
+    kit->PlaySound(stageMusic, kPlayOnce, 1);
+    EXPECT_EQ(kit->CountSoundPlays(stageMusic), 1) << "a second track plays beside the first";
+    EXPECT_EQ(kit->CountSoundPlays(titleMusic), 1);
+    kit->StopSound(titleMusic);
+    EXPECT_EQ(kit->CountSoundPlays(titleMusic), 0);
+    EXPECT_EQ(kit->CountSoundPlays(stageMusic), 1);
+
+    // Once through, then silent.
+    kit->StopSound(stageMusic);
+    kit->PlaySound(stageMusic, kPlayOnce, 1);
+    ASSERT_EQ(Mix_PlayingMusic(), 1);
+    Mix_SetMusicPosition(Mix_MusicDuration(nullptr) - 0.3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_EQ(kit->CountSoundPlays(stageMusic), 0);
+#endif
 }
 
 // ---------------------------------------------------------------------------
