@@ -7,7 +7,7 @@
 //   AutoplayClear  the autoplayer from the title to the clear screen and the end;
 //   HeldShotYear   the same year with Z held and no autoplayer: the game's own share.
 // The counter x_realtime says how many times faster than the 60 frames a second of
-// the real game the run goes.
+// the real game the run goes (Google Benchmark shows it as a rate, with "/s").
 //
 // In a window (the real kit; under a virtual X server when there is no display, see
 // bench/run-kit-bench.sh), StartUpToTitle is the game's start-up from making the kit

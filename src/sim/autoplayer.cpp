@@ -15,8 +15,14 @@
 // when it picks up credits that spoil the count (two at once at 47 in a clearing
 // run, any single one at 47 in an overshoot run), and bad when a bullet touches the
 // player (who then stands stunned while the items fall on). The goal is the credit
-// item that is most urgent to catch, or else the spot below the enemy it has hit
-// most often.
+// item whose time to be caught runs short, or else the spot below the enemy it has
+// hit most often.
+//
+// An overshoot run at 47 works on a pair of enemies that came in together, one
+// hovering straight above the other: it wounds the lower one until one more pencil
+// kills it, kills the upper one once it drifts off sideways, and times the lower
+// one's last pencil so that it dies as the first item falls past it. The two items
+// then fall side by side, and it walks to a spot from which one step takes both.
 
 namespace {
 
