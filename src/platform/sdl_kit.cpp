@@ -13,12 +13,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #if defined(__linux__)
@@ -46,6 +46,7 @@ constexpr size_t kTurnedWordBudget = size_t{32} << 20;
 constexpr size_t kTextCacheEntries = 512;
 
 constexpr int kLogFontSize = 16;
+constexpr size_t kLogLinesKept = 40; // more than the screen shows
 constexpr uint32_t kBlackPixel = 0xFF000000u;
 
 constexpr double kTwoPi = 6.283185307179586;
@@ -101,9 +102,8 @@ struct SdlKitState {
 
     TextFont logFont;
     bool logFontTried = false;
-    std::vector<std::string> logLines;   // finished lines
-    std::string logLine;                 // the line still being written
-    std::vector<RasterPicture> logPictures;
+    std::string logLine;                    // the line still being written
+    std::vector<RasterPicture> logPictures; // the newest finished lines
     RasterPicture logLinePicture;
 
     SoundDevice sound;
@@ -647,7 +647,6 @@ int SdlKit::EndKit() {
     ReleaseFontLookup();
     CloseTextFont(s.logFont);
     s.logFontTried = false;
-    s.logLines.clear();
     s.logLine.clear();
     s.logPictures.clear();
     s.logLinePicture = RasterPicture{};
@@ -710,7 +709,9 @@ int SdlKit::LogText(const char* text) {
     OpenLogFont(s);
     for (const char* c = text; *c != '\0'; ++c) {
         if (*c == '\n') {
-            s.logLines.push_back(s.logLine);
+            if (s.logPictures.size() >= kLogLinesKept) {
+                s.logPictures.erase(s.logPictures.begin());
+            }
             s.logPictures.push_back(LogLinePicture(s, s.logLine));
             s.logLine.clear();
         } else {
