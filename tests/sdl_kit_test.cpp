@@ -648,7 +648,9 @@ TEST_F(SdlKitTest, LongMp3TracksLoopAndPlayTogether) {
     kit->PlaySound(stageMusic, kPlayOnce, 1);
     ASSERT_EQ(Mix_PlayingMusic(), 1);
     Mix_SetMusicPosition(Mix_MusicDuration(nullptr) - 0.3);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    for (int wait = 0; wait < 150 && kit->CountSoundPlays(stageMusic) != 0; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     EXPECT_EQ(kit->CountSoundPlays(stageMusic), 0);
 #endif
 }
