@@ -777,6 +777,7 @@ TEST(PlayerHit, LastsSixtyOneFramesAndTheNextComesInFramePlus62) {
         g.state = 2;  // no owner, bullets standing still
         g.shotPattern = 10;
         g.owner = 998;
+        g.bulletTop = 1;
         Bullet& b = g.bullets[0];
         b = Bullet{};
         b.active = 1;

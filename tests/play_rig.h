@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 // A play scene on the headless kit for the enemy and combat tests: a folder of small
 // readable files standing in for every picture and sound the game loads, a program
 // entered into play, and helpers that put enemies, shots, bullets and items in place.
@@ -170,7 +172,9 @@ struct PlayRig {
 
     // A bullet standing still in an open group.
     Bullet& PutBullet(int group, int bullet, double x, double y, int age = 1) {
-        Bullet& b = p.groups.ShotGroupPool[group].bullets[bullet];
+        ShotGroup& g = p.groups.ShotGroupPool[group];
+        g.bulletTop = std::max(g.bulletTop, bullet + 1);
+        Bullet& b = g.bullets[bullet];
         b = Bullet{};
         b.active = 1;
         b.age = age;

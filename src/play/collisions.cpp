@@ -116,7 +116,8 @@ void CheckBulletsAgainstPlayer(Program& p) {
         if (GetShotGroupState(p, g) <= 0) {
             continue;
         }
-        for (int b = 0; b < kBulletsPerGroup; b++) {
+        const int top = GetBulletTop(p, g);
+        for (int b = 0; b < top; b++) {
             // A bullet that has not moved yet touches nothing.
             if (GetBulletActive(p, g, b) != 1 || GetBulletAge(p, g, b) <= 0 ||
                 !BulletTouches(GetBulletX(p, g, b), GetBulletY(p, g, b), playerX, playerY)) {

@@ -23,7 +23,9 @@ void FireAimed(Program& p, int group, double speed, double spread) {
 
 // Bullets of the slowing patterns lose speed every pass until they are down to 1.5.
 void SlowBullets(Program& p, int group) {
-    for (Bullet& b : GroupAt(p, group).bullets) {
+    ShotGroup& g = GroupAt(p, group);
+    for (int i = 0; i < g.bulletTop; i++) {
+        Bullet& b = g.bullets[i];
         if (b.active == 1 && b.speed > kSlowSpeed) {
             b.speed -= kSlowStep;
         }
@@ -177,12 +179,12 @@ double AimAtPlayer(const Program& p, int group) {
 
 int FindFreeBullet(const Program& p, int group) {
     const ShotGroup& g = p.groups.ShotGroupPool[group];
-    for (int b = 0; b < kBulletsPerGroup; b++) {
+    for (int b = 0; b < g.bulletTop; b++) {
         if (g.bullets[b].active == 0) {
             return b;
         }
     }
-    return -1;
+    return g.bulletTop < kBulletsPerGroup ? g.bulletTop : -1;
 }
 
 void FireBullet(Program& p, int group, double angle, double speed, double spread) {
@@ -203,6 +205,9 @@ void FireBullet(Program& p, int group, double angle, double speed, double spread
     b.speed = spread != 0.0 ? speed + RandomSpread(p, spread) : speed;
     b.age = 0;
     b.active = 1;
+    if (free >= g.bulletTop) {
+        g.bulletTop = free + 1;
+    }
     p.groups.EnemySoundRequests[kEnemyShotSoundSlot] = 1;
 }
 
@@ -213,7 +218,8 @@ void MoveShotGroup(Program& p, int group) {
         g.state = GroupOwnerGone;
     }
     bool anyLeft = false;
-    for (Bullet& b : g.bullets) {
+    for (int i = 0; i < g.bulletTop; i++) {
+        Bullet& b = g.bullets[i];
         if (b.active != 1) {
             continue;
         }
@@ -239,7 +245,8 @@ void DrawBullets(Program& p) {
         if (g.state != GroupOpen && g.state != GroupOwnerGone) {
             continue;
         }
-        for (const Bullet& b : g.bullets) {
+        for (int i = 0; i < g.bulletTop; i++) {
+            const Bullet& b = g.bullets[i];
             if (b.active == 0) {
                 continue;
             }
@@ -287,6 +294,10 @@ double GetBulletX(const Program& p, int group, int bullet) {
 
 double GetBulletY(const Program& p, int group, int bullet) {
     return p.groups.ShotGroupPool[group].bullets[bullet].y;
+}
+
+int GetBulletTop(const Program& p, int group) {
+    return p.groups.ShotGroupPool[group].bulletTop;
 }
 
 void RemoveBullet(Program& p, int group, int bullet) {

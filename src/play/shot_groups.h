@@ -32,6 +32,9 @@ struct ShotGroup {
     int frame;
     int owner;
     double savedAngle;
+    // Bullets take the lowest free number, so every bullet that has flown since the
+    // group opened lies below this mark; the scans over a group stop there.
+    int bulletTop;
     Bullet bullets[kBulletsPerGroup];
 };
 
@@ -65,4 +68,6 @@ int GetBulletActive(const Program& p, int group, int bullet);
 int GetBulletAge(const Program& p, int group, int bullet);
 double GetBulletX(const Program& p, int group, int bullet);
 double GetBulletY(const Program& p, int group, int bullet);
+// One past the highest bullet number that has flown since the group opened.
+int GetBulletTop(const Program& p, int group);
 void RemoveBullet(Program& p, int group, int bullet);

@@ -121,6 +121,7 @@ void ArrangeEverySoundAtOnce(Program& p) {
     g.state = 1;
     g.shotPattern = 7;
     g.owner = 997;
+    g.bulletTop = 1000;
     g.bullets[999] = Bullet{1, 0, 1, 0, GetPlayerX(p), GetPlayerY(p), 0.0, 0.0};
 }
 
