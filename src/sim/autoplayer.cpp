@@ -115,6 +115,7 @@ struct View {
     const std::vector<SeenMover>* items;
     const std::vector<SeenMover>* shots;
     const std::vector<SeenMover>* nearEnemies;  // those that could come near the player soon
+    const std::vector<SeenMover>* nearBullets;
 };
 
 // --- looking -------------------------------------------------------------------
@@ -281,7 +282,7 @@ PlanOutcome FollowPlan(const Autoplayer& a, const View& v, int dx, int dy, int h
             break;  // it stands still from here on and no item can matter
         }
         if (!stunned && t <= kBulletPasses) {
-            for (const SeenMover& b : *v.bullets) {
+            for (const SeenMover& b : *v.nearBullets) {
                 const double d = Square(b.x + b.vx * t - x) + Square(b.y + b.vy * t - y);
                 if (d < kBulletReach2) {
                     out.hitAt = t;
@@ -913,8 +914,17 @@ FrameInput PlayPass(Autoplayer& a, const Program& p) {
             a.nearEnemies.push_back(e);
         }
     }
+    // Only bullets that could reach the margin of a spot the player can step to within the
+    // planned passes take part in the planning (the player steps at most 3 pixels on each axis).
+    a.nearBullets.clear();
+    for (const SeenMover& b : a.seenBullets) {
+        const double reach = 34.0 + kBulletPasses * (std::sqrt(b.vx * b.vx + b.vy * b.vy) + 4.25);
+        if (Square(b.x - px) + Square(b.y - py) < reach * reach) {
+            a.nearBullets.push_back(b);
+        }
+    }
     const View v{px,          py,           p.credits.CreditCount, &a.seenEnemies, &a.seenBullets,
-                 &a.seenItems, &a.seenShots, &a.nearEnemies};
+                 &a.seenItems, &a.seenShots, &a.nearEnemies, &a.nearBullets};
     int gx = 0;
     int gy = 0;
     bool fire = a.mode != AutoplayMode::Timeout;
@@ -990,6 +1000,7 @@ Autoplayer::Autoplayer(AutoplayMode playMode, uint64_t variant)
     seenItems.reserve(kItemCapacity);
     seenShots.reserve(kShotCapacity);
     nearEnemies.reserve(kEnemyCapacity);
+    nearBullets.reserve(kShotGroupCapacity * kBulletsPerGroup);
 }
 
 FrameInput ChooseAutoplayInput(Autoplayer& a, const Program& p) {

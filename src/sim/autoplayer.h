@@ -94,6 +94,7 @@ struct Autoplayer {
     std::vector<SeenMover> seenItems;
     std::vector<SeenMover> seenShots;
     std::vector<SeenMover> nearEnemies;  // the enemies that could come near the player soon
+    std::vector<SeenMover> nearBullets;  // the bullets that could come near the player soon
 };
 
 // The buttons for the next pass, chosen from the program as it stands after the
