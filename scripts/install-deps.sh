@@ -19,6 +19,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # running the real game in a virtual display during tests
   xvfb xauth xdotool
+  # the install test checks the installed desktop entry
+  desktop-file-utils
 )
 
 # ---- Windows build only (installed only with --windows) ----
