@@ -308,7 +308,7 @@ TEST(GameOptions, CommandLines) {
         {{"--record", "a", "--replay", "b"}, "error: cannot be used together"},
         {{"--record", "a", "--record", "b"}, "error: twice"},
         {{"--force"}, "error: --force only goes with --record"},
-        {{"--scale"}, "error: unknown option '--scale'"},
+        {{"--scale"}, "error: --scale needs a number from 1 to 8"},
         {{"replay.txt"}, "error: unknown option 'replay.txt'"},
     };
     for (const Case& c : cases) {

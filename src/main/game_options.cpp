@@ -1,10 +1,14 @@
 #include "main/game_options.h"
 
 const char* const kGameUsage =
-    "usage: porukaton [--record FILE [--force] | --replay FILE] [--help] [--version]\n"
+    "usage: porukaton [--scale N] [--fullscreen] [--record FILE [--force] | --replay FILE]\n"
+    "                 [--help] [--version]\n"
     "A vertical shoot-'em-up: collect exactly 48 credits within the school year.\n"
     "Run it in the folder that holds the game's 'イラスト' and 'サウンド' folders.\n"
-    "Controls: arrow keys move, Z shoots and confirms, X quits on the title screen.\n"
+    "Controls: arrow keys move, Z shoots and confirms, X quits on the title screen;\n"
+    "Alt+Enter or F11 switches between the window and the whole screen.\n"
+    "  --scale N      a window N times 640 x 480, N from 1 to 8 (default 1)\n"
+    "  --fullscreen   start on the whole screen, the picture enlarged and centred\n"
     "  --record FILE  write the game's random seed and every frame's buttons to FILE,\n"
     "                 a replay file; an existing FILE is kept unless --force is given\n"
     "  --replay FILE  play a replay file back in the window; the keyboard is ignored\n"
@@ -21,6 +25,20 @@ bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, s
             options.version = true;
         } else if (arg == "--force") {
             options.force = true;
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (arg == "--scale") {
+            if (i + 1 >= argc) {
+                error = "option --scale needs a number from 1 to 8";
+                return false;
+            }
+            const char* value = argv[i + 1];
+            if (value[0] < '1' || value[0] > '8' || value[1] != '\0') {
+                error = "option --scale needs a number from 1 to 8, not '" + std::string(value) + "'";
+                return false;
+            }
+            i += 1;
+            options.scale = value[0] - '0';
         } else if (arg == "--record" || arg == "--replay") {
             if (i + 1 >= argc || argv[i + 1][0] == '\0' || std::string(argv[i + 1]).rfind("--", 0) == 0) {
                 error = "option " + arg + " needs a file name";

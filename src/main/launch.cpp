@@ -53,7 +53,10 @@ int RunGame(int argc, char** argv) {
         replay.seed = SeedFromClock();
     }
 
-    SdlKit sdl{SdlKitOptions{}};
+    SdlKitOptions look;
+    look.scale = options.scale;
+    look.fullscreen = options.fullscreen;
+    SdlKit sdl{look};
     std::unique_ptr<ReplayKit> replayKit;
     Kit* kit = &sdl;
     if (!options.replayPath.empty()) {

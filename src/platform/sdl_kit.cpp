@@ -1,6 +1,7 @@
 #include "platform/sdl_kit.h"
 
 #include "platform/sdl_input.h"
+#include "platform/sdl_letterbox.h"
 #include "platform/sdl_raster.h"
 #include "platform/sdl_sound.h"
 #include "platform/sdl_text.h"
@@ -72,6 +73,9 @@ struct SdlKitState {
     SDL_Texture* frameTexture = nullptr;
     std::string rendererName;
     std::vector<uint32_t> frame;
+    bool fullscreen = false; // the window covers its screen (desktop fullscreen)
+    int windowScale = 1;     // the window's size, out of fullscreen, in frames
+    PictureFit shown{};      // where the last frame went in the window
 
     // Window state.
     bool closed = false;
@@ -184,6 +188,41 @@ bool CreateFrameTexture(SdlKitState& s) {
     return s.frameTexture != nullptr;
 }
 
+// Switches between the window and the whole screen. The frame, the game and
+// the pace go on as they were; only where the frame is shown changes.
+bool SetFullscreen(SdlKitState& s, bool on) {
+    if (s.window == nullptr) {
+        s.fullscreen = on;
+        return true;
+    }
+    const bool done = SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    if (done && !on) {
+        // Back to the window's own size, also where the system leaves it as large as the screen.
+        SDL_SetWindowSize(s.window, kScreenWidth * s.windowScale, kScreenHeight * s.windowScale);
+    }
+    if (!done) {
+        std::fprintf(stderr, "porukaton: cannot %s fullscreen: %s\n", on ? "go" : "leave", SDL_GetError());
+    }
+    s.fullscreen = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return done;
+}
+
+// The window's enlargement: the one asked for, or the largest that fits on
+// the screen when that is too big.
+int WindowScale(int asked) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        return asked;
+    }
+    const int fits = std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
+    if (asked <= fits) {
+        return asked;
+    }
+    std::fprintf(stderr, "porukaton: a %dx window does not fit the %d x %d screen; the window is %dx\n", asked,
+                 usable.w, usable.h, fits);
+    return fits;
+}
+
 // Presenting waits for the retrace only on a display that refreshes 60 times a
 // second, with a renderer that can wait for it.
 void ChooseRetrace(SdlKitState& s) {
@@ -288,12 +327,20 @@ void HandleEvent(SdlKitState& s, const SDL_Event& e) {
             break;
         }
         break;
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
         // Alt+F4 closes the window also where no window manager does it.
-        if (e.key.keysym.sym == SDLK_F4 && (e.key.keysym.mod & KMOD_ALT) != 0) {
+        // Alt+Enter and F11 switch between the window and the whole screen;
+        // the game reads neither key.
+        const SDL_Keycode key = e.key.keysym.sym;
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (key == SDLK_F4 && alt) {
             s.closed = true;
+        } else if (e.key.repeat == 0 && (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))) {
+            SetFullscreen(s, !s.fullscreen);
+            RestartPace(s);
         }
         break;
+    }
     case SDL_CONTROLLERDEVICEADDED:
         OnPadAdded(s.pad, e.cdevice.which);
         break;
@@ -472,9 +519,8 @@ void DrawLog(SdlKitState& s) {
 
 SdlKit::SdlKit(const SdlKitOptions& options) : state(std::make_unique<SdlKitState>()) {
     state->options = options;
-    if (state->options.scale < 1) {
-        state->options.scale = 1;
-    }
+    state->options.scale = std::clamp(state->options.scale, 1, 8);
+    state->fullscreen = options.fullscreen;
 }
 
 SdlKit::~SdlKit() {
@@ -496,11 +542,12 @@ int SdlKit::SetWindowTitle(const char* title) {
 }
 
 int SdlKit::SetWindowedMode(int windowed) {
-    state->options.fullscreen = windowed == 0;
-    if (state->window != nullptr) {
-        return SDL_SetWindowFullscreen(state->window, windowed == 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0 ? 0 : -1;
+    // The game asks for a window at every start; the player's own choice
+    // (--fullscreen, Alt+Enter, F11) stands over that.
+    if (windowed != 0) {
+        return 0;
     }
-    return 0;
+    return SetFullscreen(*state, true) ? 0 : -1;
 }
 
 int SdlKit::InitKit() {
@@ -533,17 +580,19 @@ int SdlKit::InitKit() {
         return -1;
     }
 
+    // The window keeps its size; fullscreen covers the screen. Either way
+    // FlipScreen enlarges the frame by whole numbers only (see FitPicture).
     Uint32 windowFlags = SDL_WINDOW_SHOWN;
-    if (s.options.fullscreen) {
+    if (s.fullscreen) {
         windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
+    s.windowScale = WindowScale(s.options.scale);
     s.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                kScreenWidth * s.options.scale, kScreenHeight * s.options.scale, windowFlags);
+                                kScreenWidth * s.windowScale, kScreenHeight * s.windowScale, windowFlags);
     if (s.window != nullptr) {
         s.renderer = CreateFrameRenderer(s.window);
     }
-    if (s.renderer == nullptr || SDL_RenderSetLogicalSize(s.renderer, kScreenWidth, kScreenHeight) != 0 ||
-        !CreateFrameTexture(s)) {
+    if (s.renderer == nullptr || !CreateFrameTexture(s)) {
         std::fprintf(stderr, "porukaton: cannot open the game window: %s\n", SDL_GetError());
         EndKit();
         SDL_Quit();
@@ -565,6 +614,7 @@ int SdlKit::InitKit() {
     s.random.seed(static_cast<std::mt19937::result_type>(
         std::chrono::system_clock::now().time_since_epoch().count() ^ SDL_GetPerformanceCounter()));
 
+    s.fullscreen = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     s.closed = false;
     s.counterFrequency = SDL_GetPerformanceFrequency();
     ChooseRetrace(s);
@@ -586,9 +636,16 @@ int SdlKit::FlipScreen() {
     if (SDL_UpdateTexture(s.frameTexture, nullptr, s.frame.data(), kScreenWidth * 4) != 0) {
         return -1;
     }
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(s.renderer, &width, &height) != 0) {
+        SDL_GetWindowSize(s.window, &width, &height);
+    }
+    s.shown = FitPicture(width, height);
+    const SDL_Rect shown{s.shown.x, s.shown.y, s.shown.width, s.shown.height};
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
-    SDL_RenderCopy(s.renderer, s.frameTexture, nullptr, nullptr);
+    SDL_RenderCopy(s.renderer, s.frameTexture, nullptr, &shown);
     SDL_RenderPresent(s.renderer);
     // Waiting here, after presenting and right before the game reads its
     // input, keeps a key press one frame away from the picture it changes.
@@ -931,4 +988,12 @@ const char* SdlKit::RendererName() const {
 
 bool SdlKit::PacedByRetrace() const {
     return state->retrace;
+}
+
+bool SdlKit::Fullscreen() const {
+    return state->fullscreen;
+}
+
+PictureFit SdlKit::ShownPicture() const {
+    return state->shown;
 }

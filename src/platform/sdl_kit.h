@@ -6,13 +6,14 @@
 // SDL's renderer and then holds to 60 frames per second.
 
 #include "platform/kit.h"
+#include "platform/sdl_letterbox.h"
 
 #include <cstdint>
 #include <memory>
 
 struct SdlKitOptions {
-    int scale = 1;           // the window is scale times 640 x 480, the picture enlarged without smoothing
-    bool fullscreen = false; // the whole screen, the picture enlarged to fit
+    int scale = 1;           // 1 to 8: the window is scale times 640 x 480, the picture enlarged without smoothing
+    bool fullscreen = false; // start on the whole screen, the picture enlarged by whole numbers and centred
     bool paced = true;       // false: FlipScreen never waits (benchmarks and tests)
 };
 
@@ -68,6 +69,10 @@ public:
     const char* RendererName() const;
     // True while presenting waits for a 60 Hz display's retrace instead of the kit's timer.
     bool PacedByRetrace() const;
+    // True while the window covers the whole screen.
+    bool Fullscreen() const;
+    // Where the last frame went in the window, in the window's pixels.
+    PictureFit ShownPicture() const;
 
 private:
     std::unique_ptr<SdlKitState> state;
