@@ -1,7 +1,10 @@
 // porukaton-assetgen: writes the game's asset pack, every picture and sound at the
 // path the game loads it from, below the folder given on the command line.
 //
-//   porukaton-assetgen <folder>
+//   porukaton-assetgen <folder> [<icon folder>]
+//
+// With an icon folder it also writes the desktop's icon of the game there, as
+// hicolor/<size>x<size>/apps/porukaton.png in three sizes.
 //
 // The same program always writes the same bytes.
 
@@ -112,6 +115,20 @@ bool MakeEffects() {
     return ok;
 }
 
+// The icon enlarged 1, 2 and 4 times, without smoothing, in an icon theme's folders.
+bool MakeIcons(const std::string& folder) {
+    const Canvas icon = MakeIcon();
+    bool ok = true;
+    for (int factor : { 1, 2, 4 }) {
+        const std::string size = std::to_string(icon.width * factor) + "x" + std::to_string(icon.height * factor);
+        const std::filesystem::path apps = std::filesystem::path(folder) / "hicolor" / size / "apps";
+        std::error_code error;
+        std::filesystem::create_directories(apps, error);
+        ok = SavePng(ScaleCanvas(icon, factor), (apps / "porukaton.png").string(), true) && ok;
+    }
+    return ok;
+}
+
 bool MakeMusic(bool (*compose)(Audio*), const char* relative) {
     Audio audio;
     return compose(&audio) && WriteMp3(audio, Prepare(relative), kMusicKbps);
@@ -120,8 +137,8 @@ bool MakeMusic(bool (*compose)(Audio*), const char* relative) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: porukaton-assetgen <output folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: porukaton-assetgen <output folder> [<icon folder>]\n");
         return 2;
     }
     g_root = argv[1];
@@ -134,6 +151,10 @@ int main(int argc, char** argv) {
     ok = MakeMusic(MakeEndingTheme, kEndingTheme) && ok;
     ok = MakeEffects() && ok;
     ok = MakePictures() && ok;
+    if (argc == 3 && !MakeIcons(argv[2])) {
+        std::fprintf(stderr, "assetgen: the icons in %s are incomplete\n", argv[2]);
+        ok = false;
+    }
     stage.join();
     ok = ok && stageOk;
     if (!ok) {

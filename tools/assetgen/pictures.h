@@ -19,6 +19,7 @@ Canvas MakeBoardScreen();           // 640 x 480; the four frame pictures are cu
 Canvas MakeTitlePicture();          // 640 x 482
 Canvas MakeClearPicture();          // 640 x 480
 Canvas MakeGameOverPicture();       // 640 x 480
+Canvas MakeIcon();                  // 48 x 48, the desktop's icon of the game (not in the pack)
 
 // Pieces shared by the sprite sheets and the big pictures, at their native pixel size
 // (one native pixel is drawn 2 x 2 in the sheets).
