@@ -17,62 +17,12 @@
 #include "app/program.h"
 #include "platform/headless_kit.h"
 #include "play/play_scene.h"
+#include "test_support.h"
 
 // Every file the game loads, one byte each, in a fresh folder removed again at the end.
 struct TempAssets {
-    TempAssets() {
-        char pattern[] = "/tmp/porukaton-assets-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        root = made != nullptr ? made : "";
-        static const char* const kPaths[] = {
-            "イラスト/アイテム/単位.png",
-            "イラスト/エネミー/さんかくん.png",
-            "イラスト/エネミー/ふらすこ.png",
-            "イラスト/エネミー/アンノウン.png",
-            "イラスト/エネミー/三角フラスコ.png",
-            "イラスト/エネミー/地球儀.png",
-            "イラスト/エネミー/日の丸.png",
-            "イラスト/エネミーバレット/真イレイザー.png",
-            "イラスト/エネミーバレット/裏イレイザー.png",
-            "イラスト/エンディング/ゲームクリア.png",
-            "イラスト/ゲームオーバー/ゲームオーバー.png",
-            "イラスト/ゲーム画面/1.png",
-            "イラスト/タイトル画面/背景.png",
-            "イラスト/ボード/上.png",
-            "イラスト/ボード/下.png",
-            "イラスト/ボード/右.png",
-            "イラスト/ボード/左.png",
-            "イラスト/自機/ポコリナ.png",
-            "イラスト/自機/停学.png",
-            "イラスト/自機の弾/夏VER.png",
-            "サウンド/エンディング/ED修正　　(ぽむりん).mp3",
-            "サウンド/ゲームオーバー/ゲームオーバー.wav",
-            "サウンド/システム/自機撃墜音.wav",
-            "サウンド/システム/雑魚撃破音.wav",
-            "サウンド/ステージ/１面　道中（ぽむりん）.mp3",
-            "サウンド/タイトル/OP 用　改　ミカリオ  kari.mp3",
-            "サウンド/ポコリナ/弱ショット(鉛筆).wav",
-            "サウンド/メニュー画面/キャンセル音.WAV",
-            "サウンド/メニュー画面/決定音.WAV",
-            "サウンド/敵機用/ショット2.wav",
-        };
-        for (const char* path : kPaths) {
-            const std::filesystem::path full = std::filesystem::path(root) / path;
-            std::filesystem::create_directories(full.parent_path());
-            if (FILE* f = std::fopen(full.c_str(), "wb")) {
-                std::fputc('x', f);
-                std::fclose(f);
-            }
-        }
-    }
-    ~TempAssets() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-    TempAssets(const TempAssets&) = delete;
-    TempAssets& operator=(const TempAssets&) = delete;
-
-    std::string root;
+    AssetFolder folder;
+    const std::string& root = folder.Path();
 };
 
 // The headless kit in every respect but RandomInt, which gives `value` (at most `max`)
