@@ -53,9 +53,11 @@ void GrowChannels(SoundDevice& device) {
     device.channelStart.resize(count, 0);
 }
 
+#if defined(__linux__)
 // ALSA writes its own complaints to stderr when there is no sound card; the
 // kit says what matters in one line of its own, so ALSA's are silenced.
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
 using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
