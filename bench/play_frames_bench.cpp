@@ -1,0 +1,250 @@
+// Real frames of real play on the real kit.
+//
+// The overshoot run of the autoplayer (seed 2: it passes 48 credits by two items in
+// its first year and plays on through all four 7200-frame spans) is recorded once
+// on the headless runner into a replay. The real game then plays that replay on the
+// real kit, unpaced, in the folder of the generated asset pack
+// (PORUKATON_BENCH_ASSETS, or the working folder), up to the middle of a span: the
+// pass whose frame count is 3600 + 7200 * (span - 1). There the game stands still
+// and each iteration draws that same frame again and presents it: ClearScreen,
+// DrawScene, FlipScreen and the message pump, as the frame loop does. Target: at
+// most a quarter of the 16.67 ms frame.
+//
+// Counters: frame_ms and frame_share (of the 16.67 ms frame) as in the kit's other
+// benchmarks; draws, the pictures and texts the frame draws, and enemies and
+// bullets, what is in play, both as the headless run saw them in the same pass.
+//
+// One game is kept between runs and goes forward from span to span (a span behind
+// it starts a new game), so this file is linked after kit_bench.cpp: its benchmark
+// runs after theirs, whose kits shut SDL down when they end.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/program.h"
+#include "platform/replay_kit.h"
+#include "platform/sdl_kit.h"
+#include "replay/replay_file.h"
+#include "sim/autoplayer.h"
+#include "sim/replay_input.h"
+#include "sim/sim_runner.h"
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int kSpans = 4;
+constexpr uint64_t kOvershootSeed = 2;
+
+int MiddleOfSpan(int span) {
+    return kFramesPerYear / 2 + kFramesPerYear * (span - 1);
+}
+
+// What the headless run saw in the middle of a span.
+struct SpanView {
+    bool seen = false;
+    long long draws = 0;
+    int enemies = 0;
+    int bullets = 0;
+};
+
+struct OvershootRecording {
+    bool ok = false;
+    Replay replay;
+    SpanView spans[kSpans];
+};
+
+int CountEnemies(const Program& p) {
+    int count = 0;
+    for (const Enemy& e : p.enemies.EnemyPool) {
+        count += e.active != 0 ? 1 : 0;
+    }
+    return count;
+}
+
+int CountBullets(const Program& p) {
+    int count = 0;
+    for (const ShotGroup& group : p.groups.ShotGroupPool) {
+        for (int i = 0; i < group.bulletTop; i++) {
+            count += group.bullets[i].active != 0 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The span whose middle the program stands at, or 0.
+int SpanInTheMiddle(const Program& p) {
+    if (p.scenes.CurrentScene != ScenePlay) {
+        return 0;
+    }
+    for (int span = 1; span <= kSpans; span++) {
+        if (GetFrameCount(p) == MiddleOfSpan(span)) {
+            return span;
+        }
+    }
+    return 0;
+}
+
+bool ReadableHere(const char* path) {
+    return std::ifstream(path).good();
+}
+
+// Once: into the asset folder. False when it cannot be entered or holds no pack.
+bool EnterAssetFolder(std::string& error) {
+    static std::string failure = [] {
+        const char* assets = std::getenv("PORUKATON_BENCH_ASSETS");
+        if (assets != nullptr && chdir(assets) != 0) {
+            return std::string("cannot enter PORUKATON_BENCH_ASSETS");
+        }
+        return std::string();
+    }();
+    error = failure;
+    return failure.empty();
+}
+
+// Once: the overshoot run recorded on the headless runner, as porukaton-sim
+// --autoplay --record does.
+const OvershootRecording& RecordOvershootRun() {
+    static const OvershootRecording recording = [] {
+        OvershootRecording r;
+        r.replay.seed = kOvershootSeed;
+        Autoplayer autoplayer(AutoplayMode::Overshoot, kOvershootSeed);
+        SimRun run;
+        run.seed = kOvershootSeed;
+        run.chooseInput = RecordingInput(
+            [&autoplayer](const Program& p, long long) { return ChooseAutoplayInput(autoplayer, p); }, r.replay);
+        run.afterPass = [&r](const Program& p, const HeadlessKit& kit, long long) {
+            const int span = SpanInTheMiddle(p);
+            if (span == 0 || r.spans[span - 1].seen) {
+                return;
+            }
+            SpanView& view = r.spans[span - 1];
+            view.seen = true;
+            view.draws = static_cast<long long>(kit.draws.size() + kit.texts.size());
+            view.enemies = CountEnemies(p);
+            view.bullets = CountBullets(p);
+        };
+        r.ok = RunSimulation(run).exitCode == 0;
+        return r;
+    }();
+    return recording;
+}
+
+// The real game playing the recording back on the real kit, unpaced.
+struct LiveGame {
+    explicit LiveGame(Replay& replay)
+        : sdl(SdlKitOptions{1, false, false}), player(sdl, replay, ReplayKit::Mode::Play),
+          program(std::make_unique<Program>(player)) {
+        started = StartUp(*program) == 0;
+    }
+    ~LiveGame() {
+        if (started) {
+            ShutDown(*program);
+        }
+    }
+    LiveGame(const LiveGame&) = delete;
+    LiveGame& operator=(const LiveGame&) = delete;
+
+    SdlKit sdl;
+    ReplayKit player;
+    std::unique_ptr<Program> program;
+    bool started = false;
+};
+
+std::unique_ptr<LiveGame> liveGame;
+
+// Plays the game on to the middle of `span`, from where it stands when it is not
+// past it yet. False, with the reason, when it does not get there.
+bool PlayToMiddleOfSpan(Replay& replay, int span, std::string& error) {
+    const int target = MiddleOfSpan(span);
+    if (liveGame != nullptr && liveGame->started) {
+        const Program& p = *liveGame->program;
+        if (p.scenes.CurrentScene != ScenePlay || GetFrameCount(p) > target) {
+            liveGame.reset();
+        }
+    }
+    if (liveGame == nullptr) {
+        liveGame = std::make_unique<LiveGame>(replay);
+    }
+    if (!liveGame->started) {
+        error = "the kit could not be started";
+        liveGame.reset();
+        return false;
+    }
+    Program& p = *liveGame->program;
+    while (SpanInTheMiddle(p) != span) {
+        if (!RunLoopPass(p)) {
+            error = "the replay ended before the middle of span " + std::to_string(span);
+            liveGame.reset();
+            return false;
+        }
+    }
+    return true;
+}
+
+void BM_RealPlayFrame(benchmark::State& state) {
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
+        std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    }
+    if (std::getenv("SDL_AUDIODRIVER") == nullptr) {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    const int span = static_cast<int>(state.range(0));
+    std::string error;
+    if (!EnterAssetFolder(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    if (!ReadableHere("イラスト/ボード/上.png")) {
+        state.SkipWithError("no asset pack here: set PORUKATON_BENCH_ASSETS to its folder");
+        return;
+    }
+    const OvershootRecording& recording = RecordOvershootRun();
+    const SpanView& seen = recording.spans[span - 1];
+    if (!recording.ok || !seen.seen) {
+        state.SkipWithError("the overshoot run did not reach the middle of the span");
+        return;
+    }
+    Replay& replay = const_cast<Replay&>(recording.replay);
+    if (!PlayToMiddleOfSpan(replay, span, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Program& p = *liveGame->program;
+    if (CountEnemies(p) != seen.enemies || CountBullets(p) != seen.bullets) {
+        state.SkipWithError("the real game did not follow the recorded run");
+        return;
+    }
+    if (seen.enemies == 0 || seen.bullets == 0) {
+        state.SkipWithError("nothing in play in the middle of the span");
+        return;
+    }
+
+    long long frames = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        p.kit.ClearScreen();
+        DrawScene(p);
+        p.kit.FlipScreen();
+        liveGame->sdl.ProcessMessages();
+        ++frames;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double frame = seconds / static_cast<double>(frames);
+    state.counters["frame_ms"] = frame * 1000.0;
+    state.counters["frame_share"] = frame / kFrameSeconds;
+    state.counters["draws"] = static_cast<double>(seen.draws);
+    state.counters["enemies"] = seen.enemies;
+    state.counters["bullets"] = seen.bullets;
+    state.SetLabel(liveGame->sdl.RendererName());
+}
+BENCHMARK(BM_RealPlayFrame)->DenseRange(1, kSpans)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
