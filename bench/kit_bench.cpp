@@ -7,9 +7,13 @@
 // Counters: frame_ms is the cost of one frame (draws, the hand-over to SDL and
 // presenting, without the pacing wait) and frame_share that cost as a share of
 // the 16.67 ms frame; rss_mb the process's resident memory after the run.
+//
+// BM_RealPlayFrame (play_frames_bench.cpp) draws real frames of the game playing a
+// recorded run, in the middle of each of the four spans.
 
 #include <benchmark/benchmark.h>
 
+#include "play_frames_bench.h"
 #include "platform/sdl_kit.h"
 #include "platform/sdl_raster.h"
 
@@ -406,6 +410,9 @@ void BM_FramePace(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FramePace)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// Last: it keeps a game (and SDL) running from one span to the next.
+BENCHMARK(BM_RealPlayFrame)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

@@ -5,20 +5,23 @@
 // on the headless runner into a replay. The real game then plays that replay on the
 // real kit, unpaced, in the folder of the generated asset pack
 // (PORUKATON_BENCH_ASSETS, or the working folder), up to the middle of a span: the
-// pass whose frame count is 3600 + 7200 * (span - 1). There the game stands still
+// first pass from frame count 3600 + 7200 * (span - 1) on with both enemies and
+// enemy bullets in play (a quiet moment between waves is skipped). There the game
+// stands still
 // and each iteration draws that same frame again and presents it: ClearScreen,
 // DrawScene, FlipScreen and the message pump, as the frame loop does. Target: at
 // most a quarter of the 16.67 ms frame.
 //
 // Counters: frame_ms and frame_share (of the 16.67 ms frame) as in the kit's other
-// benchmarks; draws, the pictures and texts the frame draws, and enemies and
-// bullets, what is in play, both as the headless run saw them in the same pass.
+// benchmarks; frame, the frame count of the pass drawn; draws, the pictures and texts
+// it draws, and enemies and bullets, what is in play, as the headless run saw them in
+// the same pass.
 //
 // One game is kept between runs and goes forward from span to span (a span behind
-// it starts a new game), so this file is linked after kit_bench.cpp: its benchmark
-// runs after theirs, whose kits shut SDL down when they end.
+// it starts a new game), so kit_bench.cpp registers this benchmark after its own:
+// their kits shut SDL down when they end.
 
-#include <benchmark/benchmark.h>
+#include "play_frames_bench.h"
 
 #include <unistd.h>
 
@@ -48,7 +51,7 @@ int MiddleOfSpan(int span) {
 
 // What the headless run saw in the middle of a span.
 struct SpanView {
-    bool seen = false;
+    int frameCount = 0;  // the pass drawn; 0 while none was found
     long long draws = 0;
     int enemies = 0;
     int bullets = 0;
@@ -78,17 +81,17 @@ int CountBullets(const Program& p) {
     return count;
 }
 
-// The span whose middle the program stands at, or 0.
-int SpanInTheMiddle(const Program& p) {
+// The span whose second half the program is playing, or 0.
+int SpanInSecondHalf(const Program& p) {
     if (p.scenes.CurrentScene != ScenePlay) {
         return 0;
     }
-    for (int span = 1; span <= kSpans; span++) {
-        if (GetFrameCount(p) == MiddleOfSpan(span)) {
-            return span;
-        }
+    const int frame = GetFrameCount(p);
+    const int span = (frame - 1) / kFramesPerYear + 1;
+    if (span < 1 || span > kSpans || frame < MiddleOfSpan(span)) {
+        return 0;
     }
-    return 0;
+    return span;
 }
 
 bool ReadableHere(const char* path) {
@@ -109,9 +112,9 @@ bool EnterAssetFolder(std::string& error) {
 }
 
 // Once: the overshoot run recorded on the headless runner, as porukaton-sim
-// --autoplay --record does.
-const OvershootRecording& RecordOvershootRun() {
-    static const OvershootRecording recording = [] {
+// --autoplay --record does. Not const: the kit that plays it back takes it as its own.
+OvershootRecording& RecordOvershootRun() {
+    static OvershootRecording recording = [] {
         OvershootRecording r;
         r.replay.seed = kOvershootSeed;
         Autoplayer autoplayer(AutoplayMode::Overshoot, kOvershootSeed);
@@ -120,15 +123,20 @@ const OvershootRecording& RecordOvershootRun() {
         run.chooseInput = RecordingInput(
             [&autoplayer](const Program& p, long long) { return ChooseAutoplayInput(autoplayer, p); }, r.replay);
         run.afterPass = [&r](const Program& p, const HeadlessKit& kit, long long) {
-            const int span = SpanInTheMiddle(p);
-            if (span == 0 || r.spans[span - 1].seen) {
+            const int span = SpanInSecondHalf(p);
+            if (span == 0 || r.spans[span - 1].frameCount != 0) {
+                return;
+            }
+            const int enemies = CountEnemies(p);
+            const int bullets = CountBullets(p);
+            if (enemies == 0 || bullets == 0) {
                 return;
             }
             SpanView& view = r.spans[span - 1];
-            view.seen = true;
+            view.frameCount = GetFrameCount(p);
             view.draws = static_cast<long long>(kit.draws.size() + kit.texts.size());
-            view.enemies = CountEnemies(p);
-            view.bullets = CountBullets(p);
+            view.enemies = enemies;
+            view.bullets = bullets;
         };
         r.ok = RunSimulation(run).exitCode == 0;
         return r;
@@ -159,10 +167,9 @@ struct LiveGame {
 
 std::unique_ptr<LiveGame> liveGame;
 
-// Plays the game on to the middle of `span`, from where it stands when it is not
-// past it yet. False, with the reason, when it does not get there.
-bool PlayToMiddleOfSpan(Replay& replay, int span, std::string& error) {
-    const int target = MiddleOfSpan(span);
+// Plays the game on to the pass of frame count `target`, from where it stands when
+// it is not past it yet. False, with the reason, when it does not get there.
+bool PlayToFrame(Replay& replay, int target, std::string& error) {
     if (liveGame != nullptr && liveGame->started) {
         const Program& p = *liveGame->program;
         if (p.scenes.CurrentScene != ScenePlay || GetFrameCount(p) > target) {
@@ -178,15 +185,17 @@ bool PlayToMiddleOfSpan(Replay& replay, int span, std::string& error) {
         return false;
     }
     Program& p = *liveGame->program;
-    while (SpanInTheMiddle(p) != span) {
+    while (p.scenes.CurrentScene != ScenePlay || GetFrameCount(p) != target) {
         if (!RunLoopPass(p)) {
-            error = "the replay ended before the middle of span " + std::to_string(span);
+            error = "the replay ended before frame " + std::to_string(target);
             liveGame.reset();
             return false;
         }
     }
     return true;
 }
+
+}  // namespace
 
 void BM_RealPlayFrame(benchmark::State& state) {
     if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
@@ -197,6 +206,10 @@ void BM_RealPlayFrame(benchmark::State& state) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     const int span = static_cast<int>(state.range(0));
+    if (span < 1 || span > kSpans) {
+        state.SkipWithError("the span is 1 to 4");
+        return;
+    }
     std::string error;
     if (!EnterAssetFolder(error)) {
         state.SkipWithError(error.c_str());
@@ -206,24 +219,19 @@ void BM_RealPlayFrame(benchmark::State& state) {
         state.SkipWithError("no asset pack here: set PORUKATON_BENCH_ASSETS to its folder");
         return;
     }
-    const OvershootRecording& recording = RecordOvershootRun();
+    OvershootRecording& recording = RecordOvershootRun();
     const SpanView& seen = recording.spans[span - 1];
-    if (!recording.ok || !seen.seen) {
-        state.SkipWithError("the overshoot run did not reach the middle of the span");
+    if (!recording.ok || seen.frameCount == 0) {
+        state.SkipWithError("the overshoot run had nothing in play in the second half of the span");
         return;
     }
-    Replay& replay = const_cast<Replay&>(recording.replay);
-    if (!PlayToMiddleOfSpan(replay, span, error)) {
+    if (!PlayToFrame(recording.replay, seen.frameCount, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
     Program& p = *liveGame->program;
     if (CountEnemies(p) != seen.enemies || CountBullets(p) != seen.bullets) {
         state.SkipWithError("the real game did not follow the recorded run");
-        return;
-    }
-    if (seen.enemies == 0 || seen.bullets == 0) {
-        state.SkipWithError("nothing in play in the middle of the span");
         return;
     }
 
@@ -240,11 +248,9 @@ void BM_RealPlayFrame(benchmark::State& state) {
     const double frame = seconds / static_cast<double>(frames);
     state.counters["frame_ms"] = frame * 1000.0;
     state.counters["frame_share"] = frame / kFrameSeconds;
+    state.counters["frame"] = seen.frameCount;
     state.counters["draws"] = static_cast<double>(seen.draws);
     state.counters["enemies"] = seen.enemies;
     state.counters["bullets"] = seen.bullets;
     state.SetLabel(liveGame->sdl.RendererName());
 }
-BENCHMARK(BM_RealPlayFrame)->DenseRange(1, kSpans)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-}  // namespace
