@@ -440,7 +440,12 @@ TEST_F(GameProgram, AReplayPlaysInTheWindowAndEndsAsTheRecordedRunDid) {
     Write("closes.replay", WriteReplay(closes));
     const Outcome c = Run("--replay closes.replay");
     EXPECT_EQ(c.code, 0) << c.err;
-    EXPECT_TRUE(c.err.empty()) << c.err;
+    // The folder holds no pictures or sounds: the game says which it leaves out, nothing else.
+    std::istringstream lines(c.err);
+    std::string line;
+    while (std::getline(lines, line)) {
+        EXPECT_NE(line.find("; it is left out"), std::string::npos) << line;
+    }
 }
 
 }  // namespace

@@ -394,6 +394,12 @@ struct LoadedSurface {
     bool hasAlpha = false;
 };
 
+// One line on stderr for each file the game cannot use; the game goes on without it.
+void ReportUnusableFile(const char* kind, const char* path, const char* reason) {
+    std::fprintf(stderr, "porukaton: cannot use the %s '%s' (%s); it is left out\n", kind,
+                 path != nullptr ? path : "", reason != nullptr && reason[0] != '\0' ? reason : "unreadable");
+}
+
 LoadedSurface LoadSurface(const char* path) {
     LoadedSurface loaded;
     if (path == nullptr) {
@@ -401,6 +407,7 @@ LoadedSurface LoadSurface(const char* path) {
     }
     SDL_Surface* surface = IMG_Load(path);
     if (surface == nullptr) {
+        ReportUnusableFile("picture", path, IMG_GetError());
         return loaded;
     }
     loaded.hasAlpha = surface->format->Amask != 0 || SDL_HasColorKey(surface);
@@ -815,6 +822,7 @@ int SdlKit::LoadImageGrid(const char* path, int count, int across, int down,
     const long long usedWidth = static_cast<long long>(across) * width;
     const long long usedHeight = static_cast<long long>(down) * height;
     if (usedWidth > loaded.argb->w || usedHeight > loaded.argb->h) {
+        ReportUnusableFile("picture", path, "too small for its cells");
         SDL_FreeSurface(loaded.argb);
         return -1;
     }
@@ -890,6 +898,7 @@ int SdlKit::CreateFontToHandle(const char* face, int size, int thickness, int fo
     }
     KitFont font;
     if (!OpenTextFont(font.text, known->second, size, fontType, edgeSize)) {
+        ReportUnusableFile("font", name.c_str(), TTF_GetError());
         return kFailureHandle;
     }
     if (italic != 0) {
@@ -934,8 +943,13 @@ int SdlKit::LoadSound(const char* path, int buffers, int shared) {
     if (!s.ready || static_cast<int>(s.sound.clips.size()) >= kHandleRange) {
         return kFailureHandle;
     }
+    SDL_ClearError();
     const int clip = LoadSoundClip(s.sound, path, buffers);
-    return clip < 0 ? kFailureHandle : kSoundHandleBase + clip;
+    if (clip < 0) {
+        ReportUnusableFile("sound", path, SDL_GetError());
+        return kFailureHandle;
+    }
+    return kSoundHandleBase + clip;
 }
 
 int SdlKit::PlaySound(int sound, int playType, int fromStart) {
