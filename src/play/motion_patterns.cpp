@@ -125,11 +125,6 @@ void Pattern13(Program& p, int slot) { SquareLoop(EnemyAt(p, slot), -1.0); }
 void Pattern14(Program& p, int slot) { DescendHoverRise(EnemyAt(p, slot), 6.0); }
 void Pattern15(Program& p, int slot) { DescendHoverRise(EnemyAt(p, slot), 2.0); }
 
-bool OutsideField(double x, double y) {
-    return x < -kFieldMargin || x > GetFieldWidth() + kFieldMargin ||
-           y < -kFieldMargin || y > GetFieldHeight() + kFieldMargin;
-}
-
 }  // namespace
 
 const MotionPattern MotionPatternTable[kMotionPatterns] = {
@@ -150,7 +145,7 @@ void MoveEnemies(Program& p) {
         e.y += e.vy;
         e.age += 1;
         e.cell = e.facing * 3 + (e.age % 18) / 6;
-        if (OutsideField(e.x, e.y)) {
+        if (BeyondFieldMargin(e.x, e.y)) {
             e.active = 0;
         }
         // An enemy culled in this very pass still opens its volley.

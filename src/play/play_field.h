@@ -9,3 +9,9 @@ constexpr int GetFieldHeight() { return 400; }
 
 // Enemies and enemy bullets this far outside the field are removed.
 constexpr double kFieldMargin = 50.0;
+
+// True for a point more than the margin outside the field (the bounds themselves are inside).
+constexpr bool BeyondFieldMargin(double x, double y) {
+    return x < -kFieldMargin || x > GetFieldWidth() + kFieldMargin ||
+           y < -kFieldMargin || y > GetFieldHeight() + kFieldMargin;
+}

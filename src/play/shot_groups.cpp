@@ -114,11 +114,6 @@ void Pattern9(Program& p, int g) {
 void Pattern10(Program&, int) {
 }
 
-bool OutsideField(double x, double y) {
-    return x < -kFieldMargin || x > GetFieldWidth() + kFieldMargin ||
-           y < -kFieldMargin || y > GetFieldHeight() + kFieldMargin;
-}
-
 const char* const kBulletSheetPaths[2] = {
     "イラスト/エネミーバレット/真イレイザー.png",
     "イラスト/エネミーバレット/裏イレイザー.png",
@@ -226,7 +221,7 @@ void MoveShotGroup(Program& p, int group) {
         b.x += std::cos(b.angle) * b.speed;
         b.y += std::sin(b.angle) * b.speed;
         b.age += 1;
-        if (OutsideField(b.x, b.y)) {
+        if (BeyondFieldMargin(b.x, b.y)) {
             b.active = 0;
         } else {
             anyLeft = true;
