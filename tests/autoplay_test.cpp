@@ -43,13 +43,6 @@ long long Field(const std::string& line, const char* key) {
     return at == std::string::npos ? -1 : std::atoll(line.c_str() + at + tag.size());
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::vector<TracePass> ReadTrace(const std::string& text) {
     std::vector<TracePass> out;
     std::istringstream in(text);
@@ -74,25 +67,14 @@ std::vector<int> Scenes(const std::vector<TracePass>& trace) {
     return out;
 }
 
-struct Outcome {
-    int code;
-    std::string out;
-    std::string err;
-};
-
 class Autoplay : public ::testing::Test {
 protected:
     AssetFolder folder{false};  // a scratch folder; the game's files come from the generated pack
 
     std::string In(const std::string& name) const { return folder.Path() + "/" + name; }
 
-    Outcome Sim(const std::string& args) const {
-        const std::string out = In("stdout.txt");
-        const std::string err = In("stderr.txt");
-        const std::string command = "'" PORUKATON_SIM_PATH "' --assets '" PORUKATON_ASSET_DIR "' " + args + " >'" +
-                                    out + "' 2>'" + err + "'";
-        const int status = std::system(command.c_str());
-        return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+    CommandOutcome Sim(const std::string& args) const {
+        return RunCaptured("'" PORUKATON_SIM_PATH "' --assets '" PORUKATON_ASSET_DIR "' " + args, folder.Path());
     }
 };
 
@@ -100,7 +82,7 @@ TEST_F(Autoplay, ClearsTheYearWithExactlyFortyEightCredits) {
     // The seed also shifts when the autoplayer starts to play, and with it the whole game.
     for (const int seed : {1, 29}) {
         SCOPED_TRACE(seed);
-        const Outcome r = Sim("--autoplay --seed " + std::to_string(seed) + " --trace '" + In("clear.jsonl") + "'");
+        const CommandOutcome r = Sim("--autoplay --seed " + std::to_string(seed) + " --trace '" + In("clear.jsonl") + "'");
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_NE(r.out.find("final scene 9 (clear)"), std::string::npos) << r.out;
         const std::vector<TracePass> trace = ReadTrace(ReadFile(In("clear.jsonl")));
@@ -121,7 +103,7 @@ TEST_F(Autoplay, ClearsTheYearWithExactlyFortyEightCredits) {
 }
 
 TEST_F(Autoplay, TimeoutLosesTheYearAndQuitsOnTheTitle) {
-    const Outcome r = Sim("--autoplay=timeout --trace '" + In("timeout.jsonl") + "'");
+    const CommandOutcome r = Sim("--autoplay=timeout --trace '" + In("timeout.jsonl") + "'");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("final scene 0 (title)"), std::string::npos) << r.out;
     const std::vector<TracePass> trace = ReadTrace(ReadFile(In("timeout.jsonl")));
@@ -136,7 +118,7 @@ TEST_F(Autoplay, TimeoutLosesTheYearAndQuitsOnTheTitle) {
 
 TEST_F(Autoplay, OvershootTakesTwoCreditsAtOnceAndTheYearNeverEnds) {
     // Seed 2 takes its two credits in its first year (other seeds may need more tries).
-    const Outcome r = Sim("--autoplay=overshoot --seed 2 --frames 7500 --trace '" + In("over.jsonl") + "'");
+    const CommandOutcome r = Sim("--autoplay=overshoot --seed 2 --frames 7500 --trace '" + In("over.jsonl") + "'");
     EXPECT_EQ(r.code, 0) << r.err;
     const std::vector<TracePass> trace = ReadTrace(ReadFile(In("over.jsonl")));
     EXPECT_EQ(Scenes(trace), (std::vector<int>{SceneTitle, ScenePlay}));
@@ -158,19 +140,19 @@ TEST_F(Autoplay, OvershootTakesTwoCreditsAtOnceAndTheYearNeverEnds) {
 
 TEST_F(Autoplay, ARecordedRunReplaysToTheSameTrace) {
     const std::string replay = In("run.replay");
-    const Outcome recorded = Sim("--autoplay --seed 3 --record '" + replay + "' --trace '" + In("a.jsonl") + "'");
+    const CommandOutcome recorded = Sim("--autoplay --seed 3 --record '" + replay + "' --trace '" + In("a.jsonl") + "'");
     ASSERT_EQ(recorded.code, 0) << recorded.err;
-    const Outcome played = Sim("--input '" + replay + "' --trace '" + In("b.jsonl") + "'");
+    const CommandOutcome played = Sim("--input '" + replay + "' --trace '" + In("b.jsonl") + "'");
     ASSERT_EQ(played.code, 0) << played.err;
     EXPECT_EQ(played.out, recorded.out);
     const std::string a = ReadFile(In("a.jsonl"));
     EXPECT_GT(a.size(), 1000000u);
     EXPECT_TRUE(a == ReadFile(In("b.jsonl")));
     // The recording keeps an existing file unless told otherwise.
-    const Outcome again = Sim("--autoplay --seed 4 --record '" + replay + "' --frames 10");
+    const CommandOutcome again = Sim("--autoplay --seed 4 --record '" + replay + "' --frames 10");
     EXPECT_EQ(again.code, 2);
     EXPECT_NE(again.err.find("exists already"), std::string::npos) << again.err;
-    const Outcome forced = Sim("--autoplay --seed 4 --record '" + replay + "' --force --frames 10");
+    const CommandOutcome forced = Sim("--autoplay --seed 4 --record '" + replay + "' --force --frames 10");
     EXPECT_EQ(forced.code, 0) << forced.err;
     Replay replaced;
     std::string error;
@@ -193,7 +175,7 @@ TEST_F(Autoplay, ReplayFilesTheRunnerCannotUseEndItWithTwo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(In(c.name), std::ios::binary) << c.text;
-        const Outcome r = Sim(std::string("--input '") + In(c.name) + "'");
+        const CommandOutcome r = Sim(std::string("--input '") + In(c.name) + "'");
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find(In(c.name)), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;

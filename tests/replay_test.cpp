@@ -336,19 +336,6 @@ TEST(GameOptions, CommandLines) {
 
 // ---- The real game -----------------------------------------------------------------------
 
-struct Outcome {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class GameProgram : public ::testing::Test {
 protected:
     AssetFolder folder{false};
@@ -359,15 +346,12 @@ protected:
     }
 
     // Runs the game in the folder with the dummy video and sound drivers.
-    Outcome Run(const std::string& args) const {
-        const std::string out = In("stdout.txt");
-        const std::string err = In("stderr.txt");
+    CommandOutcome Run(const std::string& args) const {
         // A game that does not end by itself is stopped after 30 seconds (exit code 124).
-        const std::string command = "cd '" + folder.Path() +
-                                    "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 30 '" PORUKATON_GAME_PATH
-                                    "' " + args + " >'" + out + "' 2>'" + err + "'";
-        const int status = std::system(command.c_str());
-        return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+        return RunCaptured("cd '" + folder.Path() +
+                               "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 30 '" PORUKATON_GAME_PATH
+                               "' " + args,
+                           folder.Path());
     }
 };
 
@@ -389,33 +373,33 @@ TEST_F(GameProgram, ReplayFilesItCannotUseEndItWithTwoBeforeAnyWindow) {
         SCOPED_TRACE(c.name);
         const std::string name = std::string(c.name) + ".replay";
         Write(name, c.text);
-        const Outcome r = Run("--replay " + name);
+        const CommandOutcome r = Run("--replay " + name);
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find("porukaton: " + name + ": "), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
     }
-    const Outcome missing = Run("--replay no-such.replay");
+    const CommandOutcome missing = Run("--replay no-such.replay");
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.err.find("no-such.replay: cannot open it"), std::string::npos) << missing.err;
 }
 
 TEST_F(GameProgram, RecordingKeepsAnExistingFile) {
     Write("kept.replay", "precious");
-    const Outcome r = Run("--record kept.replay");
+    const CommandOutcome r = Run("--record kept.replay");
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("kept.replay: the file exists already (add --force"), std::string::npos) << r.err;
     EXPECT_EQ(ReadFile(In("kept.replay")), "precious");
 }
 
 TEST_F(GameProgram, HelpVersionAndBadOptions) {
-    const Outcome help = Run("--help");
+    const CommandOutcome help = Run("--help");
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("--record FILE"), std::string::npos);
     EXPECT_NE(help.out.find("--replay FILE"), std::string::npos);
-    const Outcome version = Run("--version");
+    const CommandOutcome version = Run("--version");
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out.rfind("porukaton ", 0), 0u) << version.out;
-    const Outcome bad = Run("--replay");
+    const CommandOutcome bad = Run("--replay");
     EXPECT_EQ(bad.code, 2);
     EXPECT_NE(bad.err.find("usage:"), std::string::npos);
 }
@@ -429,7 +413,7 @@ TEST_F(GameProgram, AReplayPlaysInTheWindowAndEndsAsTheRecordedRunDid) {
         AppendReplayFrame(quits, f);
     }
     Write("quits.replay", WriteReplay(quits));
-    const Outcome q = Run("--replay quits.replay");
+    const CommandOutcome q = Run("--replay quits.replay");
     EXPECT_EQ(q.code, 0) << q.err;
     // A run recorded until its window was closed closes the window after its last pass.
     Replay closes;
@@ -438,7 +422,7 @@ TEST_F(GameProgram, AReplayPlaysInTheWindowAndEndsAsTheRecordedRunDid) {
         AppendReplayFrame(closes, ReplayFrame{i == 1 ? kReplayShot : 0u, 0});
     }
     Write("closes.replay", WriteReplay(closes));
-    const Outcome c = Run("--replay closes.replay");
+    const CommandOutcome c = Run("--replay closes.replay");
     EXPECT_EQ(c.code, 0) << c.err;
     // The folder holds no pictures or sounds: the game says which it leaves out, nothing else.
     std::istringstream lines(c.err);

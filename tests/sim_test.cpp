@@ -114,19 +114,6 @@ TEST(InputScript, BadLinesNameTheFileAndLine) {
 
 // ---- The program ---------------------------------------------------------------------------
 
-struct SimOutput {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -147,13 +134,8 @@ protected:
 
     std::string In(const std::string& name) const { return assets.Path() + "/" + name; }
 
-    SimOutput Run(const std::string& args) const {
-        const std::string out = In("stdout.txt");
-        const std::string err = In("stderr.txt");
-        const std::string command = "'" PORUKATON_SIM_PATH "' " + args + " >'" + out + "' 2>'" + err + "'";
-        const int status = std::system(command.c_str());
-        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return SimOutput{code, ReadFile(out), ReadFile(err)};
+    CommandOutcome Run(const std::string& args) const {
+        return RunCaptured("'" PORUKATON_SIM_PATH "' " + args, assets.Path());
     }
     std::string Assets() const { return "--assets '" + assets.Path() + "'"; }
 };
@@ -173,7 +155,7 @@ TEST_F(SimProgram, BadCommandLinesExitWithTwo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const SimOutput r = Run(c.args);
+        const CommandOutcome r = Run(c.args);
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
@@ -185,7 +167,7 @@ TEST_F(SimProgram, UnreadableScriptsExitWithTwoNamingTheFile) {
     const std::string folder = In("イラスト");
     for (const std::string& path : {missing, folder}) {
         SCOPED_TRACE(path);
-        const SimOutput r = Run(Assets() + " --input '" + path + "' --frames 50");
+        const CommandOutcome r = Run(Assets() + " --input '" + path + "' --frames 50");
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find(path), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
@@ -206,7 +188,7 @@ TEST_F(SimProgram, MalformedScriptsExitWithTwoNamingTheFileAndLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         WriteFile(script, c.text);
-        const SimOutput r = Run(Assets() + " --input '" + script + "'");
+        const CommandOutcome r = Run(Assets() + " --input '" + script + "'");
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find(script + c.where), std::string::npos) << r.err;
     }
@@ -229,7 +211,7 @@ TEST_F(SimProgram, NormalRunsExitWithZeroAndOneSummaryLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         WriteFile(script, c.script);
-        const SimOutput r = Run(Assets() + " --input '" + script + "' " + c.args);
+        const CommandOutcome r = Run(Assets() + " --input '" + script + "' " + c.args);
         EXPECT_EQ(r.code, 0) << r.err;
         const Strings lines = Lines(r.out);
         ASSERT_EQ(lines.size(), 1u) << r.out;
@@ -440,7 +422,7 @@ TEST_F(SimProgram, TraceHasOneWellFormedLinePerPassWithTheStableKeys) {
     const std::string script = In("script.txt");
     const std::string trace = In("trace.jsonl");
     WriteFile(script, "2 Z\n5-8 RIGHT\n9 X\n");
-    const SimOutput r = Run(Assets() + " --input '" + script + "' --trace '" + trace + "' --frames 12");
+    const CommandOutcome r = Run(Assets() + " --input '" + script + "' --trace '" + trace + "' --frames 12");
     ASSERT_EQ(r.code, 0) << r.err;
     const Strings lines = Lines(ReadFile(trace));
     ASSERT_EQ(lines.size(), 12u);
@@ -474,7 +456,7 @@ TEST_F(SimProgram, TraceHasOneWellFormedLinePerPassWithTheStableKeys) {
 }
 
 TEST_F(SimProgram, TraceToStandardOutputMovesTheSummaryToStandardError) {
-    const SimOutput r = Run(Assets() + " --trace - --frames 3");
+    const CommandOutcome r = Run(Assets() + " --trace - --frames 3");
     ASSERT_EQ(r.code, 0) << r.err;
     const Strings lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 3u);
@@ -487,7 +469,7 @@ TEST_F(SimProgram, TraceToStandardOutputMovesTheSummaryToStandardError) {
 }
 
 TEST_F(SimProgram, FailedLoadsShowAsAnEmptyPathInTheTrace) {
-    const SimOutput r = Run("--assets '" + In("no-such-folder") + "' --trace - --frames 1");
+    const CommandOutcome r = Run("--assets '" + In("no-such-folder") + "' --trace - --frames 1");
     ASSERT_EQ(r.code, 0) << r.err;
     const Strings lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 1u);
@@ -496,7 +478,7 @@ TEST_F(SimProgram, FailedLoadsShowAsAnEmptyPathInTheTrace) {
 }
 
 TEST_F(SimProgram, DumpScheduleGivesTheHeaderAndEveryRow) {
-    const SimOutput r = Run("--dump-schedule");
+    const CommandOutcome r = Run("--dump-schedule");
     ASSERT_EQ(r.code, 0) << r.err;
     const Strings lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 1000u);

@@ -4,10 +4,12 @@
 // readable descriptions of what the headless kit recorded in the last pass.
 
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -69,6 +71,30 @@ inline const std::string kClearPicture = "イラスト/エンディング/ゲー
 inline const std::string kEndingMusic = "サウンド/エンディング/ED修正　　(ぽむりん).mp3";
 inline const std::string kGameOverPicture = "イラスト/ゲームオーバー/ゲームオーバー.png";
 inline const std::string kGameOverSound = "サウンド/ゲームオーバー/ゲームオーバー.wav";
+
+// A whole file's bytes ("" when it cannot be read).
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// What a program run through the shell ended with: its exit code (-1 when it did
+// not exit normally) and what it wrote to standard output and standard error.
+struct CommandOutcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+// Runs a shell command, its standard output and error caught in files in `folder`.
+inline CommandOutcome RunCaptured(const std::string& command, const std::string& folder) {
+    const std::string out = folder + "/stdout.txt";
+    const std::string err = folder + "/stderr.txt";
+    const int status = std::system((command + " >'" + out + "' 2>'" + err + "'").c_str());
+    return CommandOutcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+}
 
 class AssetFolder {
 public:

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,13 +75,6 @@ TEST(WindowOptions, ScaleAndFullscreenOnTheCommandLine) {
     }
 }
 
-std::string ReadWhole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The game itself ends a bad command line with its usage on stderr and exit code 2,
 // before it opens any window.
 TEST(WindowOptions, BadCommandLinesEndTheGameWithItsUsage) {
@@ -89,17 +84,17 @@ TEST(WindowOptions, BadCommandLinesEndTheGameWithItsUsage) {
     const char* const commands[] = {"--scale 0", "--scale 9", "--scale x", "--scale", "--bigger", "--fullscreen yes"};
     for (const char* args : commands) {
         SCOPED_TRACE(args);
-        const std::string command = "cd '" + folder.string() +
-                                    "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 20 '" PORUKATON_GAME_PATH
-                                    "' " + args + " >out.txt 2>err.txt";
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 2);
-        const std::string err = ReadWhole(folder / "err.txt");
+        const CommandOutcome r = RunCaptured("cd '" + folder.string() +
+                                                 "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 20 '"
+                                                 PORUKATON_GAME_PATH "' " + args,
+                                             folder.string());
+        ASSERT_NE(r.code, -1);
+        EXPECT_EQ(r.code, 2);
+        const std::string& err = r.err;
         EXPECT_EQ(err.rfind("porukaton: ", 0), 0u) << err;
         EXPECT_NE(err.find("usage: porukaton"), std::string::npos) << err;
         EXPECT_NE(err.find("--scale N"), std::string::npos) << err;
-        EXPECT_EQ(ReadWhole(folder / "out.txt"), "");
+        EXPECT_EQ(r.out, "");
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
