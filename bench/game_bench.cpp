@@ -40,7 +40,9 @@ void RunAndCount(benchmark::State& state, AutoplayMode mode, uint64_t seed, long
         SimRun run;
         run.seed = seed;
         run.maxPasses = maxPasses;
-        run.chooseInput = [&autoplayer](const Program& p, long long) { return ChooseAutoplayInput(autoplayer, p); };
+        run.chooseInput = [&autoplayer](const Program& p, long long) {
+            return ChooseAutoplayInput(autoplayer, p);
+        };
         const SimResult result = RunSimulation(run);
         passes = result.passes;
         benchmark::DoNotOptimize(result);

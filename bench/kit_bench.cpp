@@ -13,9 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "play_frames_bench.h"
 #include "platform/sdl_kit.h"
 #include "platform/sdl_raster.h"
+#include "play_frames_bench.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -206,7 +206,8 @@ bool LoadScene(SdlKit& kit, const PictureFolder& pictures, Scene& scene) {
     scene.shot = kit.LoadImage(pictures.Path("shot.png").c_str(), 0);
     scene.item = kit.LoadImage(pictures.Path("item.png").c_str(), 0);
     scene.font = kit.CreateFontToHandle("メイリオ", 50, 3, kFontAntialiasedEdge, -1, -1, 0, -1);
-    return scene.bullets[19] != kFailureHandle && scene.field != kFailureHandle && scene.font != kFailureHandle;
+    return scene.bullets[19] != kFailureHandle && scene.field != kFailureHandle &&
+           scene.font != kFailureHandle;
 }
 
 // A frame of ordinary play, about 380 draws: the field, 300 bullets, 30 shots,
@@ -220,7 +221,8 @@ void DrawTypicalFrame(SdlKit& kit, const Scene& scene, const std::vector<Bullet>
     }
     kit.DrawImageRotatedF(215.0f, 359.0f, 1.0, 0.0, scene.player[frame / 6 % 4], 1, 0);
     for (int i = 0; i < 15; ++i) {
-        kit.DrawImageRotatedF(40.0f + i * 23, 60.0f + (i % 4) * 30, 1.0, 0.0, scene.enemy[(frame / 8 + i) % 9], 1, 0);
+        kit.DrawImageRotatedF(40.0f + i * 23, 60.0f + (i % 4) * 30, 1.0, 0.0,
+                              scene.enemy[(frame / 8 + i) % 9], 1, 0);
     }
     for (int i = 0; i < 5; ++i) {
         kit.DrawImageRotatedF(80.0f + i * 60, 200.0f + frame % 50, 1.0, 0.0, scene.item, 1, 0);
@@ -414,6 +416,6 @@ BENCHMARK(BM_FramePace)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitio
 // Last: it keeps a game (and SDL) running from one span to the next.
 BENCHMARK(BM_RealPlayFrame)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -87,8 +87,9 @@ int LiveItemCount(const Program& p) {
 }
 
 bool StillWorstCase(const Program& p) {
-    return LiveEnemyCount(p) == kEnemyCapacity && LiveBulletCount(p) == kShotGroupCapacity * kBulletsPerGroup &&
-           LiveShotCount(p) == kShotCapacity && LiveItemCount(p) == kItemCapacity && GetHitState(p) == HitNone;
+    return LiveEnemyCount(p) == kEnemyCapacity &&
+           LiveBulletCount(p) == kShotGroupCapacity * kBulletsPerGroup && LiveShotCount(p) == kShotCapacity &&
+           LiveItemCount(p) == kItemCapacity && GetHitState(p) == HitNone;
 }
 
 void BM_PlayFrameWorstCase(benchmark::State& state) {
@@ -112,8 +113,9 @@ void BM_PlayFrameWorstCase(benchmark::State& state) {
         return;
     }
     state.counters["draws"] = static_cast<double>(draws);
-    state.counters["frame_share"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrameSeconds,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["frame_share"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kFrameSeconds,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The two passes apart, to see where the time goes.

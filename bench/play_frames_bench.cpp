@@ -121,7 +121,8 @@ OvershootRecording& RecordOvershootRun() {
         SimRun run;
         run.seed = kOvershootSeed;
         run.chooseInput = RecordingInput(
-            [&autoplayer](const Program& p, long long) { return ChooseAutoplayInput(autoplayer, p); }, r.replay);
+            [&autoplayer](const Program& p, long long) { return ChooseAutoplayInput(autoplayer, p); },
+            r.replay);
         run.afterPass = [&r](const Program& p, const HeadlessKit& kit, long long) {
             const int span = SpanInSecondHalf(p);
             if (span == 0 || r.spans[span - 1].frameCount != 0) {
@@ -147,7 +148,8 @@ OvershootRecording& RecordOvershootRun() {
 // The real game playing the recording back on the real kit, unpaced.
 struct LiveGame {
     explicit LiveGame(Replay& replay)
-        : sdl(SdlKitOptions{1, false, false}), player(sdl, replay, ReplayKit::Mode::Play),
+        : sdl(SdlKitOptions{1, false, false}),
+          player(sdl, replay, ReplayKit::Mode::Play),
           program(std::make_unique<Program>(player)) {
         started = StartUp(*program) == 0;
     }

@@ -165,8 +165,7 @@ TEST_F(AppFrame, ZAndXInOneFrameEndTheProgramWithoutAGame) {
     EXPECT_EQ(DrawsOf(h.kit), Strings{kTitlePicture + " 0,-2 0"});
     ShutDown(h.p);
     // The scene left at shutdown is the title; the requested play scene never came.
-    EXPECT_EQ(SoundsOf(h.kit),
-              (Strings{Play(kConfirmSound, 1), Play(kCancelSound, 1), Stop(kTitleMusic)}));
+    EXPECT_EQ(SoundsOf(h.kit), (Strings{Play(kConfirmSound, 1), Play(kCancelSound, 1), Stop(kTitleMusic)}));
     EXPECT_EQ(h.p.scenes.CurrentScene, SceneTitle);
     EXPECT_EQ(CountLoads(h.kit, kPlayerSheet), 0);
     EXPECT_TRUE(h.kit.ended);
@@ -181,8 +180,11 @@ TEST(WholeRun, EndsWithExitCodeZero) {
         size_t draws;
     };
     const Case cases[] = {
-        {"X held from the start", {kKeyX}, false,
-         {Play(kTitleMusic, 3), Play(kCancelSound, 1), Stop(kTitleMusic)}, 1},
+        {"X held from the start",
+         {kKeyX},
+         false,
+         {Play(kTitleMusic, 3), Play(kCancelSound, 1), Stop(kTitleMusic)},
+         1},
         {"window closed in the first frame", {}, true, {Stop(kTitleMusic)}, 0},
         {"window closed while Z is pressed", {kKeyZ}, true, {Stop(kTitleMusic)}, 0},
     };
@@ -269,12 +271,33 @@ TEST(Shutdown, LeavesTheSceneThatIsCurrent) {
         Strings sounds;  // of the closing pass, shutdown included
     };
     const Case cases[] = {
-        {"title", [](GameHarness& h) { h.Start(); h.Pass(); }, SceneTitle, {Stop(kTitleMusic)}},
+        {"title",
+         [](GameHarness& h) {
+             h.Start();
+             h.Pass();
+         },
+         SceneTitle,
+         {Stop(kTitleMusic)}},
         {"title with a request pending",
-         [](GameHarness& h) { h.Start(); h.Pass({kKeyZ}); }, SceneTitle, {Stop(kTitleMusic)}},
-        {"play", [](GameHarness& h) { h.StartGame(); h.Passes(10); }, ScenePlay, {Stop(kStageTrack)}},
+         [](GameHarness& h) {
+             h.Start();
+             h.Pass({kKeyZ});
+         },
+         SceneTitle,
+         {Stop(kTitleMusic)}},
+        {"play",
+         [](GameHarness& h) {
+             h.StartGame();
+             h.Passes(10);
+         },
+         ScenePlay,
+         {Stop(kStageTrack)}},
         {"game over",
-         [](GameHarness& h) { h.StartGame(); PassUntilScene(h, SceneGameOver); }, SceneGameOver,
+         [](GameHarness& h) {
+             h.StartGame();
+             PassUntilScene(h, SceneGameOver);
+         },
+         SceneGameOver,
          {Stop(kGameOverSound)}},
         {"clear screen", [](GameHarness& h) { ReachClearScreen(h); }, SceneEnding, {Stop(kEndingMusic)}},
     };

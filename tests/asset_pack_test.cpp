@@ -34,52 +34,52 @@ struct PictureCase {
     int cellWidth;
     int cellHeight;
     int cells;
-    int largest;      // 0 when the size is exact
-    bool transparent; // drawn with its alpha channel
+    int largest;       // 0 when the size is exact
+    bool transparent;  // drawn with its alpha channel
 };
 
 // Ideographic spaces are written \u3000.
 const PictureCase kPictures[] = {
-    { "イラスト/タイトル画面/背景.png", 640, 482, 640, 482, 1, 0, false },
-    { "イラスト/自機/ポコリナ.png", 292, 219, 73, 73, 12, 0, true },
-    { "イラスト/自機/停学.png", 0, 0, 0, 0, 1, 96, true },
-    { "イラスト/自機の弾/夏VER.png", 0, 0, 0, 0, 1, 40, true },
-    { "イラスト/エネミー/さんかくん.png", 96, 96, 32, 32, 9, 0, true },
-    { "イラスト/エネミー/日の丸.png", 96, 96, 32, 32, 9, 0, true },
-    { "イラスト/エネミー/三角フラスコ.png", 96, 96, 32, 32, 9, 0, true },
-    { "イラスト/エネミー/アンノウン.png", 96, 96, 32, 32, 9, 0, true },
-    { "イラスト/エネミー/地球儀.png", 96, 96, 32, 32, 9, 0, true },
-    { "イラスト/エネミー/ふらすこ.png", 96, 96, 32, 32, 9, 0, true },
-    { "イラスト/エネミーバレット/真イレイザー.png", 170, 19, 17, 19, 10, 0, true },
-    { "イラスト/エネミーバレット/裏イレイザー.png", 170, 19, 17, 19, 10, 0, true },
-    { "イラスト/アイテム/単位.png", 0, 0, 0, 0, 1, 48, true },
-    { "イラスト/ゲーム画面/1.png", 384, 700, 384, 700, 1, 0, false },
-    { "イラスト/ボード/上.png", 416, 23, 416, 23, 1, 0, false },
-    { "イラスト/ボード/下.png", 640, 16, 640, 16, 1, 0, false },
-    { "イラスト/ボード/左.png", 32, 448, 32, 448, 1, 0, false },
-    { "イラスト/ボード/右.png", 224, 480, 224, 480, 1, 0, false },
-    { "イラスト/エンディング/ゲームクリア.png", 640, 480, 640, 480, 1, 0, false },
-    { "イラスト/ゲームオーバー/ゲームオーバー.png", 640, 480, 640, 480, 1, 0, false },
+    {"イラスト/タイトル画面/背景.png", 640, 482, 640, 482, 1, 0, false},
+    {"イラスト/自機/ポコリナ.png", 292, 219, 73, 73, 12, 0, true},
+    {"イラスト/自機/停学.png", 0, 0, 0, 0, 1, 96, true},
+    {"イラスト/自機の弾/夏VER.png", 0, 0, 0, 0, 1, 40, true},
+    {"イラスト/エネミー/さんかくん.png", 96, 96, 32, 32, 9, 0, true},
+    {"イラスト/エネミー/日の丸.png", 96, 96, 32, 32, 9, 0, true},
+    {"イラスト/エネミー/三角フラスコ.png", 96, 96, 32, 32, 9, 0, true},
+    {"イラスト/エネミー/アンノウン.png", 96, 96, 32, 32, 9, 0, true},
+    {"イラスト/エネミー/地球儀.png", 96, 96, 32, 32, 9, 0, true},
+    {"イラスト/エネミー/ふらすこ.png", 96, 96, 32, 32, 9, 0, true},
+    {"イラスト/エネミーバレット/真イレイザー.png", 170, 19, 17, 19, 10, 0, true},
+    {"イラスト/エネミーバレット/裏イレイザー.png", 170, 19, 17, 19, 10, 0, true},
+    {"イラスト/アイテム/単位.png", 0, 0, 0, 0, 1, 48, true},
+    {"イラスト/ゲーム画面/1.png", 384, 700, 384, 700, 1, 0, false},
+    {"イラスト/ボード/上.png", 416, 23, 416, 23, 1, 0, false},
+    {"イラスト/ボード/下.png", 640, 16, 640, 16, 1, 0, false},
+    {"イラスト/ボード/左.png", 32, 448, 32, 448, 1, 0, false},
+    {"イラスト/ボード/右.png", 224, 480, 224, 480, 1, 0, false},
+    {"イラスト/エンディング/ゲームクリア.png", 640, 480, 640, 480, 1, 0, false},
+    {"イラスト/ゲームオーバー/ゲームオーバー.png", 640, 480, 640, 480, 1, 0, false},
 };
 
 struct SoundCase {
     const char* path;
     double shortest;  // seconds
     double longest;
-    bool loops;       // played in a loop: the end must run on into the start
+    bool loops;  // played in a loop: the end must run on into the start
 };
 
 const SoundCase kSounds[] = {
-    { "サウンド/メニュー画面/決定音.WAV", 0.05, 1.0, false },
-    { "サウンド/メニュー画面/キャンセル音.WAV", 0.05, 1.0, false },
-    { "サウンド/ポコリナ/弱ショット(鉛筆).wav", 0.02, 0.2, false },
-    { "サウンド/敵機用/ショット2.wav", 0.02, 0.5, false },
-    { "サウンド/システム/雑魚撃破音.wav", 0.1, 1.5, false },
-    { "サウンド/システム/自機撃墜音.wav", 0.1, 1.5, false },
-    { "サウンド/ゲームオーバー/ゲームオーバー.wav", 1.0, 8.0, false },
-    { "サウンド/タイトル/OP 用\u3000改\u3000ミカリオ  kari.mp3", 10.0, 120.0, true },
-    { "サウンド/ステージ/１面\u3000道中（ぽむりん）.mp3", 60.0, 240.0, true },
-    { "サウンド/エンディング/ED修正\u3000\u3000(ぽむりん).mp3", 10.0, 120.0, false },
+    {"サウンド/メニュー画面/決定音.WAV", 0.05, 1.0, false},
+    {"サウンド/メニュー画面/キャンセル音.WAV", 0.05, 1.0, false},
+    {"サウンド/ポコリナ/弱ショット(鉛筆).wav", 0.02, 0.2, false},
+    {"サウンド/敵機用/ショット2.wav", 0.02, 0.5, false},
+    {"サウンド/システム/雑魚撃破音.wav", 0.1, 1.5, false},
+    {"サウンド/システム/自機撃墜音.wav", 0.1, 1.5, false},
+    {"サウンド/ゲームオーバー/ゲームオーバー.wav", 1.0, 8.0, false},
+    {"サウンド/タイトル/OP 用\u3000改\u3000ミカリオ  kari.mp3", 10.0, 120.0, true},
+    {"サウンド/ステージ/１面\u3000道中（ぽむりん）.mp3", 60.0, 240.0, true},
+    {"サウンド/エンディング/ED修正\u3000\u3000(ぽむりん).mp3", 10.0, 120.0, false},
 };
 
 // Peaks may reach -1 dBFS at most.
@@ -116,7 +116,7 @@ void ReadWaveFormat(const std::vector<uint8_t>& bytes, uint32_t* rate, uint32_t*
 
 // Sample rate of the first MPEG-1 frame header; 0 when none is found.
 int ReadMp3Rate(const std::vector<uint8_t>& bytes) {
-    static const int kRates[3] = { 44100, 48000, 32000 };
+    static const int kRates[3] = {44100, 48000, 32000};
     for (size_t at = 0; at + 3 < bytes.size(); ++at) {
         if (bytes[at] == 0xFF && (bytes[at + 1] & 0xF8) == 0xF8) {
             const int index = (bytes[at + 2] >> 2) & 3;
@@ -358,4 +358,4 @@ TEST_F(AssetPack, SoundsDecodeWithTheKitsLoaderWithoutClipping) {
     CloseSoundDevice(device);
 }
 
-} // namespace
+}  // namespace

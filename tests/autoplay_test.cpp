@@ -48,10 +48,10 @@ std::vector<TracePass> ReadTrace(const std::string& text) {
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
-        out.push_back(TracePass{Field(line, "pass"), static_cast<int>(Field(line, "scene")),
-                                static_cast<int>(Field(line, "yearPhase")), static_cast<int>(Field(line, "credits")),
-                                static_cast<int>(Field(line, "frameCount")),
-                                static_cast<int>(Field(line, "monthIndex"))});
+        out.push_back(TracePass{
+            Field(line, "pass"), static_cast<int>(Field(line, "scene")),
+            static_cast<int>(Field(line, "yearPhase")), static_cast<int>(Field(line, "credits")),
+            static_cast<int>(Field(line, "frameCount")), static_cast<int>(Field(line, "monthIndex"))});
     }
     return out;
 }
@@ -74,7 +74,8 @@ protected:
     std::string In(const std::string& name) const { return folder.Path() + "/" + name; }
 
     CommandOutcome Sim(const std::string& args) const {
-        return RunCaptured("'" PORUKATON_SIM_PATH "' --assets '" PORUKATON_ASSET_DIR "' " + args, folder.Path());
+        return RunCaptured("'" PORUKATON_SIM_PATH "' --assets '" PORUKATON_ASSET_DIR "' " + args,
+                           folder.Path());
     }
 };
 
@@ -82,7 +83,8 @@ TEST_F(Autoplay, ClearsTheYearWithExactlyFortyEightCredits) {
     // The seed also shifts when the autoplayer starts to play, and with it the whole game.
     for (const int seed : {1, 29}) {
         SCOPED_TRACE(seed);
-        const CommandOutcome r = Sim("--autoplay --seed " + std::to_string(seed) + " --trace '" + In("clear.jsonl") + "'");
+        const CommandOutcome r =
+            Sim("--autoplay --seed " + std::to_string(seed) + " --trace '" + In("clear.jsonl") + "'");
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_NE(r.out.find("final scene 9 (clear)"), std::string::npos) << r.out;
         const std::vector<TracePass> trace = ReadTrace(ReadFile(In("clear.jsonl")));
@@ -118,7 +120,8 @@ TEST_F(Autoplay, TimeoutLosesTheYearAndQuitsOnTheTitle) {
 
 TEST_F(Autoplay, OvershootTakesTwoCreditsAtOnceAndTheYearNeverEnds) {
     // Seed 2 takes its two credits in its first year (other seeds may need more tries).
-    const CommandOutcome r = Sim("--autoplay=overshoot --seed 2 --frames 7500 --trace '" + In("over.jsonl") + "'");
+    const CommandOutcome r =
+        Sim("--autoplay=overshoot --seed 2 --frames 7500 --trace '" + In("over.jsonl") + "'");
     EXPECT_EQ(r.code, 0) << r.err;
     const std::vector<TracePass> trace = ReadTrace(ReadFile(In("over.jsonl")));
     EXPECT_EQ(Scenes(trace), (std::vector<int>{SceneTitle, ScenePlay}));
@@ -140,7 +143,8 @@ TEST_F(Autoplay, OvershootTakesTwoCreditsAtOnceAndTheYearNeverEnds) {
 
 TEST_F(Autoplay, ARecordedRunReplaysToTheSameTrace) {
     const std::string replay = In("run.replay");
-    const CommandOutcome recorded = Sim("--autoplay --seed 3 --record '" + replay + "' --trace '" + In("a.jsonl") + "'");
+    const CommandOutcome recorded =
+        Sim("--autoplay --seed 3 --record '" + replay + "' --trace '" + In("a.jsonl") + "'");
     ASSERT_EQ(recorded.code, 0) << recorded.err;
     const CommandOutcome played = Sim("--input '" + replay + "' --trace '" + In("b.jsonl") + "'");
     ASSERT_EQ(played.code, 0) << played.err;
@@ -194,9 +198,8 @@ Replay RecordOvershoot(uint64_t seed, std::string& trace) {
     SimRun run;
     run.seed = seed;
     run.maxPasses = 7600;
-    run.chooseInput = RecordingInput([&autoplayer](const Program& p, long long) {
-        return ChooseAutoplayInput(autoplayer, p);
-    }, recording);
+    run.chooseInput = RecordingInput(
+        [&autoplayer](const Program& p, long long) { return ChooseAutoplayInput(autoplayer, p); }, recording);
     run.afterPass = [&trace](const Program& p, const HeadlessKit& kit, long long pass) {
         AppendTraceLine(p, kit, pass, trace);
     };
@@ -226,7 +229,8 @@ TEST(Determinism, TheSameSeedAndInputGiveTheSameTraceAndTheSeedMatters) {
     // Another seed changes the dashing enemies of the second span, and nothing before.
     const std::string other = ReplayInRunner(replay, 3);
     EXPECT_FALSE(other == recorded);
-    const size_t firstDifference = std::mismatch(other.begin(), other.end(), recorded.begin()).first - other.begin();
+    const size_t firstDifference =
+        std::mismatch(other.begin(), other.end(), recorded.begin()).first - other.begin();
     const std::string before = recorded.substr(0, firstDifference);
     const long long passesAlike = std::count(before.begin(), before.end(), '\n');
     EXPECT_GT(passesAlike, 7200);

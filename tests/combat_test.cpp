@@ -224,16 +224,17 @@ TEST_P(ShotRequestTest, OnlyPatternFourAsksForTheSoundWhenNothingIsMade) {
     EXPECT_EQ(rig.PlaysOf(kEnemyShotSound), c.sound ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ShotRequestTest,
-                         testing::Values(RequestCase{4, false, false, true}, RequestCase{4, true, false, true},
-                                         RequestCase{4, false, true, true}, RequestCase{1, false, false, true},
-                                         RequestCase{1, true, false, false}, RequestCase{1, false, true, false},
-                                         RequestCase{6, true, false, false}, RequestCase{0, false, true, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShotRequestTest,
+    testing::Values(RequestCase{4, false, false, true}, RequestCase{4, true, false, true},
+                    RequestCase{4, false, true, true}, RequestCase{1, false, false, true},
+                    RequestCase{1, true, false, false}, RequestCase{1, false, true, false},
+                    RequestCase{6, true, false, false}, RequestCase{0, false, true, false}));
 
 struct SpeedCase {
     int pattern;
-    int drawn;        // what RandomInt gives
-    double start;     // the bullet's speed when made
+    int drawn;     // what RandomInt gives
+    double start;  // the bullet's speed when made
     bool slows;
 };
 
@@ -709,25 +710,30 @@ TEST_P(ContactDistanceTest, OnlyAStrictlySmallerDistanceTouches) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Radii, ContactDistanceTest,
-    testing::Values(
-        // A shot's position is truncated; 22 pixels is not a contact.
-        DistanceCase{Contact::ShotEnemy, 122.0, 100.0, false}, DistanceCase{Contact::ShotEnemy, 121.0, 100.0, true},
-        DistanceCase{Contact::ShotEnemy, 122.9, 100.0, false}, DistanceCase{Contact::ShotEnemy, 100.0, 78.0, false},
-        DistanceCase{Contact::ShotEnemy, 78.0, 100.0, false}, DistanceCase{Contact::ShotEnemy, 78.5, 100.0, false},
-        DistanceCase{Contact::ShotEnemy, 100.0, 121.9, true},
-        // A bullet keeps its fractions; 27 pixels is not a contact.
-        DistanceCase{Contact::BulletPlayer, 219.0, 336.0, false},
-        DistanceCase{Contact::BulletPlayer, 218.99, 336.0, true},
-        DistanceCase{Contact::BulletPlayer, 192.0, 309.0, false},
-        DistanceCase{Contact::BulletPlayer, 165.5, 336.0, true},
-        DistanceCase{Contact::BulletPlayer, 192.0, 363.0, false},
-        // An item's position is truncated; 30 pixels is not a contact.
-        DistanceCase{Contact::ItemPlayer, 222.0, 336.0, false}, DistanceCase{Contact::ItemPlayer, 221.9, 336.0, true},
-        DistanceCase{Contact::ItemPlayer, 210.0, 360.0, false}, DistanceCase{Contact::ItemPlayer, 209.0, 360.0, true},
-        DistanceCase{Contact::ItemPlayer, 192.0, 306.0, false}, DistanceCase{Contact::ItemPlayer, 192.0, 365.9, true},
-        DistanceCase{Contact::ItemPlayer, 162.5, 336.0, false}));
+INSTANTIATE_TEST_SUITE_P(Radii, ContactDistanceTest,
+                         testing::Values(
+                             // A shot's position is truncated; 22 pixels is not a contact.
+                             DistanceCase{Contact::ShotEnemy, 122.0, 100.0, false},
+                             DistanceCase{Contact::ShotEnemy, 121.0, 100.0, true},
+                             DistanceCase{Contact::ShotEnemy, 122.9, 100.0, false},
+                             DistanceCase{Contact::ShotEnemy, 100.0, 78.0, false},
+                             DistanceCase{Contact::ShotEnemy, 78.0, 100.0, false},
+                             DistanceCase{Contact::ShotEnemy, 78.5, 100.0, false},
+                             DistanceCase{Contact::ShotEnemy, 100.0, 121.9, true},
+                             // A bullet keeps its fractions; 27 pixels is not a contact.
+                             DistanceCase{Contact::BulletPlayer, 219.0, 336.0, false},
+                             DistanceCase{Contact::BulletPlayer, 218.99, 336.0, true},
+                             DistanceCase{Contact::BulletPlayer, 192.0, 309.0, false},
+                             DistanceCase{Contact::BulletPlayer, 165.5, 336.0, true},
+                             DistanceCase{Contact::BulletPlayer, 192.0, 363.0, false},
+                             // An item's position is truncated; 30 pixels is not a contact.
+                             DistanceCase{Contact::ItemPlayer, 222.0, 336.0, false},
+                             DistanceCase{Contact::ItemPlayer, 221.9, 336.0, true},
+                             DistanceCase{Contact::ItemPlayer, 210.0, 360.0, false},
+                             DistanceCase{Contact::ItemPlayer, 209.0, 360.0, true},
+                             DistanceCase{Contact::ItemPlayer, 192.0, 306.0, false},
+                             DistanceCase{Contact::ItemPlayer, 192.0, 365.9, true},
+                             DistanceCase{Contact::ItemPlayer, 162.5, 336.0, false}));
 
 // ---------------------------------------------------------------------------------------
 // The player's hit

@@ -137,7 +137,8 @@ TEST_P(DamagedAssets, TheWholeRunGoesOnWithoutTheBrokenFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Packs, DamagedAssets,
-                         testing::Values(DamageCase{"Missing", Damage::Missing}, DamageCase{"Empty", Damage::Empty},
+                         testing::Values(DamageCase{"Missing", Damage::Missing},
+                                         DamageCase{"Empty", Damage::Empty},
                                          DamageCase{"Truncated", Damage::Truncated},
                                          DamageCase{"RandomBytes", Damage::RandomBytes}),
                          [](const testing::TestParamInfo<DamageCase>& param) { return param.param.name; });

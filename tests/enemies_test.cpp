@@ -256,13 +256,12 @@ TEST_P(CullBoundTest, FiftyPixelsOutsideStaysAndAHundredthFurtherIsCulled) {
     EXPECT_EQ(e.active, c.stays ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, CullBoundTest,
-    testing::Values(BoundCase{-50.0, 200.0, true}, BoundCase{-50.01, 200.0, false},
-                    BoundCase{425.0, 200.0, true}, BoundCase{425.01, 200.0, false},
-                    BoundCase{100.0, -50.0, true}, BoundCase{100.0, -50.01, false},
-                    BoundCase{100.0, 450.0, true}, BoundCase{100.0, 450.01, false},
-                    BoundCase{-50.0, 450.0, true}, BoundCase{425.0, -50.0, true}));
+INSTANTIATE_TEST_SUITE_P(Edges, CullBoundTest,
+                         testing::Values(BoundCase{-50.0, 200.0, true}, BoundCase{-50.01, 200.0, false},
+                                         BoundCase{425.0, 200.0, true}, BoundCase{425.01, 200.0, false},
+                                         BoundCase{100.0, -50.0, true}, BoundCase{100.0, -50.01, false},
+                                         BoundCase{100.0, 450.0, true}, BoundCase{100.0, 450.01, false},
+                                         BoundCase{-50.0, 450.0, true}, BoundCase{425.0, -50.0, true}));
 
 TEST(MotionPatterns, CulledEnemyLeavesNoItemAndNoSound) {
     PlayRig rig;

@@ -133,8 +133,8 @@ TEST(HoldCounters, NoOtherKeyReachesAnyCounterTheScreensRead) {
     InputRig rig;
     std::vector<int> others;
     for (int k = 0; k < 256; k++) {
-        const bool used = k == kKeyUp || k == kKeyDown || k == kKeyLeft || k == kKeyRight || k == kKeyZ ||
-                          k == kKeyX;
+        const bool used =
+            k == kKeyUp || k == kKeyDown || k == kKeyLeft || k == kKeyRight || k == kKeyZ || k == kKeyX;
         if (!used) {
             others.push_back(k);
         }

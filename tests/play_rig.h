@@ -49,8 +49,8 @@ public:
     int ReadPadButtons(int inputType) override { return inner.ReadPadButtons(inputType); }
     int LogText(const char* text) override { return inner.LogText(text); }
     int LoadImage(const char* path, int flag) override { return inner.LoadImage(path, flag); }
-    int LoadImageGrid(const char* path, int count, int across, int down, int width, int height,
-                      int* handles, int flag) override {
+    int LoadImageGrid(const char* path, int count, int across, int down, int width, int height, int* handles,
+                      int flag) override {
         return inner.LoadImageGrid(path, count, across, down, width, height, handles, flag);
     }
     int DrawImage(int x, int y, int image, int transparent) override {
@@ -61,8 +61,8 @@ public:
         return inner.DrawImageRotatedF(cx, cy, scale, angle, image, transparent, mirror);
     }
     int SetDrawFilter(int mode) override { return inner.SetDrawFilter(mode); }
-    int CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet,
-                           int edgeSize, int italic, int handle) override {
+    int CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet, int edgeSize,
+                           int italic, int handle) override {
         return inner.CreateFontToHandle(face, size, thickness, fontType, charSet, edgeSize, italic, handle);
     }
     unsigned MakeColor(int red, int green, int blue) override { return inner.MakeColor(red, green, blue); }
@@ -93,7 +93,7 @@ struct PlayRig {
     }
 
     TempAssets assets;
-    HeadlessKit kit;         // records what is drawn and played
+    HeadlessKit kit;          // records what is drawn and played
     FixedRandomKit scripted;  // the program's kit: random numbers from `scripted.value`
     std::unique_ptr<Program> program;
     Program& p;

@@ -92,12 +92,10 @@ protected:
 const std::map<int, int>& MonthStarts() {
     static const std::map<int, int> starts = [] {
         const int rows[][5] = {
-            {5, 600, 7800, 15000, 22200},    {6, 1200, 8400, 15600, 22800},
-            {7, 1800, 9000, 16200, 23400},   {8, 2400, 9600, 16800, 24000},
-            {9, 3000, 10200, 17400, 24600},  {10, 3600, 10800, 18000, 25200},
-            {11, 4200, 11400, 18600, 25800}, {12, 4800, 12000, 19200, 26400},
-            {1, 5400, 12600, 19800, 27000},  {2, 6000, 13200, 20400, 27600},
-            {3, 6600, 13800, 21000, 28200},  {99, 7200, 14400, 21600, 28800},
+            {5, 600, 7800, 15000, 22200},    {6, 1200, 8400, 15600, 22800},   {7, 1800, 9000, 16200, 23400},
+            {8, 2400, 9600, 16800, 24000},   {9, 3000, 10200, 17400, 24600},  {10, 3600, 10800, 18000, 25200},
+            {11, 4200, 11400, 18600, 25800}, {12, 4800, 12000, 19200, 26400}, {1, 5400, 12600, 19800, 27000},
+            {2, 6000, 13200, 20400, 27600},  {3, 6600, 13800, 21000, 28200},  {99, 7200, 14400, 21600, 28800},
             {4, 7201, 14401, 21601, 0},
         };
         std::map<int, int> m;
@@ -141,9 +139,9 @@ TEST_F(PlayModules, MonthScheduleRunsFourTimesThenStaysAtYearEnd) {
 TEST_F(PlayModules, TheYearClearsTimesOutOrRunsOnByTheCountAtEachTick) {
     struct Case {
         const char* name;
-        int setAfter;   // the count is set once the clock stands at this frame
+        int setAfter;  // the count is set once the clock stands at this frame
         int credits;
-        int ticks;      // ticks from entry
+        int ticks;  // ticks from entry
         int phase;
         int frame;
         int month;
@@ -160,7 +158,8 @@ TEST_F(PlayModules, TheYearClearsTimesOutOrRunsOnByTheCountAtEachTick) {
         {"47 at the year end times out", 100, 47, 7199, YearRunning, 7200, 99, 47, SceneGameOver, 0},
         {"0 at the year end times out", 1, 0, 7199, YearRunning, 7200, 99, 0, SceneGameOver, 0},
         {"49 never ends the year", 100, 49, 28799, YearRunning, 28800, 99, 49, SceneNone, 0},
-        {"48 at 7200 is neither a clear nor a time-out", 7199, 48, 7199, YearRunning, 7200, 99, 48, SceneNone, 0},
+        {"48 at 7200 is neither a clear nor a time-out", 7199, 48, 7199, YearRunning, 7200, 99, 48, SceneNone,
+         0},
         {"48 through 7202 is not yet a late clear", 7199, 48, 7201, YearRunning, 7202, 4, 48, SceneNone, 0},
     };
     for (const Case& c : cases) {
@@ -350,8 +349,8 @@ TEST_F(PlayScene, EntryLoadsModuleByModuleInItsOrder) {
             loaded += 1;
             at += 1;
         }
-        EXPECT_GE(loaded, modules[m].size()) << "module " << m << ", next load "
-                                             << (at < h.kit.loads.size() ? h.kit.loads[at].path : "none");
+        EXPECT_GE(loaded, modules[m].size())
+            << "module " << m << ", next load " << (at < h.kit.loads.size() ? h.kit.loads[at].path : "none");
     }
     EXPECT_EQ(at, h.kit.loads.size());
     // The board pictures load top, bottom, left, right.
@@ -472,8 +471,8 @@ TEST_F(PlayModules, AnimationCellFollowsTheFrameCountAndTheSidewaysMovement) {
         int cell;
     };
     const Case cases[] = {
-        {1, {}, 0},  {5, {}, 0},   {6, {}, 1},   {23, {}, 3},  {24, {}, 0},   {25, {}, 0},
-        {30, {}, 1}, {47, {}, 3},  {47, {2}, 7}, {47, {1}, 11}, {47, {1, 2}, 11}, {12, {2}, 6},
+        {1, {}, 0},    {5, {}, 0},   {6, {}, 1},   {23, {}, 3},   {24, {}, 0},      {25, {}, 0},
+        {30, {}, 1},   {47, {}, 3},  {47, {2}, 7}, {47, {1}, 11}, {47, {1, 2}, 11}, {12, {2}, 6},
         {18, {1}, 11}, {47, {3}, 3}, {47, {0}, 3}, {7201, {}, 0}, {7206, {}, 1},
     };
     for (const Case& c : cases) {
@@ -745,11 +744,8 @@ TEST_F(PlayModules, ItemsAreDrawnFromTheirCornerWithTheSumTruncatedTowardZero) {
         const char* at;
     };
     const Case cases[] = {
-        {0.0, 0.0, "23,23"},
-        {10.7, 5.9, "33,28"},
-        {-30.5, -23.5, "-7,0"},
-        {-24.9, -40.2, "-1,-17"},
-        {351.99, 399.999, "374,422"},
+        {0.0, 0.0, "23,23"},      {10.7, 5.9, "33,28"},         {-30.5, -23.5, "-7,0"},
+        {-24.9, -40.2, "-1,-17"}, {351.99, 399.999, "374,422"},
     };
     InitCreditItems(p);
     for (const Case& c : cases) {
@@ -817,11 +813,11 @@ TEST_F(PlayModules, MonthsLeftLabelFollowsTheMonthIndex) {
         bool red;
     };
     const Case cases[] = {
-        {4, "残り12ヶ月", false}, {5, "残り11ヶ月", false}, {6, "残り10ヶ月", false},
-        {7, "残り 9ヶ月", false}, {8, "残り 8ヶ月", false}, {9, "残り 7ヶ月", false},
+        {4, "残り12ヶ月", false},  {5, "残り11ヶ月", false},  {6, "残り10ヶ月", false},
+        {7, "残り 9ヶ月", false},  {8, "残り 8ヶ月", false},  {9, "残り 7ヶ月", false},
         {10, "残り 6ヶ月", false}, {11, "残り 5ヶ月", false}, {12, "残り 4ヶ月", false},
-        {1, "残り 3ヶ月", true},  {2, "残り 2ヶ月", true},  {3, "残り 1ヶ月", true},
-        {99, nullptr, false},     {0, nullptr, false},      {13, nullptr, false},
+        {1, "残り 3ヶ月", true},   {2, "残り 2ヶ月", true},   {3, "残り 1ヶ月", true},
+        {99, nullptr, false},      {0, nullptr, false},       {13, nullptr, false},
         {-1, nullptr, false},
     };
     InitBoardImages(p);
@@ -875,8 +871,8 @@ TEST_F(PlayModules, FieldBackgroundScrollsInTwoCopies) {
         const char* second;
     };
     const Case cases[] = {
-        {1, "32,-699", "32,1"},    {2, "32,-698", "32,2"},       {699, "32,-1", "32,699"},
-        {700, "32,-700", "32,0"},  {1399, "32,-1", "32,699"},    {7200, "32,-500", "32,200"},
+        {1, "32,-699", "32,1"},       {2, "32,-698", "32,2"},    {699, "32,-1", "32,699"},
+        {700, "32,-700", "32,0"},     {1399, "32,-1", "32,699"}, {7200, "32,-500", "32,200"},
         {14401, "32,-299", "32,401"},
     };
     InitFieldBackground(p);
@@ -885,16 +881,17 @@ TEST_F(PlayModules, FieldBackgroundScrollsInTwoCopies) {
         p.clock.FrameCount = c.frame;
         ClearRecords();
         DrawFieldBackground(p);
-        EXPECT_EQ(DrawsOf(kit), (Strings{kFieldPicture + " " + c.first + " 0", kFieldPicture + " " + c.second + " 0"}));
+        EXPECT_EQ(DrawsOf(kit),
+                  (Strings{kFieldPicture + " " + c.first + " 0", kFieldPicture + " " + c.second + " 0"}));
     }
 }
 
 TEST_F(PlayScene, FirstPictureOfAGameShowsTheBoardAtItsStart) {
     h.StartGame();
     const Strings draws = DrawsOf(h.kit);
-    EXPECT_EQ(draws, (Strings{kFieldPicture + " 32,-698 0", kFieldPicture + " 32,2 0", kPlayerSheet + " 215,359 1",
-                              kBoardTop + " 0,0 0", kBoardBottom + " 0,464 0", kBoardLeft + " 0,16 0",
-                              kBoardRight + " 416,0 0"}));
+    EXPECT_EQ(draws, (Strings{kFieldPicture + " 32,-698 0", kFieldPicture + " 32,2 0",
+                              kPlayerSheet + " 215,359 1", kBoardTop + " 0,0 0", kBoardBottom + " 0,464 0",
+                              kBoardLeft + " 0,16 0", kBoardRight + " 416,0 0"}));
     EXPECT_EQ(TextsOf(h.kit), (Strings{"380,60 残り12ヶ月", "420,200 1年目", "435,120 0単位", "410,120 0"}));
 }
 

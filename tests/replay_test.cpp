@@ -35,8 +35,13 @@ std::string Describe(const Replay& r) {
 Replay SampleReplay() {
     Replay r;
     r.seed = 18446744073709551615ull;
-    const ReplayFrame frames[] = {{kReplayShot, 0}, {0, 0}, {0, 0}, {kReplayLeft | kReplayUp, kReplayShot},
-                                  {0, kReplayCancel}, {kReplayButtonMask, kReplayButtonMask}, {0, 0}};
+    const ReplayFrame frames[] = {{kReplayShot, 0},
+                                  {0, 0},
+                                  {0, 0},
+                                  {kReplayLeft | kReplayUp, kReplayShot},
+                                  {0, kReplayCancel},
+                                  {kReplayButtonMask, kReplayButtonMask},
+                                  {0, 0}};
     for (const ReplayFrame f : frames) {
         AppendReplayFrame(r, f);
     }
@@ -46,7 +51,8 @@ Replay SampleReplay() {
 // ---- The file format --------------------------------------------------------------------
 
 TEST(ReplayFile, EqualFramesInARowShareOneRun) {
-    EXPECT_EQ(Describe(SampleReplay()), "seed 18446744073709551615 passes 7: 1x16/0 2x0/0 1x10/16 1x0/32 1x63/63 1x0/0");
+    EXPECT_EQ(Describe(SampleReplay()),
+              "seed 18446744073709551615 passes 7: 1x16/0 2x0/0 1x10/16 1x0/32 1x63/63 1x0/0");
 }
 
 TEST(ReplayFile, WhatIsWrittenReadsBackFrameForFrame) {
@@ -94,8 +100,8 @@ TEST(ReplayFile, TheSixButtonsMapToTheirKeysAndPadBits) {
         int key;
         unsigned bit;
     };
-    const Case cases[] = {{kKeyDown, kReplayDown}, {kKeyLeft, kReplayLeft},   {kKeyRight, kReplayRight},
-                          {kKeyUp, kReplayUp},     {kKeyZ, kReplayShot},       {kKeyX, kReplayCancel}};
+    const Case cases[] = {{kKeyDown, kReplayDown}, {kKeyLeft, kReplayLeft}, {kKeyRight, kReplayRight},
+                          {kKeyUp, kReplayUp},     {kKeyZ, kReplayShot},    {kKeyX, kReplayCancel}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         char keys[256] = {};
@@ -112,8 +118,8 @@ TEST(ReplayFile, TheSixButtonsMapToTheirKeysAndPadBits) {
         }
         EXPECT_EQ(InputFromFrame(frame, back), static_cast<int>(c.bit));
         for (int k = 0; k < 256; k++) {
-            const bool button = k == kKeyDown || k == kKeyLeft || k == kKeyRight || k == kKeyUp || k == kKeyZ ||
-                                k == kKeyX;
+            const bool button =
+                k == kKeyDown || k == kKeyLeft || k == kKeyRight || k == kKeyUp || k == kKeyZ || k == kKeyX;
             EXPECT_EQ(back[k], button ? (k == c.key ? 1 : 0) : 7) << k;
         }
     }
@@ -162,7 +168,8 @@ TEST(ReplayFile, DamagedOrForeignTextIsRefusedWithTheReason) {
         {"a bit past the six buttons", Resealed(body + "1 40 00\n"), "bad run line"},
         {"a zero count", Resealed(body + "0 00 00\n"), "bad run line"},
         {"no seed", Resealed("porukaton-replay 1\npasses 0\n"), "bad pass count"},
-        {"a seed too large", Resealed("porukaton-replay 1\nseed 18446744073709551616\npasses 0\n"), "bad seed"},
+        {"a seed too large", Resealed("porukaton-replay 1\nseed 18446744073709551616\npasses 0\n"),
+         "bad seed"},
         {"too many passes", Resealed("porukaton-replay 1\nseed 1\npasses 1000000001\n"), "bad pass count"},
         {"text after the end", good + "1 00 00\n", "after the end"},
         {"a zero byte", good.substr(0, 30) + std::string(1, '\0') + good.substr(30), "zero byte"},
@@ -190,7 +197,8 @@ TEST(ReplayKit, RecordingPassesInputOnAndKeepsTheSixButtons) {
     const struct {
         std::vector<int> keys;
         int pad;
-    } passes[] = {{{kKeyZ}, 0}, {{kKeyZ, kKeyEscape}, 0}, {{}, 1 << 4}, {{kKeyLeft, kKeyUp}, (1 << 2) | (1 << 9)}};
+    } passes[] = {
+        {{kKeyZ}, 0}, {{kKeyZ, kKeyEscape}, 0}, {{}, 1 << 4}, {{kKeyLeft, kKeyUp}, (1 << 2) | (1 << 9)}};
     for (const auto& pass : passes) {
         inner.input = FrameInput{};
         for (const int k : pass.keys) {
@@ -323,8 +331,8 @@ TEST(GameOptions, CommandLines) {
         std::string error;
         std::string got;
         if (ParseGameOptions(static_cast<int>(argv.size()), argv.data(), options, error)) {
-            got = std::to_string(options.help) + " " + std::to_string(options.version) + " '" + options.recordPath +
-                  "' '" + options.replayPath + "' " + std::to_string(options.force);
+            got = std::to_string(options.help) + " " + std::to_string(options.version) + " '" +
+                  options.recordPath + "' '" + options.replayPath + "' " + std::to_string(options.force);
             EXPECT_EQ(got, c.parsed);
         } else {
             const std::string want = c.parsed;
@@ -348,10 +356,11 @@ protected:
     // Runs the game in the folder with the dummy video and sound drivers.
     CommandOutcome Run(const std::string& args) const {
         // A game that does not end by itself is stopped after 30 seconds (exit code 124).
-        return RunCaptured("cd '" + folder.Path() +
-                               "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 30 '" PORUKATON_GAME_PATH
-                               "' " + args,
-                           folder.Path());
+        return RunCaptured(
+            "cd '" + folder.Path() +
+                "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 30 '" PORUKATON_GAME_PATH "' " +
+                args,
+            folder.Path());
     }
 };
 
@@ -364,7 +373,11 @@ TEST_F(GameProgram, ReplayFilesItCannotUseEndItWithTwoBeforeAnyWindow) {
     };
     const Case cases[] = {
         {"empty", "", "empty"},
-        {"foreign", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), "not a replay file"},
+        {"foreign",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0",
+                     10),
+         "not a replay file"},
         {"version", "porukaton-replay 9\nseed 1\n", "version 9 is not supported"},
         {"truncated", good.substr(0, good.size() / 2), "damaged"},
         {"altered", std::string(good).replace(good.find("# COUNT"), 7, "# count"), "check sum"},

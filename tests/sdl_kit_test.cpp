@@ -2,8 +2,8 @@
 // "dummy" audio driver: pictures drawn and read back pixel by pixel, text,
 // sound buffers, the joypad through a virtual controller, closing the window.
 
-#include "platform/sdl_input.h"
 #include "platform/sdl_kit.h"
+#include "platform/sdl_input.h"
 #include "platform/sdl_raster.h"
 #include "platform/sdl_text.h"
 
@@ -217,8 +217,8 @@ TEST_F(SdlKitTest, OpensWithARendererAndABlackBackBuffer) {
 
 struct PixelCase {
     const char* name;
-    bool alphaFile;      // the PNG has an alpha channel
-    int transparent;     // DrawImage's transparency flag
+    bool alphaFile;   // the PNG has an alpha channel
+    int transparent;  // DrawImage's transparency flag
     uint32_t expected[4];
 };
 
@@ -234,7 +234,8 @@ const PixelCase kPixelCases[] = {
 
 TEST_F(SdlKitTest, DrawsPngPixelsWithAndWithoutTransparency) {
     const std::vector<Rgba> withAlpha = {{255, 0, 0, 255}, {0, 255, 0, 0}, {0, 0, 255, 128}, {0, 0, 0, 255}};
-    const std::vector<Rgba> withoutAlpha = {{0, 0, 0, 255}, {10, 20, 30, 255}, {0, 0, 255, 255}, {1, 0, 0, 255}};
+    const std::vector<Rgba> withoutAlpha = {
+        {0, 0, 0, 255}, {10, 20, 30, 255}, {0, 0, 255, 255}, {1, 0, 0, 255}};
     WritePng(PathOf("alpha.png"), 4, 1, withAlpha, true);
     WritePng(PathOf("solid.png"), 4, 1, withoutAlpha, false);
 
@@ -316,12 +317,9 @@ struct GridFailure {
 };
 
 const GridFailure kGridFailures[] = {
-    {"missing file", "missing.png", 6, 3, 2, 2, 2},
-    {"unreadable file", "garbage.png", 6, 3, 2, 2, 2},
-    {"too narrow", "grid.png", 4, 4, 1, 2, 2},
-    {"too low", "grid.png", 6, 2, 3, 2, 2},
-    {"cells too large", "grid.png", 2, 2, 1, 4, 4},
-    {"more cells than the grid", "grid.png", 7, 3, 2, 2, 2},
+    {"missing file", "missing.png", 6, 3, 2, 2, 2}, {"unreadable file", "garbage.png", 6, 3, 2, 2, 2},
+    {"too narrow", "grid.png", 4, 4, 1, 2, 2},      {"too low", "grid.png", 6, 2, 3, 2, 2},
+    {"cells too large", "grid.png", 2, 2, 1, 4, 4}, {"more cells than the grid", "grid.png", 7, 3, 2, 2, 2},
 };
 
 TEST_F(SdlKitTest, FailedGridGivesTheFailureHandleInEveryCell) {
@@ -330,7 +328,9 @@ TEST_F(SdlKitTest, FailedGridGivesTheFailureHandleInEveryCell) {
     for (const GridFailure& c : kGridFailures) {
         int handles[8] = {7, 7, 7, 7, 7, 7, 7, 7};
         EXPECT_NE(kit->LoadImageGrid(PathOf(c.file).c_str(), c.count, c.across, c.down, c.width, c.height,
-                                     handles, 0), 0) << c.name;
+                                     handles, 0),
+                  0)
+            << c.name;
         for (int k = 0; k < c.count; ++k) {
             EXPECT_EQ(handles[k], kFailureHandle) << c.name << ", cell " << k;
         }
@@ -339,7 +339,7 @@ TEST_F(SdlKitTest, FailedGridGivesTheFailureHandleInEveryCell) {
 
 struct CentreCase {
     float cx, cy;
-    int left, top; // first covered pixel of a 4 x 3 picture
+    int left, top;  // first covered pixel of a 4 x 3 picture
 };
 
 const CentreCase kCentreCases[] = {
@@ -370,7 +370,7 @@ TEST_F(SdlKitTest, UnturnedDrawIsCentredOnTheNearestPixels) {
 
 struct TurnCase {
     double angle;
-    int dx, dy; // where the red right end of the bar lands, from the centre
+    int dx, dy;  // where the red right end of the bar lands, from the centre
 };
 
 // Positive angles turn clockwise on the screen (y grows downwards).
@@ -504,7 +504,7 @@ TEST_F(SdlKitTest, FontIsFoundForAMissingFaceAndDrawsJapanese) {
     ASSERT_EQ(TTF_WasInit() > 0, true);
     TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), 20, file.index);
     ASSERT_NE(font, nullptr);
-    for (Uint32 c : {0x30DDu, 0x30ABu, 0x30C8u, 0x30F3u, 0xFF01u, 0x5358u, 0x4F4Du}) { // ポカトン！単位
+    for (Uint32 c : {0x30DDu, 0x30ABu, 0x30C8u, 0x30F3u, 0xFF01u, 0x5358u, 0x4F4Du}) {  // ポカトン！単位
         EXPECT_NE(TTF_GlyphIsProvided32(font, c), 0) << std::hex << c;
     }
     TTF_CloseFont(font);
@@ -632,7 +632,7 @@ TEST_F(SdlKitTest, LongMp3TracksLoopAndPlayTogether) {
     ASSERT_EQ(Mix_PlayingMusic(), 1) << "a long track streams";
     const double length = Mix_MusicDuration(nullptr);
     ASSERT_GT(length, 10.0);
-    Mix_SetMusicPosition(length - 0.3); // the silent device plays in real time
+    Mix_SetMusicPosition(length - 0.3);  // the silent device plays in real time
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     EXPECT_EQ(kit->CountSoundPlays(titleMusic), 1) << "looped past its end";
 
@@ -686,10 +686,10 @@ TEST(SdlKeyTableTest, GameKeysHaveTheirCodesAndNoCodeIsUsedTwice) {
 
 struct PadCase {
     const char* name;
-    int button;   // SDL_CONTROLLER_BUTTON_..., or -1
-    int axis;     // SDL_CONTROLLER_AXIS_..., or -1
-    int value;    // axis position
-    int expected; // state bits
+    int button;    // SDL_CONTROLLER_BUTTON_..., or -1
+    int axis;      // SDL_CONTROLLER_AXIS_..., or -1
+    int value;     // axis position
+    int expected;  // state bits
 };
 
 const PadCase kPadCases[] = {
@@ -722,7 +722,7 @@ TEST_F(SdlKitTest, VirtualControllerButtonsAndStickGiveStateBits) {
     ASSERT_GE(device, 0) << SDL_GetError();
     SDL_Joystick* joystick = SDL_JoystickOpen(device);
     ASSERT_NE(joystick, nullptr);
-    kit->ProcessMessages(); // the kit sees the controller plugged in
+    kit->ProcessMessages();  // the kit sees the controller plugged in
 
     for (const PadCase& c : kPadCases) {
         if (c.button >= 0) {
@@ -872,4 +872,4 @@ TEST_F(SdlKitTest, RandomIntCoversZeroToMaxInclusive) {
     }
 }
 
-} // namespace
+}  // namespace

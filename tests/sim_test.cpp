@@ -76,8 +76,9 @@ TEST(InputScript, LinesAddUpAndUnlistedPassesHoldNothing) {
         bool close;
     };
     const Case cases[] = {
-        {1, {"44"}, 0, false},        {3, {"44", "45"}, 12, false}, {4, {"44", "200"}, 8, true},
-        {5, {"44"}, 0, false},        {6, {}, 0, false},            {1000, {}, 0, false},
+        {1, {"44"}, 0, false},       {3, {"44", "45"}, 12, false},
+        {4, {"44", "200"}, 8, true}, {5, {"44"}, 0, false},
+        {6, {}, 0, false},           {1000, {}, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pass);
@@ -97,9 +98,9 @@ TEST(InputScript, LinesAddUpAndUnlistedPassesHoldNothing) {
 
 TEST(InputScript, BadLinesNameTheFileAndLine) {
     const char* const bad[] = {
-        "Z 1",   "0 Z",    "5-3 Z",   "1 FOO",   "1 PAD16",  "1 PAD",  "1 PADx",
-        "1-",    "-3 Z",   "1 z",     "1-2-3 Z", "+1 Z",     "1 Z,X",  "99999999999999999999 Z",
-        "1 PAD-1", "x-2 Z", "1.5 Z",  "1 ESCAPE", "5-4 Z",
+        "Z 1",     "0 Z",   "5-3 Z", "1 FOO",    "1 PAD16", "1 PAD", "1 PADx",
+        "1-",      "-3 Z",  "1 z",   "1-2-3 Z",  "+1 Z",    "1 Z,X", "99999999999999999999 Z",
+        "1 PAD-1", "x-2 Z", "1.5 Z", "1 ESCAPE", "5-4 Z",
     };
     for (const char* line : bad) {
         SCOPED_TRACE(line);
@@ -146,12 +147,8 @@ TEST_F(SimProgram, BadCommandLinesExitWithTwo) {
         const char* message;  // a part of what it says on stderr
     };
     const Case cases[] = {
-        {"--bogus", "--bogus"},
-        {"--frames abc", "--frames"},
-        {"--frames", "--frames"},
-        {"--frames -1", "--frames"},
-        {"--seed 12x", "--seed"},
-        {"--frames 10 extra", "extra"},
+        {"--bogus", "--bogus"},      {"--frames abc", "--frames"}, {"--frames", "--frames"},
+        {"--frames -1", "--frames"}, {"--seed 12x", "--seed"},     {"--frames 10 extra", "extra"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -402,8 +399,9 @@ private:
 
 TEST(JsonReader, TellsWellFormedObjects) {
     const char* const good[] = {"{}", "{\"a\":[1,-2.5e3,\"x\\\"y\"],\"b\":{\"c\":null}}", " {\"k\":[[]]} "};
-    const char* const bad[] = {"{", "{\"a\":}", "{\"a\":1,}", "[1]", "{\"a\":01}", "{\"a\":\"\x01\"}",
-                               "{\"a\":1}x", "{a:1}", "{\"a\":[1 2]}"};
+    const char* const bad[] = {"{",          "{\"a\":}",   "{\"a\":1,}",
+                               "[1]",        "{\"a\":01}", "{\"a\":\"\x01\"}",
+                               "{\"a\":1}x", "{a:1}",      "{\"a\":[1 2]}"};
     for (const char* text : good) {
         Strings keys;
         EXPECT_TRUE(JsonReader(text).Object(keys)) << text;
@@ -414,9 +412,9 @@ TEST(JsonReader, TellsWellFormedObjects) {
     }
 }
 
-const Strings kStableKeys = {"pass",   "scene",     "pending",    "exit",        "sounds", "texts",
-                             "draws",  "frameCount", "yearPhase", "monthIndex",  "credits", "creditTens",
-                             "creditUnits", "player", "cell",      "hitState",    "shots",  "items"};
+const Strings kStableKeys = {"pass",        "scene",      "pending",   "exit",       "sounds",  "texts",
+                             "draws",       "frameCount", "yearPhase", "monthIndex", "credits", "creditTens",
+                             "creditUnits", "player",     "cell",      "hitState",   "shots",   "items"};
 
 TEST_F(SimProgram, TraceHasOneWellFormedLinePerPassWithTheStableKeys) {
     const std::string script = In("script.txt");
@@ -445,12 +443,13 @@ TEST_F(SimProgram, TraceHasOneWellFormedLinePerPassWithTheStableKeys) {
     EXPECT_TRUE(has(2, "\"pending\":2,"));
     EXPECT_TRUE(has(2, "\"sounds\":[[\"play\",\"" + kConfirmSound + "\",1]]"));
     EXPECT_TRUE(has(3, "\"scene\":2,\"pending\":11,"));
-    EXPECT_TRUE(has(3, "\"sounds\":[[\"stop\",\"" + kTitleMusic + "\"],[\"play\",\"" + kStageTrack + "\",3]]"));
+    EXPECT_TRUE(
+        has(3, "\"sounds\":[[\"stop\",\"" + kTitleMusic + "\"],[\"play\",\"" + kStageTrack + "\",3]]"));
     EXPECT_TRUE(has(3, "\"draws\":7,\"frameCount\":2,\"yearPhase\":1,\"monthIndex\":4,\"credits\":0,"));
     EXPECT_TRUE(has(3, "\"player\":[192,336],\"cell\":0,"));
     EXPECT_TRUE(has(3, "[410,120,\"0\"]"));
     EXPECT_TRUE(has(8, "\"player\":[204,336],\"cell\":5,"));  // four steps right; FrameCount 7
-    EXPECT_TRUE(has(9, "\"exit\":0,"));                        // X is read nowhere in play
+    EXPECT_TRUE(has(9, "\"exit\":0,"));                       // X is read nowhere in play
     EXPECT_TRUE(has(12, "\"frameCount\":11,"));
     EXPECT_TRUE(has(12, "\"items\":[]"));
 }

@@ -81,13 +81,15 @@ TEST(WindowOptions, BadCommandLinesEndTheGameWithItsUsage) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("window_options_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    const char* const commands[] = {"--scale 0", "--scale 9", "--scale x", "--scale", "--bigger", "--fullscreen yes"};
+    const char* const commands[] = {"--scale 0", "--scale 9", "--scale x",
+                                    "--scale",   "--bigger",  "--fullscreen yes"};
     for (const char* args : commands) {
         SCOPED_TRACE(args);
-        const CommandOutcome r = RunCaptured("cd '" + folder.string() +
-                                                 "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 20 '"
-                                                 PORUKATON_GAME_PATH "' " + args,
-                                             folder.string());
+        const CommandOutcome r = RunCaptured(
+            "cd '" + folder.string() +
+                "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 20 '" PORUKATON_GAME_PATH "' " +
+                args,
+            folder.string());
         ASSERT_NE(r.code, -1);
         EXPECT_EQ(r.code, 2);
         const std::string& err = r.err;
@@ -118,11 +120,11 @@ TEST(PictureFit, LargestWholeScaleCentredOnEveryScreen) {
         {1280, 1024, {2, 0, 32, 1280, 960}},
         {2560, 1440, {3, 320, 0, 1920, 1440}},
         {3840, 2160, {4, 640, 120, 2560, 1920}},  // height decides: x5 needs 2400 rows
-        {1080, 1920, {1, 220, 720, 640, 480}},  // a screen turned on its side
-        {1919, 1439, {2, 319, 239, 1280, 960}}, // one pixel short of x3 each way
-        {1281, 961, {2, 0, 0, 1280, 960}},      // an odd pixel left over goes right and down
-        {639, 480, {0, 0, 0, 639, 479}},        // smaller: shrunk to the width, 4:3 kept
-        {640, 479, {0, 1, 0, 638, 479}},        // smaller: shrunk to the height
+        {1080, 1920, {1, 220, 720, 640, 480}},    // a screen turned on its side
+        {1919, 1439, {2, 319, 239, 1280, 960}},   // one pixel short of x3 each way
+        {1281, 961, {2, 0, 0, 1280, 960}},        // an odd pixel left over goes right and down
+        {639, 480, {0, 0, 0, 639, 479}},          // smaller: shrunk to the width, 4:3 kept
+        {640, 479, {0, 1, 0, 638, 479}},          // smaller: shrunk to the height
         {320, 240, {0, 0, 0, 320, 240}},
         {400, 400, {0, 0, 50, 400, 300}},
         {0, 0, {0, 0, 0, 0, 0}},

@@ -5,9 +5,9 @@ struct Program;
 enum SceneId : int {
     SceneTitle = 0,
     ScenePlay = 2,
-    SceneEnding = 9,     // the clear screen
+    SceneEnding = 9,  // the clear screen
     SceneGameOver = 10,
-    SceneNone = 11,      // no pending request; never a current scene
+    SceneNone = 11,  // no pending request; never a current scene
 };
 
 struct SceneManager {

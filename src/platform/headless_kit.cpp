@@ -132,11 +132,13 @@ int HeadlessKit::DrawImage(int x, int y, int image, int transparent) {
     if (Find(image, Kind::Image) == nullptr) {
         return -1;
     }
-    draws.push_back(DrawRecord{image, static_cast<float>(x), static_cast<float>(y), 0.0, filter, transparent});
+    draws.push_back(
+        DrawRecord{image, static_cast<float>(x), static_cast<float>(y), 0.0, filter, transparent});
     return 0;
 }
 
-int HeadlessKit::DrawImageRotatedF(float cx, float cy, double, double angle, int image, int transparent, int) {
+int HeadlessKit::DrawImageRotatedF(float cx, float cy, double, double angle, int image, int transparent,
+                                   int) {
     if (Find(image, Kind::Image) == nullptr) {
         return -1;
     }

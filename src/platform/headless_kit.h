@@ -82,14 +82,14 @@ public:
     int ReadPadButtons(int inputType) override;
     int LogText(const char* text) override;
     int LoadImage(const char* path, int flag) override;
-    int LoadImageGrid(const char* path, int count, int across, int down, int width, int height,
-                      int* handles, int flag) override;
+    int LoadImageGrid(const char* path, int count, int across, int down, int width, int height, int* handles,
+                      int flag) override;
     int DrawImage(int x, int y, int image, int transparent) override;
     int DrawImageRotatedF(float cx, float cy, double scale, double angle, int image, int transparent,
                           int mirror) override;
     int SetDrawFilter(int mode) override;
-    int CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet,
-                           int edgeSize, int italic, int handle) override;
+    int CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet, int edgeSize,
+                           int italic, int handle) override;
     unsigned MakeColor(int red, int green, int blue) override;
     int DrawTextWithFont(int x, int y, const char* text, unsigned color, int font, unsigned edgeColor,
                          int vertical) override;

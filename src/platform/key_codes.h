@@ -1,6 +1,7 @@
 #pragma once
 
 // Keyboard key codes as ReadAllKeys indexes them (the classic PC scan-code set).
+// clang-format off
 enum KeyCode : int {
     kKeyEscape = 1,
     kKey1 = 2, kKey2 = 3, kKey3 = 4, kKey4 = 5, kKey5 = 6, kKey6 = 7, kKey7 = 8, kKey8 = 9,
@@ -24,3 +25,4 @@ enum KeyCode : int {
     kKeyDown = 208, kKeyPageDown = 209, kKeyInsert = 210, kKeyDelete = 211,
     kKeyLeftWindows = 219, kKeyRightWindows = 220, kKeyApps = 221,
 };
+// clang-format on

@@ -56,20 +56,20 @@ public:
     // Images. LoadImageGrid cuts `count` cells of width x height row by row
     // from the top-left and fills `handles`; on failure every cell is kFailureHandle.
     virtual int LoadImage(const char* path, int flag) = 0;
-    virtual int LoadImageGrid(const char* path, int count, int across, int down,
-                              int width, int height, int* handles, int flag) = 0;
+    virtual int LoadImageGrid(const char* path, int count, int across, int down, int width, int height,
+                              int* handles, int flag) = 0;
     virtual int DrawImage(int x, int y, int image, int transparent) = 0;
     // Centred on (cx, cy), scaled, rotated clockwise by `angle` radians.
-    virtual int DrawImageRotatedF(float cx, float cy, double scale, double angle,
-                                  int image, int transparent, int mirror) = 0;
+    virtual int DrawImageRotatedF(float cx, float cy, double scale, double angle, int image, int transparent,
+                                  int mirror) = 0;
     virtual int SetDrawFilter(int mode) = 0;
 
     // Text. Size is the character height in pixels.
-    virtual int CreateFontToHandle(const char* face, int size, int thickness, int fontType,
-                                   int charSet, int edgeSize, int italic, int handle) = 0;
+    virtual int CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet,
+                                   int edgeSize, int italic, int handle) = 0;
     virtual unsigned MakeColor(int red, int green, int blue) = 0;
-    virtual int DrawTextWithFont(int x, int y, const char* text, unsigned color, int font,
-                                 unsigned edgeColor, int vertical) = 0;
+    virtual int DrawTextWithFont(int x, int y, const char* text, unsigned color, int font, unsigned edgeColor,
+                                 int vertical) = 0;
 
     // Sound. Each handle has `buffers` playback buffers: that many plays overlap,
     // one more restarts the oldest. StopSound stops every play of the handle.

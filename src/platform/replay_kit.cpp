@@ -85,8 +85,8 @@ int ReplayKit::LoadImage(const char* path, int flag) {
     return inner.LoadImage(path, flag);
 }
 
-int ReplayKit::LoadImageGrid(const char* path, int count, int across, int down, int width, int height, int* handles,
-                             int flag) {
+int ReplayKit::LoadImageGrid(const char* path, int count, int across, int down, int width, int height,
+                             int* handles, int flag) {
     return inner.LoadImageGrid(path, count, across, down, width, height, handles, flag);
 }
 

@@ -8,8 +8,8 @@
 
 #include <SDL.h>
 
-#include <windows.h>
 #include <dwrite.h>
+#include <windows.h>
 
 #include <string>
 
@@ -69,8 +69,7 @@ bool FileOfFont(IDWriteFont* font, FontFile& file) {
     const void* key = nullptr;
     UINT32 keySize = 0;
     if (SUCCEEDED(face->GetFiles(&fileCount, &fontFile)) && fontFile != nullptr &&
-        SUCCEEDED(fontFile->GetReferenceKey(&key, &keySize)) &&
-        SUCCEEDED(fontFile->GetLoader(&loader)) &&
+        SUCCEEDED(fontFile->GetReferenceKey(&key, &keySize)) && SUCCEEDED(fontFile->GetLoader(&loader)) &&
         SUCCEEDED(loader->QueryInterface(__uuidof(IDWriteLocalFontFileLoader),
                                          reinterpret_cast<void**>(&localLoader)))) {
         UINT32 length = 0;
@@ -146,7 +145,7 @@ bool FindShippedFont(FontFile& file) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 FontFile FindFontFile(const char* face) {
     IDWriteFactory* factory = nullptr;

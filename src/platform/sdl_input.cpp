@@ -13,6 +13,7 @@ struct KeyPair {
 
 // Every key of a standard keyboard (with the keys of the Japanese layout) and
 // its DirectInput scan code.
+// clang-format off
 constexpr KeyPair kKeyTable[] = {
     {SDL_SCANCODE_ESCAPE, kKeyEscape},
     {SDL_SCANCODE_1, kKey1}, {SDL_SCANCODE_2, kKey2}, {SDL_SCANCODE_3, kKey3},
@@ -85,8 +86,9 @@ constexpr SDL_GameControllerButton kFurtherButtons[] = {
     SDL_CONTROLLER_BUTTON_GUIDE,         // bit 14
     SDL_CONTROLLER_BUTTON_MISC1,         // bit 15
 };
+// clang-format on
 
-} // namespace
+}  // namespace
 
 int KeyCodeOfScancode(SDL_Scancode scancode) {
     for (const KeyPair& pair : kKeyTable) {

@@ -10,8 +10,8 @@ constexpr int kPadDown = 1 << 0;
 constexpr int kPadLeft = 1 << 1;
 constexpr int kPadRight = 1 << 2;
 constexpr int kPadUp = 1 << 3;
-constexpr int kPadButton1 = 1 << 4; // south face button
-constexpr int kPadButton2 = 1 << 5; // east face button
+constexpr int kPadButton1 = 1 << 4;  // south face button
+constexpr int kPadButton2 = 1 << 5;  // east face button
 
 // A stick counts as pushed past this much of its travel.
 constexpr int kStickDeadZone = 11500;

@@ -47,21 +47,21 @@ constexpr size_t kTurnedWordBudget = size_t{32} << 20;
 constexpr size_t kTextCacheEntries = 512;
 
 constexpr int kLogFontSize = 16;
-constexpr size_t kLogLinesKept = 40; // more than the screen shows
+constexpr size_t kLogLinesKept = 40;  // more than the screen shows
 constexpr uint32_t kBlackPixel = 0xFF000000u;
 
 constexpr double kTwoPi = 6.283185307179586;
 
 struct KitImage {
     RasterPicture picture;
-    RasterTurns turns[2]; // nearest and bilinear, made on first use
+    RasterTurns turns[2];  // nearest and bilinear, made on first use
 };
 
 struct KitFont {
     TextFont text;
 };
 
-} // namespace
+}  // namespace
 
 struct SdlKitState {
     SdlKitOptions options;
@@ -73,9 +73,9 @@ struct SdlKitState {
     SDL_Texture* frameTexture = nullptr;
     std::string rendererName;
     std::vector<uint32_t> frame;
-    bool fullscreen = false; // the window covers its screen (desktop fullscreen)
-    int windowScale = 1;     // the window's size, out of fullscreen, in frames
-    PictureFit shown{};      // where the last frame went in the window
+    bool fullscreen = false;  // the window covers its screen (desktop fullscreen)
+    int windowScale = 1;      // the window's size, out of fullscreen, in frames
+    PictureFit shown{};       // where the last frame went in the window
 
     // Window state.
     bool closed = false;
@@ -90,7 +90,7 @@ struct SdlKitState {
     uint64_t paceFrames = 0;
     uint64_t retraceCheckStart = 0;
     uint64_t retraceFrames = 0;
-    double sleepOverrun = 0; // how late sleeps wake up, in counter ticks (decaying maximum)
+    double sleepOverrun = 0;  // how late sleeps wake up, in counter ticks (decaying maximum)
 
     PadSlot pad;
     bool padReady = false;
@@ -106,8 +106,8 @@ struct SdlKitState {
 
     TextFont logFont;
     bool logFontTried = false;
-    std::string logLine;                    // the line still being written
-    std::vector<RasterPicture> logPictures; // the newest finished lines
+    std::string logLine;                     // the line still being written
+    std::vector<RasterPicture> logPictures;  // the newest finished lines
     RasterPicture logLinePicture;
 
     SoundDevice sound;
@@ -203,7 +203,8 @@ bool SetFullscreen(SdlKitState& s, bool on) {
     if (!done) {
         std::fprintf(stderr, "porukaton: cannot %s fullscreen: %s\n", on ? "go" : "leave", SDL_GetError());
     }
-    s.fullscreen = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    s.fullscreen =
+        (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     return done;
 }
 
@@ -218,8 +219,8 @@ int WindowScale(int asked) {
     if (asked <= fits) {
         return asked;
     }
-    std::fprintf(stderr, "porukaton: a %dx window does not fit the %d x %d screen; the window is %dx\n", asked,
-                 usable.w, usable.h, fits);
+    std::fprintf(stderr, "porukaton: a %dx window does not fit the %d x %d screen; the window is %dx\n",
+                 asked, usable.w, usable.h, fits);
     return fits;
 }
 
@@ -301,30 +302,19 @@ void WaitForFrame(SdlKitState& s) {
 
 void HandleEvent(SdlKitState& s, const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT:
-        s.closed = true;
-        break;
+    case SDL_QUIT: s.closed = true; break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            s.closed = true;
-            break;
+        case SDL_WINDOWEVENT_CLOSE: s.closed = true; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             s.focused = true;
             s.everFocused = true;
             break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            s.focused = false;
-            break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-            s.minimized = true;
-            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: s.focused = false; break;
+        case SDL_WINDOWEVENT_MINIMIZED: s.minimized = true; break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-            s.minimized = false;
-            break;
-        default:
-            break;
+        case SDL_WINDOWEVENT_MAXIMIZED: s.minimized = false; break;
+        default: break;
         }
         break;
     case SDL_KEYDOWN: {
@@ -335,24 +325,18 @@ void HandleEvent(SdlKitState& s, const SDL_Event& e) {
         const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
         if (key == SDLK_F4 && alt) {
             s.closed = true;
-        } else if (e.key.repeat == 0 && (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))) {
+        } else if (e.key.repeat == 0 &&
+                   (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))) {
             SetFullscreen(s, !s.fullscreen);
             RestartPace(s);
         }
         break;
     }
-    case SDL_CONTROLLERDEVICEADDED:
-        OnPadAdded(s.pad, e.cdevice.which);
-        break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        OnPadRemoved(s.pad, e.cdevice.which);
-        break;
+    case SDL_CONTROLLERDEVICEADDED: OnPadAdded(s.pad, e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: OnPadRemoved(s.pad, e.cdevice.which); break;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-        CreateFrameTexture(s);
-        break;
-    default:
-        break;
+    case SDL_RENDER_DEVICE_RESET: CreateFrameTexture(s); break;
+    default: break;
     }
 }
 
@@ -469,7 +453,8 @@ void DrawTurned(SdlKitState& s, KitImage& image, float cx, float cy, double angl
             s.turnedWords = 0;
         }
         const size_t before = turns.words.size();
-        const RasterPicture turned = MakeRotatedRaster(image.picture, step * kTwoPi / kTurnStepsPerCircle, bilinear);
+        const RasterPicture turned =
+            MakeRotatedRaster(image.picture, step * kTwoPi / kTurnStepsPerCircle, bilinear);
         PackTurnedCopy(turns, step, turned);
         s.turnedWords += turns.words.size() - before;
     }
@@ -514,13 +499,13 @@ void DrawLog(SdlKitState& s) {
     const int first = total > fit ? total - fit : 0;
     const RasterTarget target = FrameTarget(s);
     for (int i = first; i < total; ++i) {
-        const RasterPicture& line = i < static_cast<int>(s.logPictures.size()) ? s.logPictures[i]
-                                                                              : s.logLinePicture;
+        const RasterPicture& line =
+            i < static_cast<int>(s.logPictures.size()) ? s.logPictures[i] : s.logLinePicture;
         BlitRaster(target, line, 0, (i - first) * lineHeight, true);
     }
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -577,8 +562,8 @@ int SdlKit::InitKit() {
     // only wanted when asked for by name (tests).
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    const bool invisible = driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
-                           std::strcmp(driver, "dummy") == 0;
+    const bool invisible =
+        driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
     if (invisible && (asked == nullptr || asked[0] == '\0')) {
         std::fprintf(stderr,
                      "porukaton: cannot open the game window: no display found "
@@ -621,7 +606,8 @@ int SdlKit::InitKit() {
     s.random.seed(static_cast<std::mt19937::result_type>(
         std::chrono::system_clock::now().time_since_epoch().count() ^ SDL_GetPerformanceCounter()));
 
-    s.fullscreen = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    s.fullscreen =
+        (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     s.closed = false;
     s.counterFrequency = SDL_GetPerformanceFrequency();
     ChooseRetrace(s);
@@ -801,8 +787,8 @@ int SdlKit::LoadImage(const char* path, int flag) {
     return handle;
 }
 
-int SdlKit::LoadImageGrid(const char* path, int count, int across, int down,
-                          int width, int height, int* handles, int flag) {
+int SdlKit::LoadImageGrid(const char* path, int count, int across, int down, int width, int height,
+                          int* handles, int flag) {
     (void)flag;
     SdlKitState& s = *state;
     if (handles == nullptr || count <= 0) {
@@ -845,8 +831,8 @@ int SdlKit::DrawImage(int x, int y, int image, int transparent) {
     return 0;
 }
 
-int SdlKit::DrawImageRotatedF(float cx, float cy, double scale, double angle,
-                              int image, int transparent, int mirror) {
+int SdlKit::DrawImageRotatedF(float cx, float cy, double scale, double angle, int image, int transparent,
+                              int mirror) {
     SdlKitState& s = *state;
     KitImage* found = s.ready ? FindImage(s, image) : nullptr;
     if (found == nullptr) {
@@ -882,8 +868,8 @@ int SdlKit::SetDrawFilter(int mode) {
     return 0;
 }
 
-int SdlKit::CreateFontToHandle(const char* face, int size, int thickness, int fontType,
-                               int charSet, int edgeSize, int italic, int handle) {
+int SdlKit::CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet,
+                               int edgeSize, int italic, int handle) {
     (void)thickness;
     (void)charSet;
     (void)handle;
@@ -916,8 +902,8 @@ unsigned SdlKit::MakeColor(int red, int green, int blue) {
            static_cast<unsigned>(blue & 0xFF);
 }
 
-int SdlKit::DrawTextWithFont(int x, int y, const char* text, unsigned color, int font,
-                             unsigned edgeColor, int vertical) {
+int SdlKit::DrawTextWithFont(int x, int y, const char* text, unsigned color, int font, unsigned edgeColor,
+                             int vertical) {
     (void)vertical;
     SdlKitState& s = *state;
     const int index = font - kFontHandleBase;

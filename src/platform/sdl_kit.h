@@ -12,9 +12,9 @@
 #include <memory>
 
 struct SdlKitOptions {
-    int scale = 1;           // 1 to 8: the window is scale times 640 x 480, the picture enlarged without smoothing
-    bool fullscreen = false; // start on the whole screen, the picture enlarged by whole numbers and centred
-    bool paced = true;       // false: FlipScreen never waits (benchmarks and tests)
+    int scale = 1;  // 1 to 8: the window is scale times 640 x 480, the picture enlarged without smoothing
+    bool fullscreen = false;  // start on the whole screen, the picture enlarged by whole numbers and centred
+    bool paced = true;        // false: FlipScreen never waits (benchmarks and tests)
 };
 
 struct SdlKitState;
@@ -41,18 +41,18 @@ public:
     int LogText(const char* text) override;
 
     int LoadImage(const char* path, int flag) override;
-    int LoadImageGrid(const char* path, int count, int across, int down,
-                      int width, int height, int* handles, int flag) override;
+    int LoadImageGrid(const char* path, int count, int across, int down, int width, int height, int* handles,
+                      int flag) override;
     int DrawImage(int x, int y, int image, int transparent) override;
-    int DrawImageRotatedF(float cx, float cy, double scale, double angle,
-                          int image, int transparent, int mirror) override;
+    int DrawImageRotatedF(float cx, float cy, double scale, double angle, int image, int transparent,
+                          int mirror) override;
     int SetDrawFilter(int mode) override;
 
-    int CreateFontToHandle(const char* face, int size, int thickness, int fontType,
-                           int charSet, int edgeSize, int italic, int handle) override;
+    int CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet, int edgeSize,
+                           int italic, int handle) override;
     unsigned MakeColor(int red, int green, int blue) override;
-    int DrawTextWithFont(int x, int y, const char* text, unsigned color, int font,
-                         unsigned edgeColor, int vertical) override;
+    int DrawTextWithFont(int x, int y, const char* text, unsigned color, int font, unsigned edgeColor,
+                         int vertical) override;
 
     int LoadSound(const char* path, int buffers, int shared) override;
     int PlaySound(int sound, int playType, int fromStart) override;

@@ -13,7 +13,8 @@ PictureFit FitPicture(int width, int height) {
     if (fit.scale >= 1) {
         fit.width = kScreenWidth * fit.scale;
         fit.height = kScreenHeight * fit.scale;
-    } else if (static_cast<long long>(width) * kScreenHeight <= static_cast<long long>(height) * kScreenWidth) {
+    } else if (static_cast<long long>(width) * kScreenHeight <=
+               static_cast<long long>(height) * kScreenWidth) {
         // Narrower than 4:3: the picture takes the full width.
         fit.width = width;
         fit.height = static_cast<int>(static_cast<long long>(width) * kScreenHeight / kScreenWidth);

@@ -72,7 +72,7 @@ uint32_t TexelOrClear(const uint32_t* texels, int width, int height, int x, int 
     return texels[y * width + x];
 }
 
-} // namespace
+}  // namespace
 
 void UpdateRasterSpans(RasterPicture& picture) {
     picture.spans.assign(picture.height, RasterSpan{});
@@ -100,8 +100,7 @@ void UpdateRasterSpans(RasterPicture& picture) {
     }
 }
 
-RasterPicture MakeRasterPicture(const uint32_t* argb, int width, int height, int pitch,
-                                bool blackIsClear) {
+RasterPicture MakeRasterPicture(const uint32_t* argb, int width, int height, int pitch, bool blackIsClear) {
     RasterPicture picture;
     if (width <= 0 || height <= 0) {
         return picture;
@@ -122,8 +121,8 @@ RasterPicture MakeRasterPicture(const uint32_t* argb, int width, int height, int
             const uint32_t green = ((p >> 8) & 0xFF) * alpha;
             const uint32_t blue = (p & 0xFF) * alpha;
             const size_t at = static_cast<size_t>(y) * width + x;
-            picture.blend[at] = (alpha << 24) | (((red + 127) / 255) << 16) |
-                                (((green + 127) / 255) << 8) | ((blue + 127) / 255);
+            picture.blend[at] = (alpha << 24) | (((red + 127) / 255) << 16) | (((green + 127) / 255) << 8) |
+                                ((blue + 127) / 255);
             picture.opaque[at] = p | 0xFF000000u;
         }
     }
@@ -135,8 +134,7 @@ void FillRaster(const RasterTarget& target, uint32_t color) {
     std::fill(target.pixels, target.pixels + static_cast<size_t>(target.width) * target.height, color);
 }
 
-void BlitRaster(const RasterTarget& target, const RasterPicture& picture, int x, int y,
-                bool transparent) {
+void BlitRaster(const RasterTarget& target, const RasterPicture& picture, int x, int y, bool transparent) {
     // The picture's own rows and columns that land on the target.
     const long long fromColumn = std::max<long long>(0, -static_cast<long long>(x));
     const long long toColumn = std::min<long long>(picture.width, static_cast<long long>(target.width) - x);
@@ -171,9 +169,8 @@ void BlitRaster(const RasterTarget& target, const RasterPicture& picture, int x,
     }
 }
 
-void DrawRasterTransformed(const RasterTarget& target, const RasterPicture& picture,
-                           double cx, double cy, double scale, double angle,
-                           bool transparent, bool mirror, bool bilinear) {
+void DrawRasterTransformed(const RasterTarget& target, const RasterPicture& picture, double cx, double cy,
+                           double scale, double angle, bool transparent, bool mirror, bool bilinear) {
     if (picture.width <= 0 || !(scale > 1e-3) || !std::isfinite(cx) || !std::isfinite(cy) ||
         !std::isfinite(angle) || !std::isfinite(scale)) {
         return;
@@ -276,8 +273,9 @@ void PackTurnedCopy(RasterTurns& turns, int step, const RasterPicture& turned) {
     copy.height = static_cast<int16_t>(turned.height);
     copy.at = static_cast<int32_t>(turns.words.size());
     for (const RasterSpan& span : turned.spans) {
-        turns.words.push_back(static_cast<uint32_t>(span.first) | static_cast<uint32_t>(span.solidFirst) << 8 |
-                              static_cast<uint32_t>(span.solidEnd) << 16 | static_cast<uint32_t>(span.end) << 24);
+        turns.words.push_back(
+            static_cast<uint32_t>(span.first) | static_cast<uint32_t>(span.solidFirst) << 8 |
+            static_cast<uint32_t>(span.solidEnd) << 16 | static_cast<uint32_t>(span.end) << 24);
     }
     for (int y = 0; y < turned.height; ++y) {
         const RasterSpan& span = turned.spans[y];
@@ -296,7 +294,7 @@ void BlitTurnedCopy(const RasterTarget& target, const RasterTurns& turns, int st
     const int from = std::max(0, -x);
     const int to = std::min<int>(copy.width, target.width - x);
     const uint32_t* rows = turns.words.data() + copy.at;
-    const uint32_t* pixels = rows + copy.height; // the pixels of the current row, from its first
+    const uint32_t* pixels = rows + copy.height;  // the pixels of the current row, from its first
     const int lastRow = std::min<int>(copy.height, target.height - y);
     for (int row = 0; row < lastRow; ++row) {
         const uint32_t word = rows[row];
@@ -320,4 +318,3 @@ void BlitTurnedCopy(const RasterTarget& target, const RasterTurns& turns, int st
         BlendRow(dst + (x + solidEnd), rowPixels + (solidEnd - first), right - solidEnd);
     }
 }
-

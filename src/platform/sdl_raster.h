@@ -25,9 +25,9 @@ struct RasterSpan {
 struct RasterPicture {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> blend;   // premultiplied, pixel (x, y) at y * width + x
-    std::vector<uint32_t> opaque;  // the same colours with alpha 255; empty for rotated copies
-    std::vector<RasterSpan> spans; // one per row, over `blend`
+    std::vector<uint32_t> blend;    // premultiplied, pixel (x, y) at y * width + x
+    std::vector<uint32_t> opaque;   // the same colours with alpha 255; empty for rotated copies
+    std::vector<RasterSpan> spans;  // one per row, over `blend`
 };
 
 // A frame to draw into; rows are `width` pixels apart.
@@ -40,8 +40,7 @@ struct RasterTarget {
 // Builds a picture from straight-alpha ARGB pixels (rows `pitch` pixels apart).
 // With `blackIsClear` every pure black pixel becomes fully transparent, for
 // pictures that have no alpha channel of their own.
-RasterPicture MakeRasterPicture(const uint32_t* argb, int width, int height, int pitch,
-                                bool blackIsClear);
+RasterPicture MakeRasterPicture(const uint32_t* argb, int width, int height, int pitch, bool blackIsClear);
 
 // Recomputes the spans after the blend pixels have been drawn into.
 void UpdateRasterSpans(RasterPicture& picture);
@@ -49,15 +48,13 @@ void UpdateRasterSpans(RasterPicture& picture);
 void FillRaster(const RasterTarget& target, uint32_t color);
 
 // Draws the picture unscaled and unrotated with its top-left corner at (x, y).
-void BlitRaster(const RasterTarget& target, const RasterPicture& picture, int x, int y,
-                bool transparent);
+void BlitRaster(const RasterTarget& target, const RasterPicture& picture, int x, int y, bool transparent);
 
 // Draws the picture centred on (cx, cy), scaled, rotated clockwise by `angle`
 // radians and mirrored left to right when asked, sampling each covered pixel at
 // its centre with nearest or bilinear filtering.
-void DrawRasterTransformed(const RasterTarget& target, const RasterPicture& picture,
-                           double cx, double cy, double scale, double angle,
-                           bool transparent, bool mirror, bool bilinear);
+void DrawRasterTransformed(const RasterTarget& target, const RasterPicture& picture, double cx, double cy,
+                           double scale, double angle, bool transparent, bool mirror, bool bilinear);
 
 // A transparent copy of the picture rotated by `angle`, centred on
 // (width / 2, height / 2) of the copy, made once and drawn many times at the
@@ -73,11 +70,11 @@ RasterPicture MakeRotatedRaster(const RasterPicture& picture, double angle, bool
 struct RasterTurnedCopy {
     int16_t width = 0;
     int16_t height = 0;
-    int32_t at = -1; // -1: not made yet
+    int32_t at = -1;  // -1: not made yet
 };
 
 struct RasterTurns {
-    std::vector<RasterTurnedCopy> copies; // one per angle step
+    std::vector<RasterTurnedCopy> copies;  // one per angle step
     std::vector<uint32_t> words;
 };
 

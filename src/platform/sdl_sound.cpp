@@ -66,13 +66,14 @@ void SetAlsaErrors(void* alsa, AlsaErrorHandler handler) {
     if (alsa == nullptr) {
         return;
     }
-    const auto set = reinterpret_cast<SetAlsaErrorHandler>(SDL_LoadFunction(alsa, "snd_lib_error_set_handler"));
+    const auto set =
+        reinterpret_cast<SetAlsaErrorHandler>(SDL_LoadFunction(alsa, "snd_lib_error_set_handler"));
     if (set != nullptr) {
         set(handler);
     }
 }
 
-} // namespace
+}  // namespace
 
 void OpenSoundDevice(SoundDevice& device) {
     CloseSoundDevice(device);
@@ -90,7 +91,8 @@ void OpenSoundDevice(SoundDevice& device) {
         device.open = OpenMixer();
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         if (device.open) {
-            std::fprintf(stderr, "porukaton: no audio device (%s); sound plays to SDL's silent dummy device\n",
+            std::fprintf(stderr,
+                         "porukaton: no audio device (%s); sound plays to SDL's silent dummy device\n",
                          reason.c_str());
         } else {
             std::fprintf(stderr, "porukaton: no audio device (%s); running without sound\n", reason.c_str());

@@ -18,19 +18,19 @@
 
 struct SoundClip {
     std::string path;
-    Mix_Chunk* chunk = nullptr; // decoded samples, when decoded
-    Mix_Music* music = nullptr; // the stream, for long tracks
+    Mix_Chunk* chunk = nullptr;  // decoded samples, when decoded
+    Mix_Music* music = nullptr;  // the stream, for long tracks
     int buffers = 1;
 };
 
 struct SoundDevice {
-    bool started = false;           // the mixer's decoders are loaded
-    void* alsa = nullptr;           // ALSA's library, held while its messages are silenced
-    bool open = false;              // false: every sound is silent
+    bool started = false;  // the mixer's decoders are loaded
+    void* alsa = nullptr;  // ALSA's library, held while its messages are silenced
+    bool open = false;     // false: every sound is silent
     std::vector<SoundClip> clips;
-    std::vector<int> channelClip;   // per mixer channel: the clip that last played on it
-    std::vector<uint64_t> channelStart; // per mixer channel: when that play started, in play order
-    int streamClip = -1;            // the clip that owns the music stream
+    std::vector<int> channelClip;        // per mixer channel: the clip that last played on it
+    std::vector<uint64_t> channelStart;  // per mixer channel: when that play started, in play order
+    int streamClip = -1;                 // the clip that owns the music stream
     uint64_t plays = 0;
 };
 

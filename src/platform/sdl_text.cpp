@@ -81,7 +81,7 @@ RasterPicture PictureOfSurface(SDL_Surface* surface) {
                              surface->pitch / 4, false);
 }
 
-} // namespace
+}  // namespace
 
 #ifndef _WIN32
 FontFile FindFontFile(const char* face) {
@@ -158,7 +158,8 @@ RasterPicture RenderText(const TextFont& font, const char* text, uint32_t color,
     if (body == nullptr) {
         return picture;
     }
-    SDL_Surface* edge = font.edge != nullptr ? RenderLine(font.edge, text, edgeColor, font.antialiased) : nullptr;
+    SDL_Surface* edge =
+        font.edge != nullptr ? RenderLine(font.edge, text, edgeColor, font.antialiased) : nullptr;
     if (edge == nullptr) {
         picture = PictureOfSurface(body);
     } else {

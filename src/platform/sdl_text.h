@@ -11,8 +11,8 @@
 #include <string>
 
 struct FontFile {
-    std::string path; // empty when no face was found
-    int index = 0;    // face index inside a collection file
+    std::string path;  // empty when no face was found
+    int index = 0;     // face index inside a collection file
 };
 
 // The face to draw `face` with: the named face when it is installed and has
@@ -25,7 +25,7 @@ void ReleaseFontLookup();
 
 struct TextFont {
     TTF_Font* body = nullptr;
-    TTF_Font* edge = nullptr; // the same face drawn with an outline; null without one
+    TTF_Font* edge = nullptr;  // the same face drawn with an outline; null without one
     int edgeSize = 0;
     bool antialiased = true;
 };

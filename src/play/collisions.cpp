@@ -42,8 +42,10 @@ struct EnemySpot {
 void InitCollisions(Program& p) {
     Collisions& c = p.collisions;
     if (c.CollisionSoundsPending == 1) {
-        c.CollisionSoundSlots[kHitSoundDestroyed] = p.kit.LoadSound("サウンド/システム/雑魚撃破音.wav", 3, -1);
-        c.CollisionSoundSlots[kHitSoundPlayerHit] = p.kit.LoadSound("サウンド/システム/自機撃墜音.wav", 3, -1);
+        c.CollisionSoundSlots[kHitSoundDestroyed] =
+            p.kit.LoadSound("サウンド/システム/雑魚撃破音.wav", 3, -1);
+        c.CollisionSoundSlots[kHitSoundPlayerHit] =
+            p.kit.LoadSound("サウンド/システム/自機撃墜音.wav", 3, -1);
         c.CollisionSoundsPending = 0;
     }
     c.HitState = HitNone;
@@ -136,7 +138,8 @@ void CheckBulletsAgainstPlayer(Program& p) {
 
 bool BulletHitsPlayer(const Program& p, int group, int bullet) {
     return GetBulletAge(p, group, bullet) > 0 &&
-           BulletTouches(GetBulletX(p, group, bullet), GetBulletY(p, group, bullet), GetPlayerX(p), GetPlayerY(p));
+           BulletTouches(GetBulletX(p, group, bullet), GetBulletY(p, group, bullet), GetPlayerX(p),
+                         GetPlayerY(p));
 }
 
 void CheckItemPickups(Program& p) {

@@ -9,12 +9,8 @@
 namespace {
 
 const char* const kEnemySheetPaths[kEnemyKinds] = {
-    "イラスト/エネミー/さんかくん.png",
-    "イラスト/エネミー/日の丸.png",
-    "イラスト/エネミー/三角フラスコ.png",
-    "イラスト/エネミー/アンノウン.png",
-    "イラスト/エネミー/地球儀.png",
-    "イラスト/エネミー/ふらすこ.png",
+    "イラスト/エネミー/さんかくん.png", "イラスト/エネミー/日の丸.png", "イラスト/エネミー/三角フラスコ.png",
+    "イラスト/エネミー/アンノウン.png", "イラスト/エネミー/地球儀.png", "イラスト/エネミー/ふらすこ.png",
 };
 
 }  // namespace
@@ -27,8 +23,8 @@ void InitEnemies(Program& p) {
     }
     if (e.EnemySheetsPending == 1) {
         for (int kind = 0; kind < kEnemyKinds; kind++) {
-            p.kit.LoadImageGrid(kEnemySheetPaths[kind], kEnemySheetCells, 3, 3, 32, 32,
-                                e.EnemySheets[kind], 0);
+            p.kit.LoadImageGrid(kEnemySheetPaths[kind], kEnemySheetCells, 3, 3, 32, 32, e.EnemySheets[kind],
+                                0);
         }
         e.EnemySheetsPending = 0;
     }

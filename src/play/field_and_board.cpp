@@ -8,10 +8,9 @@
 namespace {
 
 constexpr MonthLabel kMonthLabels[] = {
-    {4, "残り12ヶ月", false}, {5, "残り11ヶ月", false}, {6, "残り10ヶ月", false},
-    {7, "残り 9ヶ月", false}, {8, "残り 8ヶ月", false}, {9, "残り 7ヶ月", false},
-    {10, "残り 6ヶ月", false}, {11, "残り 5ヶ月", false}, {12, "残り 4ヶ月", false},
-    {1, "残り 3ヶ月", true},  {2, "残り 2ヶ月", true},  {3, "残り 1ヶ月", true},
+    {4, "残り12ヶ月", false},  {5, "残り11ヶ月", false}, {6, "残り10ヶ月", false},  {7, "残り 9ヶ月", false},
+    {8, "残り 8ヶ月", false},  {9, "残り 7ヶ月", false}, {10, "残り 6ヶ月", false}, {11, "残り 5ヶ月", false},
+    {12, "残り 4ヶ月", false}, {1, "残り 3ヶ月", true},  {2, "残り 2ヶ月", true},   {3, "残り 1ヶ月", true},
 };
 
 const char* const kUnitLabels[10] = {

@@ -69,6 +69,7 @@ void HoverThenDrift(Enemy& e, double vx, int facing) {
     }
 }
 
+// clang-format off
 void SquareLoop(Enemy& e, double turn) {
     switch (e.age / 50) {
     case 0: e.vx = 0.0; e.vy = 3.0; break;
@@ -78,16 +79,35 @@ void SquareLoop(Enemy& e, double turn) {
     default: e.vy = -6.0; break;
     }
 }
+// clang-format on
 
-void Pattern0(Program& p, int slot) { DescendHoverRise(EnemyAt(p, slot), 3.0); }
-void Pattern1(Program& p, int slot) { DescendHoverLeave(EnemyAt(p, slot), -1.0, 0); }
-void Pattern2(Program& p, int slot) { DescendHoverLeave(EnemyAt(p, slot), 1.0, 2); }
-void Pattern3(Program& p, int slot) { DiveAndBend(EnemyAt(p, slot), -0.05, 0); }
-void Pattern4(Program& p, int slot) { DiveAndBend(EnemyAt(p, slot), 0.05, 2); }
-void Pattern5(Program& p, int slot) { StraightLine(EnemyAt(p, slot), -1.0, 0); }
-void Pattern6(Program& p, int slot) { StraightLine(EnemyAt(p, slot), 1.0, 2); }
-void Pattern7(Program& p, int slot) { HoverThenDrift(EnemyAt(p, slot), -0.7, 0); }
-void Pattern8(Program& p, int slot) { HoverThenDrift(EnemyAt(p, slot), 0.7, 2); }
+void Pattern0(Program& p, int slot) {
+    DescendHoverRise(EnemyAt(p, slot), 3.0);
+}
+void Pattern1(Program& p, int slot) {
+    DescendHoverLeave(EnemyAt(p, slot), -1.0, 0);
+}
+void Pattern2(Program& p, int slot) {
+    DescendHoverLeave(EnemyAt(p, slot), 1.0, 2);
+}
+void Pattern3(Program& p, int slot) {
+    DiveAndBend(EnemyAt(p, slot), -0.05, 0);
+}
+void Pattern4(Program& p, int slot) {
+    DiveAndBend(EnemyAt(p, slot), 0.05, 2);
+}
+void Pattern5(Program& p, int slot) {
+    StraightLine(EnemyAt(p, slot), -1.0, 0);
+}
+void Pattern6(Program& p, int slot) {
+    StraightLine(EnemyAt(p, slot), 1.0, 2);
+}
+void Pattern7(Program& p, int slot) {
+    HoverThenDrift(EnemyAt(p, slot), -0.7, 0);
+}
+void Pattern8(Program& p, int slot) {
+    HoverThenDrift(EnemyAt(p, slot), 0.7, 2);
+}
 
 void Pattern9(Program& p, int slot) {
     Enemy& e = EnemyAt(p, slot);
@@ -119,11 +139,21 @@ void Pattern10(Program& p, int slot) {
     }
 }
 
-void Pattern11(Program& p, int slot) { EnemyAt(p, slot).vy = 3.0; }
-void Pattern12(Program& p, int slot) { SquareLoop(EnemyAt(p, slot), 1.0); }
-void Pattern13(Program& p, int slot) { SquareLoop(EnemyAt(p, slot), -1.0); }
-void Pattern14(Program& p, int slot) { DescendHoverRise(EnemyAt(p, slot), 6.0); }
-void Pattern15(Program& p, int slot) { DescendHoverRise(EnemyAt(p, slot), 2.0); }
+void Pattern11(Program& p, int slot) {
+    EnemyAt(p, slot).vy = 3.0;
+}
+void Pattern12(Program& p, int slot) {
+    SquareLoop(EnemyAt(p, slot), 1.0);
+}
+void Pattern13(Program& p, int slot) {
+    SquareLoop(EnemyAt(p, slot), -1.0);
+}
+void Pattern14(Program& p, int slot) {
+    DescendHoverRise(EnemyAt(p, slot), 6.0);
+}
+void Pattern15(Program& p, int slot) {
+    DescendHoverRise(EnemyAt(p, slot), 2.0);
+}
 
 }  // namespace
 

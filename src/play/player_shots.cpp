@@ -82,8 +82,8 @@ void DrawPlayerShots(Program& p) {
         if (shot.active > 0) {
             const double cx = GetFieldLeft() + shot.x;
             const double cy = GetFieldTop() + shot.y;
-            p.kit.DrawImageRotatedF(static_cast<float>(cx), static_cast<float>(cy), 1.0, 0.0,
-                                    s.ShotImage, 1, 0);
+            p.kit.DrawImageRotatedF(static_cast<float>(cx), static_cast<float>(cy), 1.0, 0.0, s.ShotImage, 1,
+                                    0);
         }
     }
 }

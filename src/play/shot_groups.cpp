@@ -111,8 +111,7 @@ void Pattern9(Program& p, int g) {
     SlowBullets(p, g);
 }
 
-void Pattern10(Program&, int) {
-}
+void Pattern10(Program&, int) {}
 
 const char* const kBulletSheetPaths[2] = {
     "イラスト/エネミーバレット/真イレイザー.png",
@@ -122,7 +121,7 @@ const char* const kBulletSheetPaths[2] = {
 }  // namespace
 
 const ShotPattern ShotPatternTable[kShotPatterns] = {
-    Pattern0, Pattern1, Pattern2, Pattern3, Pattern4, Pattern5,
+    Pattern0, Pattern1, Pattern2, Pattern3, Pattern4,  Pattern5,
     Pattern6, Pattern7, Pattern8, Pattern9, Pattern10,
 };
 
@@ -247,8 +246,8 @@ void DrawBullets(Program& p) {
             }
             const float cx = static_cast<float>(GetFieldLeft() + b.x);
             const float cy = static_cast<float>(GetFieldTop() + b.y);
-            kit.DrawImageRotatedF(cx, cy, 1.0, b.angle + kBulletRotation,
-                                  s.BulletSheets[b.sheet][b.cell], 1, 0);
+            kit.DrawImageRotatedF(cx, cy, 1.0, b.angle + kBulletRotation, s.BulletSheets[b.sheet][b.cell], 1,
+                                  0);
         }
     }
     kit.SetDrawFilter(kFilterNearest);

@@ -4,6 +4,7 @@
 // in frame order; the spawner scans every row on every pass. A pair is two rows with the same
 // frame and position: the two enemies appear on top of each other and then part.
 // Every row: kind 0, speed 0.0, shot start age 60. Rows 406 to 998 are empty (all zero).
+// clang-format off
 const SpawnEntry SpawnSchedule[kSpawnScheduleRows] = {
     // ========================================================================================
     // First year (frames 60 to 7010): the school year of an ordinary game.
@@ -564,3 +565,4 @@ const SpawnEntry SpawnSchedule[kSpawnScheduleRows] = {
     { 28800,      0,    0,  350.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
     { 28800,      0,    0,  270.0,   50.0,   0.0,      60,    0,    0,  150,     0,  120 },
 };
+// clang-format on

@@ -200,8 +200,9 @@ bool ReadReplay(const std::string& text, Replay& replay, std::string& error) {
                 return Damaged(error, number, "bad format line");
             }
             if (version != static_cast<unsigned long long>(kReplayVersion)) {
-                error = "replay format version " + words[1] + " is not supported (this program reads version " +
-                        std::to_string(kReplayVersion) + ")";
+                error = "replay format version " + words[1] +
+                        " is not supported (this program reads version " + std::to_string(kReplayVersion) +
+                        ")";
                 return false;
             }
             hash = HashLine(hash, line);
@@ -254,9 +255,9 @@ bool ReadReplay(const std::string& text, Replay& replay, std::string& error) {
             unsigned long long keys = 0;
             unsigned long long pad = 0;
             if (!passesSeen || words.size() != 3 ||
-                !ParseDecimal(words[0], static_cast<unsigned long long>(kReplayMaxPasses), value) || value == 0 ||
-                !ParseHex(words[1], 2, keys) || !ParseHex(words[2], 2, pad) || keys > kReplayButtonMask ||
-                pad > kReplayButtonMask) {
+                !ParseDecimal(words[0], static_cast<unsigned long long>(kReplayMaxPasses), value) ||
+                value == 0 || !ParseHex(words[1], 2, keys) || !ParseHex(words[2], 2, pad) ||
+                keys > kReplayButtonMask || pad > kReplayButtonMask) {
                 return Damaged(error, number, "bad run line");
             }
             if (replay.passes + static_cast<long long>(value) > declared) {

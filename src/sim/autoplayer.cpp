@@ -26,12 +26,12 @@
 
 namespace {
 
-constexpr int kStep = 3;             // the player's step per pass
-constexpr int kHomeY = 369;          // where it waits for enemies: start 336 plus 11 steps
-constexpr int kMeetItemTopY = 240;   // it goes no higher than this to meet an item
-constexpr int kBulletPasses = 20;    // passes it looks ahead for bullets and enemies
-constexpr int kItemPasses = 90;      // passes it looks ahead for credit items
-constexpr int kStunPasses = 61;      // passes a stunned player stands still
+constexpr int kStep = 3;            // the player's step per pass
+constexpr int kHomeY = 369;         // where it waits for enemies: start 336 plus 11 steps
+constexpr int kMeetItemTopY = 240;  // it goes no higher than this to meet an item
+constexpr int kBulletPasses = 20;   // passes it looks ahead for bullets and enemies
+constexpr int kItemPasses = 90;     // passes it looks ahead for credit items
+constexpr int kStunPasses = 61;     // passes a stunned player stands still
 constexpr double kBulletReach2 = 27.0 * 27.0;
 constexpr double kBulletMargin2 = 34.0 * 34.0;
 constexpr double kEnemyMargin2 = 48.0 * 48.0;
@@ -43,7 +43,7 @@ constexpr int kShotReach2 = 22 * 22;
 constexpr int kCreditsToClear = 48;
 constexpr int kMaxItems = 30;
 constexpr double kLastCatchY = 424.0;  // an item lower than this is out of the player's reach
-constexpr double kFetchSlack = 120;   // passes to spare at which it goes for an item
+constexpr double kFetchSlack = 120;    // passes to spare at which it goes for an item
 
 // What taking some credits at once does to the run.
 enum class Take { Ruin, Good, Goal };
@@ -59,8 +59,7 @@ Take JudgeTake(AutoplayMode mode, int count, int taken) {
         }
         return after == kCreditsToClear ? Take::Ruin : after > kCreditsToClear ? Take::Goal : Take::Good;
     case AutoplayMode::Timeout:
-    case AutoplayMode::Random:
-        return after >= kCreditsToClear ? Take::Ruin : Take::Good;
+    case AutoplayMode::Random: return after >= kCreditsToClear ? Take::Ruin : Take::Good;
     }
     return Take::Good;
 }
@@ -372,9 +371,10 @@ Move ChooseMove(const Autoplayer& a, const View& v, int gx, int gy) {
     const double goalWeight = a.urgent ? 2000.0 : 1.0;
     // Items are followed far only while taking them could spoil or settle the count.
     const int itemCount = static_cast<int>(v.items->size());
-    const bool countAtStake = (a.mode == AutoplayMode::Overshoot && v.credits <= kCreditsToClear)
-                                  ? v.credits + itemCount >= kCreditsToClear
-                                  : a.mode != AutoplayMode::Overshoot && v.credits + itemCount >= kCreditsToClear;
+    const bool countAtStake =
+        (a.mode == AutoplayMode::Overshoot && v.credits <= kCreditsToClear)
+            ? v.credits + itemCount >= kCreditsToClear
+            : a.mode != AutoplayMode::Overshoot && v.credits + itemCount >= kCreditsToClear;
     const int itemPasses = countAtStake ? kItemPasses : kBulletPasses;
     if (v.bullets->empty() && !countAtStake && itemCount == 0) {
         // Nothing to dodge or to mind: straight for the goal.
@@ -527,15 +527,18 @@ bool FindDoubleTake(const View& v, DoubleTake& best) {
                 }
                 const int lowX = std::max(xi, xj) - 29;
                 const int lowY = std::max(yi, yj) - 29;
-                for (int qx = lowX + ((3 - lowX % 3) % 3); qx <= std::min(xi, xj) + 29 && !found; qx += kStep) {
-                    for (int qy = lowY + ((3 - lowY % 3) % 3); qy <= std::min(yi, yj) + 29 && !found; qy += kStep) {
+                for (int qx = lowX + ((3 - lowX % 3) % 3); qx <= std::min(xi, xj) + 29 && !found;
+                     qx += kStep) {
+                    for (int qy = lowY + ((3 - lowY % 3) % 3); qy <= std::min(yi, yj) + 29 && !found;
+                         qy += kStep) {
                         if (qx < 24 || qx > 372 || qy < 24 || qy > 399 || !Reaches(xi, yi, qx, qy) ||
                             !Reaches(xj, yj, qx, qy)) {
                             continue;
                         }
                         bool others = false;
                         for (int k = 0; k < paths.n; k++) {
-                            others = others || (k != i && k != j && Reaches(paths.x[k], paths.y[k][t - 1], qx, qy));
+                            others = others ||
+                                     (k != i && k != j && Reaches(paths.x[k], paths.y[k][t - 1], qx, qy));
                         }
                         if (others) {
                             continue;
@@ -553,7 +556,8 @@ bool FindDoubleTake(const View& v, DoubleTake& best) {
                             }
                             int firstDx = dx;
                             int firstDy = dy;
-                            if (t == 1 ? (px == v.px && py == v.py) : WalkThere(v, paths, px, py, t, firstDx, firstDy)) {
+                            if (t == 1 ? (px == v.px && py == v.py)
+                                       : WalkThere(v, paths, px, py, t, firstDx, firstDy)) {
                                 best = DoubleTake{t, px, py, dx, dy, firstDx, firstDy};
                                 found = true;
                             }
@@ -705,7 +709,8 @@ const SeenMover* FindDroppedItem(const Autoplayer& a, const View& v, int slot) {
     const SeenObject& seen = a.enemies[slot];
     const SeenMover* best = nullptr;
     for (const SeenMover& item : *v.items) {
-        if (std::abs(item.x - seen.x) < 1.5 && item.y >= seen.y - 4.0 && (best == nullptr || item.y < best->y)) {
+        if (std::abs(item.x - seen.x) < 1.5 && item.y >= seen.y - 4.0 &&
+            (best == nullptr || item.y < best->y)) {
             best = &item;
         }
     }
@@ -923,8 +928,8 @@ FrameInput PlayPass(Autoplayer& a, const Program& p) {
             a.nearBullets.push_back(b);
         }
     }
-    const View v{px,          py,           p.credits.CreditCount, &a.seenEnemies, &a.seenBullets,
-                 &a.seenItems, &a.seenShots, &a.nearEnemies, &a.nearBullets};
+    const View v{px,           py,           p.credits.CreditCount, &a.seenEnemies, &a.seenBullets,
+                 &a.seenItems, &a.seenShots, &a.nearEnemies,        &a.nearBullets};
     int gx = 0;
     int gy = 0;
     bool fire = a.mode != AutoplayMode::Timeout;
@@ -1010,9 +1015,7 @@ FrameInput ChooseAutoplayInput(Autoplayer& a, const Program& p) {
     }
     FrameInput in;
     switch (p.scenes.CurrentScene) {
-    case ScenePlay:
-        in = PlayPass(a, p);
-        break;
+    case ScenePlay: in = PlayPass(a, p); break;
     case SceneTitle:
         a.playPasses = 0;
         a.target = -1;
@@ -1032,11 +1035,8 @@ FrameInput ChooseAutoplayInput(Autoplayer& a, const Program& p) {
         }
         PressShot(a, in);
         break;
-    case SceneEnding:
-        PressShot(a, in);
-        break;
-    default:
-        break;
+    case SceneEnding: PressShot(a, in); break;
+    default: break;
     }
     a.shotHeld = in.keys[kKeyZ] != 0;
     return in;

@@ -70,8 +70,8 @@ struct Autoplayer {
     long long pass = 0;        // passes chosen so far
     long long playPasses = 0;  // passes seen in the play scene of the current game
     bool shotHeld = false;     // Z was held in the previous pass
-    int gameOvers = 0;  // years lost so far
-    int target = -1;  // enemy slot it shoots at, -1 for none
+    int gameOvers = 0;         // years lost so far
+    int target = -1;           // enemy slot it shoots at, -1 for none
     PairStep pairStep = PairStep::None;
     int early = -1;  // enemy slots of the pair being prepared
     int late = -1;

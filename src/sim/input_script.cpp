@@ -14,7 +14,7 @@ struct KeyName {
 };
 
 constexpr KeyName kKeyNames[] = {
-    {"UP", kKeyUp}, {"DOWN", kKeyDown}, {"LEFT", kKeyLeft}, {"RIGHT", kKeyRight},
+    {"UP", kKeyUp}, {"DOWN", kKeyDown}, {"LEFT", kKeyLeft},  {"RIGHT", kKeyRight},
     {"Z", kKeyZ},   {"X", kKeyX},       {"ESC", kKeyEscape},
 };
 
@@ -62,7 +62,8 @@ bool ParseKey(const std::string& word, ScriptLine& line) {
 
 }  // namespace
 
-bool ParseInputScript(const std::string& text, const std::string& name, InputScript& script, std::string& error) {
+bool ParseInputScript(const std::string& text, const std::string& name, InputScript& script,
+                      std::string& error) {
     std::istringstream in(text);
     std::string raw;
     int lineNumber = 0;
@@ -96,7 +97,8 @@ bool ParseInputScript(const std::string& text, const std::string& name, InputScr
         std::string word;
         while (words >> word) {
             if (!ParseKey(word, line)) {
-                error = where + "unknown key '" + word + "' (keys: UP DOWN LEFT RIGHT Z X ESC PAD0-PAD15 CLOSE)";
+                error =
+                    where + "unknown key '" + word + "' (keys: UP DOWN LEFT RIGHT Z X ESC PAD0-PAD15 CLOSE)";
                 return false;
             }
         }

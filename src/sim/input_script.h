@@ -23,7 +23,8 @@ struct InputScript {
 };
 
 // Parses a script. On failure returns false and sets `error` to "NAME:LINE: reason".
-bool ParseInputScript(const std::string& text, const std::string& name, InputScript& script, std::string& error);
+bool ParseInputScript(const std::string& text, const std::string& name, InputScript& script,
+                      std::string& error);
 
 // The input of one loop pass (1-based).
 FrameInput InputForPass(const InputScript& script, long long pass);

@@ -5,7 +5,9 @@
 #include "play/spawn_schedule.h"
 
 std::string ScheduleCsv() {
-    std::string out = "row,frame,motionPattern,kind,x,y,speed,shotStartAge,shotPattern,bulletCell,hitPoints,bulletSheet,wait\n";
+    std::string out =
+        "row,frame,motionPattern,kind,x,y,speed,shotStartAge,shotPattern,bulletCell,hitPoints,bulletSheet,"
+        "wait\n";
     char line[256];
     for (int i = 0; i < kSpawnScheduleRows; i++) {
         const SpawnEntry& r = SpawnSchedule[i];

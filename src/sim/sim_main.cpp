@@ -107,7 +107,9 @@ int main(int argc, char** argv) {
     run.assetRoot = options.assets;
     Autoplayer autoplayer(options.autoplayMode, options.seed);
     if (options.autoplay) {
-        run.chooseInput = [&autoplayer](const Program& p, long long) { return ChooseAutoplayInput(autoplayer, p); };
+        run.chooseInput = [&autoplayer](const Program& p, long long) {
+            return ChooseAutoplayInput(autoplayer, p);
+        };
     } else if (replaying) {
         run.chooseInput = ReplayInput(replay);
     } else {

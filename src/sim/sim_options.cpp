@@ -98,7 +98,8 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
         } else if (arg.compare(0, 11, "--autoplay=") == 0) {
             options.autoplay = true;
             if (!ParseAutoplayMode(arg.substr(11), options.autoplayMode)) {
-                error = "unknown autoplay mode '" + arg.substr(11) + "' (clear, timeout, overshoot or random)";
+                error =
+                    "unknown autoplay mode '" + arg.substr(11) + "' (clear, timeout, overshoot or random)";
                 return false;
             }
         } else if (arg == "--record") {

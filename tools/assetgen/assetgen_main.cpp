@@ -26,7 +26,7 @@ const char* const kPlayerSheet = "イラスト/自機/ポコリナ.png";
 const char* const kHitOverlay = "イラスト/自機/停学.png";
 const char* const kShotPicture = "イラスト/自機の弾/夏VER.png";
 const char* const kEnemySheets[kEnemyKinds] = {
-    "イラスト/エネミー/さんかくん.png",  "イラスト/エネミー/日の丸.png",  "イラスト/エネミー/三角フラスコ.png",
+    "イラスト/エネミー/さんかくん.png", "イラスト/エネミー/日の丸.png", "イラスト/エネミー/三角フラスコ.png",
     "イラスト/エネミー/アンノウン.png", "イラスト/エネミー/地球儀.png", "イラスト/エネミー/ふらすこ.png",
 };
 const char* const kBulletSheets[kBulletColourways] = {
@@ -63,7 +63,8 @@ std::string Prepare(const char* relative) {
     std::error_code error;
     std::filesystem::create_directories(full.parent_path(), error);
     if (error) {
-        std::fprintf(stderr, "assetgen: cannot create %s: %s\n", full.parent_path().c_str(), error.message().c_str());
+        std::fprintf(stderr, "assetgen: cannot create %s: %s\n", full.parent_path().c_str(),
+                     error.message().c_str());
     }
     return full.string();
 }
@@ -119,8 +120,9 @@ bool MakeEffects() {
 bool MakeIcons(const std::string& folder) {
     const Canvas icon = MakeIcon();
     bool ok = true;
-    for (int factor : { 1, 2, 4 }) {
-        const std::string size = std::to_string(icon.width * factor) + "x" + std::to_string(icon.height * factor);
+    for (int factor : {1, 2, 4}) {
+        const std::string size =
+            std::to_string(icon.width * factor) + "x" + std::to_string(icon.height * factor);
         const std::filesystem::path apps = std::filesystem::path(folder) / "hicolor" / size / "apps";
         std::error_code error;
         std::filesystem::create_directories(apps, error);

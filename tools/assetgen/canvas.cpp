@@ -11,7 +11,7 @@ Rgba Mix(Rgba a, Rgba b, float t) {
     const auto lerp = [t](uint8_t x, uint8_t y) {
         return uint8_t(std::lround(float(x) + (float(y) - float(x)) * t));
     };
-    return Rgba{ lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b), lerp(a.a, b.a) };
+    return Rgba{lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b), lerp(a.a, b.a)};
 }
 
 Rgba WithAlpha(Rgba c, uint8_t alpha) {
@@ -90,7 +90,7 @@ void BlendPixel(Canvas& c, int x, int y, Rgba colour) {
     const auto channel = [&](uint8_t s, uint8_t t) {
         return uint8_t((int(s) * sa + int(t) * da + outA / 2) / outA);
     };
-    d = Rgba{ channel(colour.r, d.r), channel(colour.g, d.g), channel(colour.b, d.b), uint8_t(outA) };
+    d = Rgba{channel(colour.r, d.r), channel(colour.g, d.g), channel(colour.b, d.b), uint8_t(outA)};
 }
 
 void FillRect(Canvas& c, int x, int y, int width, int height, Rgba colour) {
@@ -201,10 +201,10 @@ void DrawLine(Canvas& c, int x0, int y0, int x1, int y1, Rgba colour) {
 
 bool DitherPick(int x, int y, float level) {
     static const int bayer[4][4] = {
-        { 0, 8, 2, 10 },
-        { 12, 4, 14, 6 },
-        { 3, 11, 1, 9 },
-        { 15, 7, 13, 5 },
+        {0, 8, 2, 10},
+        {12, 4, 14, 6},
+        {3, 11, 1, 9},
+        {15, 7, 13, 5},
     };
     const float threshold = (float(bayer[y & 3][x & 3]) + 0.5f) / 16.0f;
     return level > threshold;
@@ -252,8 +252,8 @@ static const Rgba* FindColour(const Palette& palette, char key) {
     return nullptr;
 }
 
-void DrawPixelMap(Canvas& c, int x, int y, const char* const* rows, int rowCount,
-                  const Palette& palette, bool mirror) {
+void DrawPixelMap(Canvas& c, int x, int y, const char* const* rows, int rowCount, const Palette& palette,
+                  bool mirror) {
     for (int row = 0; row < rowCount; row++) {
         const std::string line = rows[row];
         const int length = int(line.size());

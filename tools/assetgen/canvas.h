@@ -16,10 +16,10 @@ struct Rgba {
     uint8_t a;
 };
 
-constexpr Rgba kClear = { 0, 0, 0, 0 };
+constexpr Rgba kClear = {0, 0, 0, 0};
 
 constexpr Rgba Opaque(uint32_t rgb) {
-    return Rgba{ uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255 };
+    return Rgba{uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255};
 }
 
 Rgba Mix(Rgba a, Rgba b, float t);  // t = 0 gives a, 1 gives b
@@ -71,8 +71,8 @@ struct Palette {
     int count;
 };
 
-void DrawPixelMap(Canvas& c, int x, int y, const char* const* rows, int rowCount,
-                  const Palette& palette, bool mirror = false);
+void DrawPixelMap(Canvas& c, int x, int y, const char* const* rows, int rowCount, const Palette& palette,
+                  bool mirror = false);
 
 // A deterministic random sequence for scattered details.
 struct Rng {

@@ -18,6 +18,7 @@ struct BitmapFont {
     int count;
 };
 
+// clang-format off
 const Glyph kLatinGlyphs[] = {
     { "A", { ".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#" } },
     { "B", { "####.", "#...#", "#...#", "####.", "#...#", "#...#", "####." } },
@@ -94,6 +95,7 @@ const BitmapFont kFonts[] = {
     { 8, kKanaGlyphs, int(sizeof(kKanaGlyphs) / sizeof(kKanaGlyphs[0])) },
     { 12, kKanjiGlyphs, int(sizeof(kKanjiGlyphs) / sizeof(kKanjiGlyphs[0])) },
 };
+// clang-format on
 
 const BitmapFont& FontOf(FontId id) {
     return kFonts[int(id)];
@@ -152,7 +154,7 @@ int LayoutText(const BitmapFont& font, const char* text, std::vector<Cell>* lit)
             const char* line = glyph->rows[row];
             for (int col = 0; line[col] != '\0'; col++) {
                 if (line[col] == '#') {
-                    lit->push_back(Cell{ cursor + col, row });
+                    lit->push_back(Cell{cursor + col, row});
                 }
             }
         }

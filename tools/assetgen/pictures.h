@@ -7,21 +7,21 @@
 constexpr int kEnemyKinds = 6;
 constexpr int kBulletColourways = 2;
 
-Canvas MakePlayerSheet();           // 292 x 219, 4 x 3 cells of 73 x 73
-Canvas MakeHitOverlay();            // 73 x 73
-Canvas MakeShotPicture();           // the pencil the player throws
-Canvas MakeEnemySheet(int kind);    // 96 x 96, 3 x 3 cells of 32 x 32
+Canvas MakePlayerSheet();               // 292 x 219, 4 x 3 cells of 73 x 73
+Canvas MakeHitOverlay();                // 73 x 73
+Canvas MakeShotPicture();               // the pencil the player throws
+Canvas MakeEnemySheet(int kind);        // 96 x 96, 3 x 3 cells of 32 x 32
 Canvas MakeBulletSheet(int colourway);  // 170 x 19, 10 cells of 17 x 19
-Canvas MakeCreditPicture();         // the "単位" token
+Canvas MakeCreditPicture();             // the "単位" token
 
-Canvas MakeFieldBackground();       // 384 x 700, joins top to bottom
-Canvas MakeBoardScreen();           // 640 x 480; the four frame pictures are cut from it
-Canvas MakeTitlePicture();          // 640 x 482
-Canvas MakeClearPicture();          // 640 x 480
-Canvas MakeGameOverPicture();       // 640 x 480
-Canvas MakeIcon();                  // 48 x 48, the desktop's icon of the game (not in the pack)
+Canvas MakeFieldBackground();  // 384 x 700, joins top to bottom
+Canvas MakeBoardScreen();      // 640 x 480; the four frame pictures are cut from it
+Canvas MakeTitlePicture();     // 640 x 482
+Canvas MakeClearPicture();     // 640 x 480
+Canvas MakeGameOverPicture();  // 640 x 480
+Canvas MakeIcon();             // 48 x 48, the desktop's icon of the game (not in the pack)
 
 // Pieces shared by the sprite sheets and the big pictures, at their native pixel size
 // (one native pixel is drawn 2 x 2 in the sheets).
-Canvas MakePlayerFigure(int row, int step);  // 36 x 36
+Canvas MakePlayerFigure(int row, int step);              // 36 x 36
 Canvas MakeEnemyFigure(int kind, int facing, int step);  // 16 x 16

@@ -13,7 +13,7 @@ constexpr Rgba kInk = Opaque(0x2b1d2e);
 
 // Chalk: every lit pixel of the source is laid down with a little grain.
 void ChalkOver(Canvas& c, const Canvas& drawing, uint32_t seed) {
-    Rng rng = { seed };
+    Rng rng = {seed};
     for (int y = 0; y < drawing.height; y++) {
         for (int x = 0; x < drawing.width; x++) {
             const Rgba p = GetPixel(drawing, x, y);
@@ -26,7 +26,8 @@ void ChalkOver(Canvas& c, const Canvas& drawing, uint32_t seed) {
     }
 }
 
-void ChalkText(Canvas& c, FontId font, int x, int y, const char* text, int scale, Rgba colour, uint32_t seed) {
+void ChalkText(Canvas& c, FontId font, int x, int y, const char* text, int scale, Rgba colour,
+               uint32_t seed) {
     Canvas layer = MakeCanvas(c.width, c.height, kClear);
     DrawText(layer, font, x, y, text, scale, colour);
     ChalkOver(c, layer, seed);
@@ -37,7 +38,7 @@ void DrawBlackboard(Canvas& c, int x, int y, int width, int height, uint32_t see
     const Rgba board = Opaque(0x2c4a3e);
     const Rgba wiped = Opaque(0x37594b);
     FillRect(c, x, y, width, height, board);
-    Rng rng = { seed };
+    Rng rng = {seed};
     const int streaks = int(float(width * height) / 900.0f * smudge);
     for (int i = 0; i < streaks; i++) {
         const int sx = x + RandomRange(rng, 0, width - 1);
@@ -58,13 +59,14 @@ void DrawWood(Canvas& c, int x, int y, int width, int height, bool vertical, uin
     const Rgba base = Opaque(0x8a5a33);
     const Rgba dark = Opaque(0x6e4526);
     const Rgba light = Opaque(0xa06c40);
-    Rng rng = { seed };
+    Rng rng = {seed};
     const float phase = float(RandomRange(rng, 0, 100));
     for (int row = 0; row < height; row++) {
         for (int col = 0; col < width; col++) {
             const int along = vertical ? row + y : col + x;
             const int across = vertical ? col + x : row + y;
-            const float ring = std::sin(float(across) * 0.55f + std::sin(float(along) * 0.02f + phase) * 2.5f);
+            const float ring =
+                std::sin(float(across) * 0.55f + std::sin(float(along) * 0.02f + phase) * 2.5f);
             Rgba colour = base;
             if (ring > 0.82f) {
                 colour = dark;
@@ -109,15 +111,15 @@ void DrawLyingPencil(Canvas& c, float x, float y, float angle, float length, flo
     const float tipLength = width * 1.6f;
     const float bodyEnd = length - tipLength;
     const auto quad = [&](float from, float to, Rgba colour) {
-        const float pts[] = { x + dx * from + nx, y + dy * from + ny, x + dx * to + nx, y + dy * to + ny,
-                              x + dx * to - nx, y + dy * to - ny, x + dx * from - nx, y + dy * from - ny };
+        const float pts[] = {x + dx * from + nx, y + dy * from + ny, x + dx * to + nx,   y + dy * to + ny,
+                             x + dx * to - nx,   y + dy * to - ny,   x + dx * from - nx, y + dy * from - ny};
         FillPolygon(c, pts, 4, colour);
     };
     quad(0.0f, width * 1.2f, Opaque(0xf49ab0));
     quad(width * 1.2f, width * 2.0f, Opaque(0xc9c9d6));
     quad(width * 2.0f, bodyEnd, Opaque(0xffc82e));
-    const float tip[] = { x + dx * bodyEnd + nx, y + dy * bodyEnd + ny, x + dx * length, y + dy * length,
-                          x + dx * bodyEnd - nx, y + dy * bodyEnd - ny };
+    const float tip[] = {x + dx * bodyEnd + nx, y + dy * bodyEnd + ny, x + dx * length,
+                         y + dy * length,       x + dx * bodyEnd - nx, y + dy * bodyEnd - ny};
     FillPolygon(c, tip, 3, Opaque(0xf2cf9a));
     FillEllipse(c, x + dx * (length - 2.0f), y + dy * (length - 2.0f), 1.6f, 1.6f, Opaque(0x3a3a44));
 }
@@ -179,7 +181,7 @@ Canvas MakeFieldBackground() {
     const int height = 700;
     Canvas c = MakeCanvas(width, height, Opaque(0xece6d2));
     // Paper grain.
-    Rng grain = { 0x51a7u };
+    Rng grain = {0x51a7u};
     for (int y = 0; y < height; y++) {
         for (int x = 0; x < width; x++) {
             if (RandomRange(grain, 0, 99) < 6) {
@@ -199,12 +201,12 @@ Canvas MakeFieldBackground() {
     }
     // Doodles, drawn three times a page apart so those crossing the join match up.
     Canvas doodles = MakeCanvas(width, height, kClear);
-    Rng rng = { 0xd00d1eu };
+    Rng rng = {0xd00d1eu};
     for (int i = 0; i < 26; i++) {
         const int kind = i % 7;
         const int x = RandomRange(rng, 10, width - 40);
         const int y = i * (height / 26) + RandomRange(rng, 0, 12);
-        Rng shape = { NextRandom(rng) };
+        Rng shape = {NextRandom(rng)};
         for (int copy = -1; copy <= 1; copy++) {
             Rng same = shape;
             DrawDoodle(doodles, kind, x, y + copy * height, same);
@@ -255,10 +257,12 @@ Canvas MakeBoardScreen() {
     ChalkText(c, FontId::Kana, boardX + (boardW - kanaWidth) / 2, 282, kana, 3, Opaque(0xffe9a0), chalkSeed);
     const char* latin = "PORUKATON!!";
     const int latinWidth = TextWidth(FontId::Latin, latin, 2);
-    ChalkText(c, FontId::Latin, boardX + (boardW - latinWidth) / 2, 314, latin, 2, Opaque(0xf4f4f0), chalkSeed + 1);
+    ChalkText(c, FontId::Latin, boardX + (boardW - latinWidth) / 2, 314, latin, 2, Opaque(0xf4f4f0),
+              chalkSeed + 1);
     Canvas underline = MakeCanvas(640, 480, kClear);
     for (int k = 0; k < 150; k++) {
-        PutPixel(underline, boardX + 27 + k, 333 + int(std::lround(std::sin(float(k) * 0.08f))), Opaque(0xf7a3c0));
+        PutPixel(underline, boardX + 27 + k, 333 + int(std::lround(std::sin(float(k) * 0.08f))),
+                 Opaque(0xf7a3c0));
     }
     ChalkOver(c, underline, chalkSeed + 2);
 
@@ -293,18 +297,20 @@ Canvas MakeTitlePicture() {
     DrawLine(doodles, 572, 78, 601, 78, chalk);
     DrawText(doodles, FontId::Latin, 580, 64, "R", 2, chalk);
     for (int k = 0; k < 100; k++) {
-        PutPixel(doodles, 520 + k, 200 + int(std::lround(std::sin(float(k) * 0.12f) * 8.0f)), Opaque(0xa8d8f0));
+        PutPixel(doodles, 520 + k, 200 + int(std::lround(std::sin(float(k) * 0.12f) * 8.0f)),
+                 Opaque(0xa8d8f0));
     }
     DrawText(doodles, FontId::Latin, 30, 196, "1+1=2", 2, Opaque(0xffe9a0));
     ChalkOver(c, doodles, 0x9d0du);
 
     // The title.
-    const TextStyle title = { Opaque(0xfff27a), Opaque(0xff9a2a), kInk, WithAlpha(Opaque(0x0e1a14), 160), 1 };
+    const TextStyle title = {Opaque(0xfff27a), Opaque(0xff9a2a), kInk, WithAlpha(Opaque(0x0e1a14), 160), 1};
     const char* latin = "PORUKATON!!";
     const int scale = 8;
     const int latinWidth = TextWidth(FontId::Latin, latin, scale);
     DrawStyledText(c, FontId::Latin, (640 - latinWidth) / 2, 58, latin, scale, title);
-    const TextStyle kanaStyle = { Opaque(0xffffff), Opaque(0xffc8d8), kInk, WithAlpha(Opaque(0x0e1a14), 160), 1 };
+    const TextStyle kanaStyle = {Opaque(0xffffff), Opaque(0xffc8d8), kInk, WithAlpha(Opaque(0x0e1a14), 160),
+                                 1};
     const char* kana = "ポルカトン！！";
     const int kanaWidth = TextWidth(FontId::Kana, kana, 5);
     DrawStyledText(c, FontId::Kana, (640 - kanaWidth) / 2, 150, kana, 5, kanaStyle);
@@ -368,10 +374,10 @@ Canvas MakeClearPicture() {
         }
     }
     // Cherry trees at both sides.
-    const float treeX[2] = { 60.0f, 580.0f };
+    const float treeX[2] = {60.0f, 580.0f};
     for (int t = 0; t < 2; t++) {
         FillRect(c, int(treeX[t]) - 8, 220, 16, 120, Opaque(0x6e4526));
-        Rng rng = { 0x5a0u + uint32_t(t) };
+        Rng rng = {0x5a0u + uint32_t(t)};
         for (int k = 0; k < 40; k++) {
             const float bx = treeX[t] + float(RandomRange(rng, -80, 80));
             const float by = 150.0f + float(RandomRange(rng, -70, 80));
@@ -380,7 +386,7 @@ Canvas MakeClearPicture() {
         }
     }
     // Falling petals.
-    Rng petals = { 0x9e7a1u };
+    Rng petals = {0x9e7a1u};
     for (int k = 0; k < 90; k++) {
         const int px = RandomRange(petals, 0, 639);
         const int py = RandomRange(petals, 0, 479);
@@ -389,13 +395,13 @@ Canvas MakeClearPicture() {
     }
 
     // The banner.
-    const TextStyle banner = { Opaque(0xfff27a), Opaque(0xff8a3a), kInk, WithAlpha(kInk, 140), 1 };
+    const TextStyle banner = {Opaque(0xfff27a), Opaque(0xff8a3a), kInk, WithAlpha(kInk, 140), 1};
     const char* text = "YEAR CLEAR!!";
     const int width = TextWidth(FontId::Latin, text, 7);
     DrawStyledText(c, FontId::Latin, (640 - width) / 2, 40, text, 7, banner);
     // The student with her 48 credits.
     DrawFigure(c, MakePlayerFigure(0, 0), 248, 268, 4);
-    const TextStyle credits = { Opaque(0xffffff), Opaque(0xffe0a0), Opaque(0xa3241b), WithAlpha(kInk, 120), 1 };
+    const TextStyle credits = {Opaque(0xffffff), Opaque(0xffe0a0), Opaque(0xa3241b), WithAlpha(kInk, 120), 1};
     const int creditWidth = TextWidth(FontId::Kanji, "48単位", 4);
     DrawStyledText(c, FontId::Kanji, (640 - creditWidth) / 2, 106, "48単位", 4, credits);
     const Canvas coin = ScaleCanvas(MakeCreditPicture(), 2);
@@ -460,7 +466,7 @@ Canvas MakeGameOverPicture() {
         DrawLine(c, dx, 248 + (k % 3) * 5, dx - 3, 258 + (k % 3) * 5, tear);
     }
 
-    const TextStyle red = { Opaque(0xff6a5a), Opaque(0xb81c24), kInk, WithAlpha(Opaque(0x000000), 140), 1 };
+    const TextStyle red = {Opaque(0xff6a5a), Opaque(0xb81c24), kInk, WithAlpha(Opaque(0x000000), 140), 1};
     const char* text = "GAME OVER";
     const int width = TextWidth(FontId::Latin, text, 8);
     DrawStyledText(c, FontId::Latin, (640 - width) / 2, 96, text, 8, red);

@@ -13,49 +13,29 @@ constexpr Rgba kInk = Opaque(0x2b1d2e);  // the outline of every sprite
 // Drawn at half size; one native pixel becomes 2 x 2 in the sheet.
 
 const PaletteEntry kStudentColours[] = {
-    { 'H', Opaque(0x5b3426) }, { 'h', Opaque(0x8f5638) }, { 'X', Opaque(0xffd23f) },
-    { 'S', Opaque(0xffd9b8) }, { 's', Opaque(0xe8a98a) }, { 'E', kInk },
-    { 'w', Opaque(0xffffff) }, { 'C', Opaque(0xf7a3a0) }, { 'M', Opaque(0xc4474f) },
-    { 'N', Opaque(0x2f3f78) }, { 'n', Opaque(0x4a5da3) }, { 'W', Opaque(0xf4f4f4) },
-    { 'R', Opaque(0xe0403a) }, { 'D', Opaque(0x28335e) }, { 'd', Opaque(0x3e4d86) },
-    { 'O', Opaque(0xf0f0f0) }, { 'B', Opaque(0x6b3a24) },
-    { 'G', Opaque(0x3a3a44) }, { 'T', Opaque(0xf2cf9a) }, { 'Y', Opaque(0xffd23f) },
-    { 'y', Opaque(0xeaa92a) }, { 'o', Opaque(0xb8741c) }, { 'A', Opaque(0xd3d3de) },
-    { 'a', Opaque(0x8f8fa3) }, { 'P', Opaque(0xf49ab0) },
+    {'H', Opaque(0x5b3426)}, {'h', Opaque(0x8f5638)}, {'X', Opaque(0xffd23f)},
+    {'S', Opaque(0xffd9b8)}, {'s', Opaque(0xe8a98a)}, {'E', kInk},
+    {'w', Opaque(0xffffff)}, {'C', Opaque(0xf7a3a0)}, {'M', Opaque(0xc4474f)},
+    {'N', Opaque(0x2f3f78)}, {'n', Opaque(0x4a5da3)}, {'W', Opaque(0xf4f4f4)},
+    {'R', Opaque(0xe0403a)}, {'D', Opaque(0x28335e)}, {'d', Opaque(0x3e4d86)},
+    {'O', Opaque(0xf0f0f0)}, {'B', Opaque(0x6b3a24)}, {'G', Opaque(0x3a3a44)},
+    {'T', Opaque(0xf2cf9a)}, {'Y', Opaque(0xffd23f)}, {'y', Opaque(0xeaa92a)},
+    {'o', Opaque(0xb8741c)}, {'A', Opaque(0xd3d3de)}, {'a', Opaque(0x8f8fa3)},
+    {'P', Opaque(0xf49ab0)},
 };
-const Palette kStudentPalette = { kStudentColours, int(sizeof(kStudentColours) / sizeof(kStudentColours[0])) };
+const Palette kStudentPalette = {kStudentColours, int(sizeof(kStudentColours) / sizeof(kStudentColours[0]))};
 
 const char* const kFrontHead[] = {
-    "......HHHHHHHH......",
-    "....HHHHHHHHHHHH....",
-    "...HHhhHHHHHHHHHH...",
-    "..HHhhHHHHHHHHHXXH..",
-    "..HHHHHHHHHHHHHXXH..",
-    ".HHHHHHHHHHHHHHHHHH.",
-    ".HHHHHSHHHHHHSHHHHH.",
-    ".HHHSSSSHHHHSSSSHHH.",
-    ".HHSSSSSSSSSSSSSSHH.",
-    ".HHSSwESSSSSSwESSHH.",
-    ".HHSSEESSSSSSEESSHH.",
-    ".HHSSEESSSSSSEESSHH.",
-    ".HHSCCSSSSSSSSCCSHH.",
-    ".HHSSSSSSMMSSSSSSHH.",
-    "..HHSSSSSSSSSSSSHH..",
-    "..HHH.ssSSSSss.HHH..",
+    "......HHHHHHHH......", "....HHHHHHHHHHHH....", "...HHhhHHHHHHHHHH...", "..HHhhHHHHHHHHHXXH..",
+    "..HHHHHHHHHHHHHXXH..", ".HHHHHHHHHHHHHHHHHH.", ".HHHHHSHHHHHHSHHHHH.", ".HHHSSSSHHHHSSSSHHH.",
+    ".HHSSSSSSSSSSSSSSHH.", ".HHSSwESSSSSSwESSHH.", ".HHSSEESSSSSSEESSHH.", ".HHSSEESSSSSSEESSHH.",
+    ".HHSCCSSSSSSSSCCSHH.", ".HHSSSSSSMMSSSSSSHH.", "..HHSSSSSSSSSSSSHH..", "..HHH.ssSSSSss.HHH..",
 };
 
 const char* const kFrontBody[] = {
-    "........SSSS........",
-    ".....NNWWRRWWNN.....",
-    "....NNNNWRRWNNNNN...",
-    "....NNNNNRRNNNNDNN..",
-    "....NNNNRNNRNNNDNN..",
-    "....NnNNNNNNNnNDNN..",
-    "....NNNNNNNNNNNDSS..",
-    "....DDDDDDDDDDDDSS..",
-    "...DDdDDDdDDdDDDd...",
-    "...DDdDDDdDDdDDDd...",
-    "..DDdDDDdDDDDdDDDd..",
+    "........SSSS........", ".....NNWWRRWWNN.....", "....NNNNWRRWNNNNN...", "....NNNNNRRNNNNDNN..",
+    "....NNNNRNNRNNNDNN..", "....NnNNNNNNNnNDNN..", "....NNNNNNNNNNNDSS..", "....DDDDDDDDDDDDSS..",
+    "...DDdDDDdDDdDDDd...", "...DDdDDDdDDdDDDd...", "..DDdDDDdDDDDdDDDd..",
 };
 
 // The arm that holds the pencil, front view (drawn over the pencil).
@@ -67,36 +47,16 @@ const char* const kFrontArm[] = {
 };
 
 const char* const kSideHead[] = {
-    ".....HHHHHHHH.......",
-    "...HHHHHHHHHHHH.....",
-    "..HHHHHHHHHhhHHH....",
-    ".HHHHHHHHHHHHhhHH...",
-    ".HXXHHHHHHHHHHHHHH..",
-    ".HXXHHHHHHHHHHHHHH..",
-    "HHHHHHHHHHHSHHHSHH..",
-    "HHHHHHHHHSSSSSSSSH..",
-    "HHHHHHHSSSSSSSSSSS..",
-    "HHHHHHHSSSSSSSwESS..",
-    "HHHHHHSSSSSSSSEESS..",
-    "HHHHHHSSSSSSSSEESSS.",
-    ".HHHHHSSSSSSSCCSSS..",
-    ".HHHHHSSSSSSSSSSMS..",
-    "..HHHHHSSSSSSSSSS...",
-    "..HHHH....ssSSSs....",
+    ".....HHHHHHHH.......", "...HHHHHHHHHHHH.....", "..HHHHHHHHHhhHHH....", ".HHHHHHHHHHHHhhHH...",
+    ".HXXHHHHHHHHHHHHHH..", ".HXXHHHHHHHHHHHHHH..", "HHHHHHHHHHHSHHHSHH..", "HHHHHHHHHSSSSSSSSH..",
+    "HHHHHHHSSSSSSSSSSS..", "HHHHHHHSSSSSSSwESS..", "HHHHHHSSSSSSSSEESS..", "HHHHHHSSSSSSSSEESSS.",
+    ".HHHHHSSSSSSSCCSSS..", ".HHHHHSSSSSSSSSSMS..", "..HHHHHSSSSSSSSSS...", "..HHHH....ssSSSs....",
 };
 
 const char* const kSideBody[] = {
-    ".........SSS........",
-    "......NNNWWRR.......",
-    ".....NNNNNWRRR......",
-    ".....NNNNNNRRNN.....",
-    ".....NNNNDNNNNNN....",
-    ".....NnNNDNNNNNNN...",
-    ".....NNNNDNNNNNN....",
-    ".....DDDDDDDDD......",
-    "....DDdDDDdDDdD.....",
-    "....DDdDDDdDDdD.....",
-    "....DdDDDdDDdDDD....",
+    ".........SSS........", "......NNNWWRR.......", ".....NNNNNWRRR......", ".....NNNNNNRRNN.....",
+    ".....NNNNDNNNNNN....", ".....NnNNDNNNNNNN...", ".....NNNNDNNNNNN....", ".....DDDDDDDDD......",
+    "....DDdDDDdDDdD.....", "....DDdDDDdDDdD.....", "....DdDDDdDDdDDD....",
 };
 
 const char* const kSideArm[] = {
@@ -196,8 +156,8 @@ Canvas DrawSetSquare(int facing, int step) {
     const Rgba light = Opaque(0xc8f1fb);
     // The right angle sits at the bottom on the side the ruler is turned to.
     const bool mirror = facing == 2;
-    float outer[6] = { 1.0f, 2.0f + float(bob), 1.0f, 15.0f + float(bob), 15.0f, 15.0f + float(bob) };
-    float inner[6] = { 3.0f, 5.5f + float(bob), 3.0f, 8.5f + float(bob), 5.5f, 8.5f + float(bob) };
+    float outer[6] = {1.0f, 2.0f + float(bob), 1.0f, 15.0f + float(bob), 15.0f, 15.0f + float(bob)};
+    float inner[6] = {3.0f, 5.5f + float(bob), 3.0f, 8.5f + float(bob), 5.5f, 8.5f + float(bob)};
     if (mirror) {
         for (int i = 0; i < 3; i++) {
             outer[i * 2] = 16.0f - outer[i * 2];
@@ -268,7 +228,8 @@ Canvas DrawFlag(int facing, int step) {
 }
 
 // Liquid with bubbles that rise a little on every step.
-void FillLiquid(Canvas& c, const Canvas& glass, int surface, Rgba liquid, Rgba liquidLight, int step, int bubbleColumn) {
+void FillLiquid(Canvas& c, const Canvas& glass, int surface, Rgba liquid, Rgba liquidLight, int step,
+                int bubbleColumn) {
     for (int y = surface; y < 16; y++) {
         for (int x = 0; x < 16; x++) {
             if (GetPixel(glass, x, y).a != 0) {
@@ -283,7 +244,7 @@ void FillLiquid(Canvas& c, const Canvas& glass, int surface, Rgba liquid, Rgba l
 
 Canvas DrawConicalFlask(int facing, int step) {
     Canvas c = MakeCanvas(16, 16, kClear);
-    const float shape[] = { 6.0f, 2.0f, 10.0f, 2.0f, 10.0f, 5.0f, 15.0f, 15.0f, 1.0f, 15.0f, 6.0f, 5.0f };
+    const float shape[] = {6.0f, 2.0f, 10.0f, 2.0f, 10.0f, 5.0f, 15.0f, 15.0f, 1.0f, 15.0f, 6.0f, 5.0f};
     FillPolygon(c, shape, 6, Opaque(0xdff4f7));
     const Canvas glass = c;
     FillLiquid(c, glass, 10, Opaque(0x5ccf5a), Opaque(0xa6ef8c), step, 6);
@@ -393,28 +354,28 @@ struct EraserColours {
 
 const EraserColours kEraserSleeves[2][10] = {
     {
-        { Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0x2f6fe0), Opaque(0x1f4ea6), Opaque(0xffffff) },
-        { Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0xe0403a), Opaque(0xa62a26), Opaque(0xffffff) },
-        { Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0x3fae4a), Opaque(0x2a7d33), Opaque(0xffffff) },
-        { Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0xf0a02a), Opaque(0xb8741c), Opaque(0xffffff) },
-        { Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0x8a52d0), Opaque(0x633a9a), Opaque(0xffffff) },
-        { Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0x2fb6c8), Opaque(0x1f8696), Opaque(0xffffff) },
-        { Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0xf06aa0), Opaque(0xb84a78), Opaque(0xffffff) },
-        { Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0x4a4a58), Opaque(0x2e2e3a), Opaque(0xffd23f) },
-        { Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0xe8d040), Opaque(0xb8a02a), Opaque(0x2f6fe0) },
-        { Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0x8a6a4a), Opaque(0x634a32), Opaque(0xffffff) },
+        {Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0x2f6fe0), Opaque(0x1f4ea6), Opaque(0xffffff)},
+        {Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0xe0403a), Opaque(0xa62a26), Opaque(0xffffff)},
+        {Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0x3fae4a), Opaque(0x2a7d33), Opaque(0xffffff)},
+        {Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0xf0a02a), Opaque(0xb8741c), Opaque(0xffffff)},
+        {Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0x8a52d0), Opaque(0x633a9a), Opaque(0xffffff)},
+        {Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0x2fb6c8), Opaque(0x1f8696), Opaque(0xffffff)},
+        {Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0xf06aa0), Opaque(0xb84a78), Opaque(0xffffff)},
+        {Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0x4a4a58), Opaque(0x2e2e3a), Opaque(0xffd23f)},
+        {Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0xe8d040), Opaque(0xb8a02a), Opaque(0x2f6fe0)},
+        {Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0x8a6a4a), Opaque(0x634a32), Opaque(0xffffff)},
     },
     {
-        { Opaque(0x3a3340), Opaque(0x231e29), Opaque(0xe0403a), Opaque(0xa62a26), Opaque(0xffd23f) },
-        { Opaque(0x3a3340), Opaque(0x231e29), Opaque(0x2f6fe0), Opaque(0x1f4ea6), Opaque(0xffd23f) },
-        { Opaque(0x3a3340), Opaque(0x231e29), Opaque(0x3fae4a), Opaque(0x2a7d33), Opaque(0xffd23f) },
-        { Opaque(0x3a3340), Opaque(0x231e29), Opaque(0xf0a02a), Opaque(0xb8741c), Opaque(0xffffff) },
-        { Opaque(0x3a3340), Opaque(0x231e29), Opaque(0x8a52d0), Opaque(0x633a9a), Opaque(0xffd23f) },
-        { Opaque(0x3a3340), Opaque(0x231e29), Opaque(0x2fb6c8), Opaque(0x1f8696), Opaque(0xffffff) },
-        { Opaque(0x3a3340), Opaque(0x231e29), Opaque(0xf06aa0), Opaque(0xb84a78), Opaque(0xffffff) },
-        { Opaque(0x3a3340), Opaque(0x231e29), Opaque(0xf4f4f4), Opaque(0xc8c8d0), Opaque(0xe0403a) },
-        { Opaque(0x3a3340), Opaque(0x231e29), Opaque(0xe8d040), Opaque(0xb8a02a), Opaque(0xe0403a) },
-        { Opaque(0x3a3340), Opaque(0x231e29), Opaque(0x8a6a4a), Opaque(0x634a32), Opaque(0xffd23f) },
+        {Opaque(0x3a3340), Opaque(0x231e29), Opaque(0xe0403a), Opaque(0xa62a26), Opaque(0xffd23f)},
+        {Opaque(0x3a3340), Opaque(0x231e29), Opaque(0x2f6fe0), Opaque(0x1f4ea6), Opaque(0xffd23f)},
+        {Opaque(0x3a3340), Opaque(0x231e29), Opaque(0x3fae4a), Opaque(0x2a7d33), Opaque(0xffd23f)},
+        {Opaque(0x3a3340), Opaque(0x231e29), Opaque(0xf0a02a), Opaque(0xb8741c), Opaque(0xffffff)},
+        {Opaque(0x3a3340), Opaque(0x231e29), Opaque(0x8a52d0), Opaque(0x633a9a), Opaque(0xffd23f)},
+        {Opaque(0x3a3340), Opaque(0x231e29), Opaque(0x2fb6c8), Opaque(0x1f8696), Opaque(0xffffff)},
+        {Opaque(0x3a3340), Opaque(0x231e29), Opaque(0xf06aa0), Opaque(0xb84a78), Opaque(0xffffff)},
+        {Opaque(0x3a3340), Opaque(0x231e29), Opaque(0xf4f4f4), Opaque(0xc8c8d0), Opaque(0xe0403a)},
+        {Opaque(0x3a3340), Opaque(0x231e29), Opaque(0xe8d040), Opaque(0xb8a02a), Opaque(0xe0403a)},
+        {Opaque(0x3a3340), Opaque(0x231e29), Opaque(0x8a6a4a), Opaque(0x634a32), Opaque(0xffd23f)},
     },
 };
 
@@ -481,7 +442,7 @@ Canvas MakeHitOverlay() {
     Canvas stamp = MakeCanvas(73, 73, kClear);
     const Rgba red = Opaque(0xe0282e);
     RingEllipse(stamp, 36.5f, 40.5f, 27.0f, 27.0f, 5.0f, red);
-    const float bar[] = { 17.0f, 24.0f, 21.0f, 20.0f, 56.0f, 57.0f, 52.0f, 61.0f };
+    const float bar[] = {17.0f, 24.0f, 21.0f, 20.0f, 56.0f, 57.0f, 52.0f, 61.0f};
     FillPolygon(stamp, bar, 4, red);
     AddOutline(stamp, kInk);
     Canvas c = MakeCanvas(73, 73, kClear);
@@ -491,8 +452,8 @@ Canvas MakeHitOverlay() {
         }
     }
     Canvas stars = MakeCanvas(73, 73, kClear);
-    const int starX[3] = { 14, 36, 58 };
-    const int starY[3] = { 9, 5, 9 };
+    const int starX[3] = {14, 36, 58};
+    const int starY[3] = {9, 5, 9};
     for (int i = 0; i < 3; i++) {
         const float sx = float(starX[i]) + 0.5f;
         const float sy = float(starY[i]) + 0.5f;

@@ -153,8 +153,8 @@ bool ParseScore(const std::string& score, float initialDuty, std::vector<NoteEve
         *error = "unbalanced [ ]";
         return false;
     }
-    static const int kSemitone[7] = { 9, 11, 0, 2, 4, 5, 7 };  // a b c d e f g
-    static const float kDuty[3] = { 0.125f, 0.25f, 0.5f };
+    static const int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7};  // a b c d e f g
+    static const float kDuty[3] = {0.125f, 0.25f, 0.5f};
     int octave = 4;
     int64_t length = kTicksPerBar / 4;
     float volume = 1.0f;
@@ -206,7 +206,7 @@ bool ParseScore(const std::string& score, float initialDuty, std::vector<NoteEve
             if (tie && !events->empty() && events->back().midi == midi) {
                 events->back().ticks += ticks;
             } else {
-                events->push_back(NoteEvent{ tick, ticks, midi, ch, volume, duty, gate });
+                events->push_back(NoteEvent{tick, ticks, midi, ch, volume, duty, gate});
             }
             tick += ticks;
             tie = false;
@@ -521,9 +521,9 @@ bool WriteWav(const Audio& audio, const std::string& path) {
     const uint32_t channels = uint32_t(audio.channels);
     std::vector<uint8_t> out;
     out.reserve(44 + dataBytes);
-    out.insert(out.end(), { 'R', 'I', 'F', 'F' });
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
     PutLe(out, 36 + dataBytes, 4);
-    out.insert(out.end(), { 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ' });
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
     PutLe(out, 16, 4);
     PutLe(out, 1, 2);  // PCM
     PutLe(out, channels, 2);
@@ -531,7 +531,7 @@ bool WriteWav(const Audio& audio, const std::string& path) {
     PutLe(out, kSampleRate * channels * 2, 4);
     PutLe(out, channels * 2, 2);
     PutLe(out, 16, 2);
-    out.insert(out.end(), { 'd', 'a', 't', 'a' });
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
     PutLe(out, dataBytes, 4);
     for (const float s : audio.samples) {
         PutLe(out, uint32_t(uint16_t(ToPcm(s))), 2);
@@ -569,7 +569,8 @@ bool WriteMp3(const Audio& audio, const std::string& path, int kbps) {
         right[size_t(i)] = audio.samples[size_t(i) * size_t(audio.channels) + size_t(audio.channels - 1)];
     }
     std::vector<uint8_t> mp3(size_t(frames) * 5 / 4 + 7200 + 16384);
-    int size = lame_encode_buffer_ieee_float(lame, left.data(), right.data(), frames, mp3.data(), int(mp3.size()));
+    int size =
+        lame_encode_buffer_ieee_float(lame, left.data(), right.data(), frames, mp3.data(), int(mp3.size()));
     if (size < 0) {
         lame_close(lame);
         std::fprintf(stderr, "assetgen: MP3 encoding failed (%d)\n", size);

@@ -60,9 +60,9 @@ struct Voice {
 
 struct Song {
     int bpm;
-    int bars;          // every voice must fill exactly this many 4/4 bars
-    bool loops;        // a looping song wraps its release tails round to its start
-    float tailSeconds; // silence kept after a song that does not loop
+    int bars;           // every voice must fill exactly this many 4/4 bars
+    bool loops;         // a looping song wraps its release tails round to its start
+    float tailSeconds;  // silence kept after a song that does not loop
     std::vector<Voice> voices;
 };
 
@@ -74,10 +74,10 @@ bool RenderSong(const Song& song, Audio* out, const char* name);
 struct Sweep {
     Wave wave;
     float duty;
-    float start;       // seconds into the effect
-    float length;      // seconds
+    float start;   // seconds into the effect
+    float length;  // seconds
     float fromHz;
-    float toHz;        // the pitch glides exponentially from fromHz to toHz
+    float toHz;  // the pitch glides exponentially from fromHz to toHz
     float level;
     float decayPower;  // level falls as (1 - t)^decayPower over the length
     float vibratoDepth;
