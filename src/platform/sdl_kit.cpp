@@ -22,7 +22,7 @@ SdlKit::SdlKit(const SdlKitOptions& options) : state(std::make_unique<SdlKitStat
 }
 
 SdlKit::~SdlKit() {
-    EndKit();
+    SdlKit::EndKit();
 }
 
 int SdlKit::SetLogFileEnabled(int enabled) {
