@@ -5,6 +5,7 @@
 #include "platform/sdl_raster.h"
 #include "platform/sdl_sound.h"
 #include "platform/sdl_text.h"
+#include "platform/sdl_window_title.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -528,7 +529,7 @@ int SdlKit::SetLogFileEnabled(int enabled) {
 int SdlKit::SetWindowTitle(const char* title) {
     state->title = title != nullptr ? title : "";
     if (state->window != nullptr) {
-        SDL_SetWindowTitle(state->window, state->title.c_str());
+        SetSdlWindowTitle(state->window, state->title);
     }
     return 0;
 }
@@ -582,6 +583,7 @@ int SdlKit::InitKit() {
     s.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 kScreenWidth * s.windowScale, kScreenHeight * s.windowScale, windowFlags);
     if (s.window != nullptr) {
+        SetSdlWindowTitle(s.window, s.title);
         s.renderer = CreateFrameRenderer(s.window);
     }
     if (s.renderer == nullptr || !CreateFrameTexture(s)) {
