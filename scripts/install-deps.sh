@@ -10,10 +10,10 @@ set -euo pipefail
 packages=(
   # build
   build-essential cmake pkg-config
-  # the game: SDL2 and its companions, font lookup, a Japanese font
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  # the game: SDL2 and its companions, Xlib (the window's name), font lookup, a Japanese font
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libx11-dev
   libfontconfig-dev fonts-vlgothic
-  # the asset generator: PNG and MP3 encoders
+  # the asset generator: PNG and MP3 encoders (its text uses SDL2_ttf and the font above)
   libpng-dev zlib1g-dev libmp3lame-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
