@@ -23,6 +23,7 @@ export LC_ALL=C.UTF-8
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=${PORUKATON_DEB_BUILD:-$repo/build-deb}
 bash "$repo/scripts/install-deps.sh" --deb
+source "$repo/scripts/virtual-display.sh"
 
 if [ $# -ge 1 ]; then
   deb=$1
@@ -131,17 +132,7 @@ if [ -z "$absent" ]; then pass "installed files in place"; else fail "missing af
 
 # ---- 4. the desktop entry's command in a virtual display -------------------------------
 
-display=${PORUKATON_DISPLAY:-71}
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
-  display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-for _ in $(seq 50); do
-  xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.2
-done
+start_virtual_display "${PORUKATON_DISPLAY:-71}" "$work/xvfb.log" || exit 1
 
 # A desktop session's environment: a user's PATH (Debian's /etc/profile gives users
 # /usr/games; root's PATH lacks it), a home folder, and the folder the menu starts in.
@@ -184,10 +175,6 @@ differing() { # pixels of the screenshot $1 and the picture that differ in rows 
   convert "$picture" -crop "640x$rows+0+$(($2 + 2))" +repage "$work/picture-rows.png"
   compare -metric AE -fuzz 3% "$work/shot-rows.png" "$work/picture-rows.png" null: 2>&1 || true
 }
-prompt_pixels() {
-  convert "$1" -crop 480x48+90+280 +repage -fx 'r>0.9 && g>0.9 && b>0.9' \
-    -format '%[fx:round(mean*w*h)]' info:
-}
 title_ok=0
 if [ -n "$window" ]; then
   for _ in $(seq 20); do
@@ -195,7 +182,7 @@ if [ -n "$window" ]; then
     if [ -f "$work/title.png" ]; then
       above=$(differing "$work/title.png" 0 272)
       below=$(differing "$work/title.png" 340 478)
-      white=$(prompt_pixels "$work/title.png" || echo 0)
+      white=$(title_prompt_pixels "$work/title.png" || echo 0)
       if [ "$above" = 0 ] && [ "$below" = 0 ] && [ "$white" -gt 400 ]; then
         title_ok=1
         break
@@ -211,22 +198,9 @@ else
 fi
 
 # X on the title quits.
-if [ -n "$window" ]; then
-  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" || true
-  sleep 0.3
-  xdotool keydown x || true
-  sleep 0.3
-  xdotool keyup x || true
-fi
-code=""
-for _ in $(seq 50); do
-  if ! kill -0 "$game_pid" 2>/dev/null; then
-    code=0
-    wait "$game_pid" || code=$?
-    break
-  fi
-  sleep 0.2
-done
+[ -z "$window" ] || press_key "$window" x
+wait_for_exit "$game_pid" 10
+code=$exit_code
 if [ "$code" = 0 ]; then
   pass "X on the title quit the game with exit code 0"
 else
