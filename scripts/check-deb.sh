@@ -147,13 +147,7 @@ start=$SECONDS
   sh -c "exec $command") >"$work/game.log" 2>&1 &
 game_pid=$!
 
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --classname '^porukaton$' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.2
-done
+wait_for_window "$game_pid" 20 --classname '^porukaton$'
 running=$(readlink "/proc/$game_pid/exe" 2>/dev/null || true)
 folder=$(readlink "/proc/$game_pid/cwd" 2>/dev/null || true)
 title=""

@@ -85,13 +85,7 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 ) >"$work/game.log" 2>&1 &
 game_pid=$!
 
-window=""
-for _ in $(seq 120); do
-  window=$(xdotool search --name 'ポルカトン' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.5
-done
+wait_for_window "$game_pid" 60 --name 'ポルカトン'
 if [ -z "$window" ]; then
   fail "no window titled ポルカトン！！ appeared (Wine's output: $work/game.log)"
   cat "$work/game.log"

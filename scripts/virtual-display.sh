@@ -19,6 +19,20 @@ start_virtual_display() {
   return 1
 }
 
+# Waits up to $2 seconds, while the process $1 runs, for a window that `xdotool search`
+# finds with the arguments after $2; sets window to its id, or to "" when none came.
+wait_for_window() {
+  local pid=$1 seconds=$2
+  shift 2
+  window=""
+  for _ in $(seq $((seconds * 5))); do
+    window=$(xdotool search "$@" 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && return 0
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.2
+  done
+}
+
 # Near-white pixels where the title screen draws its prompt, top-left corner (90, 280),
 # in the screenshot $1 of the game's 640 x 480 picture.
 title_prompt_pixels() {
