@@ -2,8 +2,11 @@
 
 struct PlayState;
 
+// A player shot slot: free, or a pencil in flight.
+enum ShotSlotState : int { ShotFree = 0, ShotFlying = 1 };
+
 struct PlayerShot {
-    int active;
+    int active;  // ShotSlotState
     int power;
     int age;
     double x;
