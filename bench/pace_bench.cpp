@@ -4,18 +4,18 @@
 // (lateInput) and with the pace of earlier versions (before), in the same run.
 // Run under an X server; bench/run-kit-bench.sh starts a virtual one.
 //
-// InputToPresent/path/late: key presses sent through the X server (the XTEST
-// extension, from a thread of its own on its own connection) at random moments,
-// 40 to 90 ms apart, each held 20 to 40 ms. The loop is the game's own order
-// of calls (FlipScreen, ProcessMessages, ClearScreen, ReadAllKeys, then about
-// 0.5 ms of drawing: 300 turned bullets); a press is read as the key going
-// down, and its latency runs from the moment it was sent to the present of the
-// first picture drawn after it was read. Path 0 is the timer pace (SDL's
-// software renderer, as on this machine); path 1 is the retrace pace, on a
-// pretend 60 Hz display: the kit's simulatedRetrace option makes each present
-// wait for the next tick of a fixed 60 Hz grid on the steady clock, as a
-// present does on a display's retrace, and the picture counts as shown at that
-// tick. Targets: median at most 10 ms, 99th percentile at most 20 ms.
+// InputToPresent/retrace/late/sdlqueue: key presses sent at random moments
+// (bench/x_key_presser.h) through the X server, or with sdlqueue:1 straight
+// into SDL's event queue. The loop is the game's own order of calls
+// (FlipScreen, ProcessMessages, ClearScreen, ReadAllKeys, then about 0.5 ms of
+// drawing: 300 turned bullets); a press is read as its key going down, and its
+// latency runs from the moment it was sent to the present of the first
+// picture drawn after it was read. retrace:0 is the timer pace (SDL's software
+// renderer, as on this machine); retrace:1 is the retrace pace on a pretend
+// 60 Hz display: the kit's simulatedRetrace option makes each present wait for
+// the next tick of a fixed 60 Hz grid on the steady clock, as a present does on
+// a display's retrace, and the picture counts as shown at that tick. Targets:
+// median at most 10 ms, 99th percentile at most 20 ms.
 //
 // CpuPerSecond/scene/late: the real game in the asset pack's folder
 // (PORUKATON_BENCH_ASSETS), paced, for 10 s on the title (scene 0) or in play
@@ -120,7 +120,7 @@ void BM_InputToPresent(benchmark::State& state) {
         }
         BulletPicture picture;
         const int bullet = kit.LoadImage(picture.path.c_str(), 0);
-        XKeyPresser presser;
+        XKeyPresser presser(state.range(2) == 1);
         if (!presser.Ready()) {
             state.SkipWithError("the X server has no XTEST extension");
             return;
@@ -140,28 +140,35 @@ void BM_InputToPresent(benchmark::State& state) {
         }
         presser.Start();
         std::vector<double> latencies;
-        double pressSent = -1;  // the press the picture being drawn shows
-        bool wasDown = false;
+        std::vector<double> toRead;  // ms from the press to the read that saw it
+        const int letters[XKeyPresser::kKeys] = {kKeyZ, kKeyX, kKeyC, kKeyV, kKeyB, kKeyN, kKeyM, kKeyA};
+        bool wasDown[XKeyPresser::kKeys] = {};
+        std::vector<double> shownNext;  // the presses the picture being drawn shows
         char keys[256] = {};
         for (int frame = 0; latencies.size() < kPresses && frame < kPresses * 30; ++frame) {
             kit.FlipScreen();
-            if (pressSent >= 0) {
-                latencies.push_back(kit.LastPresentSeconds() - pressSent);
-                pressSent = -1;
+            for (double sent : shownNext) {
+                latencies.push_back(kit.LastPresentSeconds() - sent);
             }
+            shownNext.clear();
             if (kit.ProcessMessages() != 0) {
                 break;
             }
             kit.ClearScreen();
             kit.ReadAllKeys(keys);
-            const bool down = keys[kKeyZ] != 0;
-            if (down && !wasDown) {
-                pressSent = presser.TakePress();
+            const double read = SteadyNow();
+            for (int k = 0; k < XKeyPresser::kKeys; ++k) {
+                const bool down = keys[letters[k]] != 0;
+                const double sent = down && !wasDown[k] ? presser.TakePress(k) : -1;
+                if (sent >= 0) {
+                    shownNext.push_back(sent);
+                    toRead.push_back((read - sent) * 1000.0);
+                }
+                wasDown[k] = down;
             }
-            wasDown = down;
             kit.SetDrawFilter(kFilterBilinear);
             for (int i = 0; i < 300; ++i) {
-                kit.DrawImageRotatedF(places[i], places[i + 300], 1.0, 0.01 * (frame + i), bullet, 1, 0);
+                kit.DrawImageRotatedF(places[i], places[i + 300], 1.0, 0.1 * i, bullet, 1, 0);
             }
             kit.SetDrawFilter(kFilterNearest);
         }
@@ -176,18 +183,21 @@ void BM_InputToPresent(benchmark::State& state) {
         }
         state.counters["median_ms"] = Percentile(ms, 50);
         state.counters["p99_ms"] = Percentile(ms, 99);
+        state.counters["p90_ms"] = Percentile(ms, 90);
+        state.counters["read_median_ms"] = Percentile(toRead, 50);
         state.counters["min_ms"] = Percentile(ms, 0);
         state.counters["max_ms"] = Percentile(ms, 100);
         state.counters["presses"] = static_cast<double>(ms.size());
         state.counters["retrace"] = kit.PacedByRetrace() ? 1 : 0;
         state.SetLabel(std::string(options.simulatedRetrace ? "retrace (simulated)" : "timer") +
-                       (options.lateInput ? ", late input" : ", before"));
+                       (options.lateInput ? ", late input" : ", before") +
+                       (state.range(2) == 1 ? ", SDL queue" : ", X server"));
         kit.EndKit();
     }
 }
 BENCHMARK(BM_InputToPresent)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->ArgNames({"retrace", "late"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->ArgNames({"retrace", "late", "sdlqueue"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -45,9 +45,9 @@ TEST(FramePacerTest, InputIsReadJustBeforeThePredictedRetrace) {
         }
         const double next = r.RetraceAt(r.shown);
         const double moment = LateInputMoment(r.record);
-        // The work and a millisecond's guard before the retrace, give or take a
-        // tenth of a millisecond (the lag of the earliest present).
-        EXPECT_NEAR(moment, next - c.work - 1.0 * kMs, 0.1 * kMs) << c.name;
+        // The work and half a millisecond's guard before the retrace, give or
+        // take a tenth of a millisecond (the lag of the earliest present).
+        EXPECT_NEAR(moment, next - c.work - 0.5 * kMs, 0.1 * kMs) << c.name;
         EXPECT_NEAR(MeasuredRetracePeriod(r.record), kFramePeriod, 0.3 * kMs) << c.name;
     }
 }
@@ -94,7 +94,7 @@ TEST(FramePacerTest, AMissedRetraceWidensTheMarginAndRepeatedMissesGiveUp) {
     ++r.shown;  // one retrace passes without a present
     r.Present(0.0, 0.5 * kMs);
     const double after = r.RetraceAt(r.shown) - LateInputMoment(r.record);
-    EXPECT_GT(after, before + 0.5 * kMs) << "the margin grows after a miss";
+    EXPECT_GT(after, before + 0.4 * kMs) << "the margin grows after a miss";
 
     for (int miss = 0; miss < 8; ++miss) {
         ++r.shown;

@@ -6,7 +6,7 @@
 namespace {
 
 constexpr double kMillisecond = 0.001;
-constexpr double kLeastGuard = 1 * kMillisecond;
+constexpr double kLeastGuard = 0.5 * kMillisecond;
 constexpr double kMostGuard = 4 * kMillisecond;
 constexpr double kMissesToGiveUp = 5;
 constexpr int kPresentsToPredict = 8;
@@ -65,7 +65,7 @@ void NotePresent(RetraceRecord& record, double now, double work) {
         record.givenUp = record.givenUp || record.misses > kMissesToGiveUp;
     } else {
         record.misses *= 0.995;
-        record.guard = std::max(record.guard * 0.999, kLeastGuard);
+        record.guard = std::max(record.guard * 0.99, kLeastGuard);
     }
     record.presents[record.next] = now;
     record.next = (record.next + 1) % static_cast<int>(record.presents.size());
@@ -114,8 +114,12 @@ double LateInputMoment(const RetraceRecord& record) {
     if (record.givenUp || period <= 0) {
         return present;
     }
-    const double work = *std::max_element(record.work.begin(), record.work.end());
-    const double moment = NextRetrace(record, period) - work - record.guard;
+    // The longest work of the last second but one: a single stall (the system
+    // took the processor away once) does not move every later read.
+    std::array<double, 60> work = record.work;
+    std::nth_element(work.begin(), work.end() - 2, work.end());
+    const double longest = work[work.size() - 2];
+    const double moment = NextRetrace(record, period) - longest - record.guard;
     return std::clamp(moment, present, present + period);
 }
 

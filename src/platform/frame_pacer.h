@@ -13,8 +13,8 @@
 // pressed now waiting a frame and a half for its picture; instead the kit waits
 // until shortly before the next retrace is due (predicted from the measured
 // present moments), so that the game reads its input, updates and draws, and
-// meets that retrace. The margin is the longest work of recent frames plus a
-// guard that grows when a retrace is missed; when the retraces cannot be
+// meets that retrace. The margin is the longest work of recent frames (but for
+// one stall) plus a guard that grows when a retrace is missed; when the retraces cannot be
 // predicted, or are missed again and again, the kit reads the input at once as
 // before.
 
@@ -45,9 +45,9 @@ struct RetraceRecord {
     int count = 0;
     std::array<double, 60> work{};  // from the end of a wait to the next present, seconds
     int nextWork = 0;
-    double guard = 0.001;  // margin beyond the work, seconds
-    double misses = 0;     // retraces missed lately, fading by half in some 140 presents
-    bool givenUp = false;  // missed too often: input is read at once
+    double guard = 0.0005;  // margin beyond the work, seconds
+    double misses = 0;      // retraces missed lately, fading by half in some 140 presents
+    bool givenUp = false;   // missed too often: input is read at once
 };
 
 // The present returned at `now`; `work` is how long the game worked before it

@@ -145,7 +145,7 @@ void RestartPace(SdlKitState& s) {
 
 // A display that claims 60 Hz but does not hold it (a compositor that ignores
 // the retrace, a mode that lies) is caught after two seconds of frames and
-// paced by the timer instead.
+// paced by the timer instead. (The pretend display holds 60 Hz by making.)
 void CheckRetrace(SdlKitState& s) {
     const uint64_t now = SDL_GetPerformanceCounter();
     ++s.retraceFrames;
@@ -155,9 +155,7 @@ void CheckRetrace(SdlKitState& s) {
         const double seconds = static_cast<double>(now - s.retraceCheckStart) / s.counterFrequency;
         const double interval = seconds / 120;
         if (std::fabs(interval * kFramesPerSecond - 1.0) > 0.01) {
-            if (!s.options.simulatedRetrace) {
-                SDL_RenderSetVSync(s.renderer, 0);
-            }
+            SDL_RenderSetVSync(s.renderer, 0);
             s.retrace = false;
             RestartPace(s);
         }
@@ -171,7 +169,7 @@ void PaceAfterPresent(SdlKitState& s, double presentCalled) {
         WaitForSimulatedRetrace(s);
     }
     s.lastPresent = SteadySeconds();
-    if (s.retrace) {
+    if (s.retrace && !s.options.simulatedRetrace) {
         CheckRetrace(s);
     }
     if (s.retrace && s.options.lateInput) {
