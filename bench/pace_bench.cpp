@@ -29,11 +29,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/main_loop.h"
 #include "app/program.h"
 #include "platform/key_codes.h"
-#include "platform/replay_kit.h"
 #include "platform/sdl_kit.h"
 #include "replay/replay_file.h"
+#include "replay/replay_kit.h"
 #include "x_key_presser.h"
 
 #include <SDL.h>
@@ -245,7 +246,7 @@ void BM_CpuPerSecond(benchmark::State& state) {
         for (int pass = 0; pass < 120; ++pass) {
             RunLoopPass(*program);
         }
-        if (play && program->scenes.CurrentScene != ScenePlay) {
+        if (play && program->core.scenes.CurrentScene != SceneId::ScenePlay) {
             state.SkipWithError("the game did not reach play");
             return;
         }

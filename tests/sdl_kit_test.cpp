@@ -759,14 +759,20 @@ const PadCase kPadCases[] = {
     {"right stick", -1, SDL_CONTROLLER_AXIS_RIGHTX, 30000, 0},
 };
 
-TEST_F(SdlKitTest, VirtualControllerButtonsAndStickGiveStateBits) {
-    EXPECT_EQ(kit->ReadPadButtons(kInputPad1), 0) << "no controller";
+// A pad with every button and axis of a game controller, which SDL maps as one.
+SDL_VirtualJoystickDesc VirtualControllerDesc() {
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
     desc.name = "test pad";
+    return desc;
+}
+
+TEST_F(SdlKitTest, VirtualControllerButtonsAndStickGiveStateBits) {
+    EXPECT_EQ(kit->ReadPadButtons(kInputPad1), 0) << "no controller";
+    const SDL_VirtualJoystickDesc desc = VirtualControllerDesc();
     const int device = SDL_JoystickAttachVirtualEx(&desc);
     ASSERT_GE(device, 0) << SDL_GetError();
     SDL_Joystick* joystick = SDL_JoystickOpen(device);
@@ -901,12 +907,7 @@ TEST_F(SdlKitTest, TapBetweenTwoReadsIsReadOnceAsDown) {
     }
 
     // The same for a pad button, pressed and released between two reads.
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "test pad";
+    const SDL_VirtualJoystickDesc desc = VirtualControllerDesc();
     const int device = SDL_JoystickAttachVirtualEx(&desc);
     ASSERT_GE(device, 0) << SDL_GetError();
     SDL_Joystick* joystick = SDL_JoystickOpen(device);
