@@ -107,6 +107,7 @@ int SdlKit::InitKit() {
     if (s.padReady) {
         OpenFirstPad(s.pad);
     }
+    StartInputWatch(s);
     OpenSoundDevice(s.sound);
     IMG_Init(IMG_INIT_PNG);
     s.ttfReady = TTF_Init() == 0;
@@ -153,6 +154,9 @@ int SdlKit::EndKit() {
     if (wasReady) {
         IMG_Quit();
         CloseSoundDevice(s.sound);
+    }
+    if (wasReady) {
+        StopInputWatch(s);
     }
     ClosePad(s.pad);
     if (s.padReady) {
@@ -214,4 +218,8 @@ bool SdlKit::Fullscreen() const {
 
 PictureFit SdlKit::ShownPicture() const {
     return state->shown;
+}
+
+double SdlKit::LastPresentSeconds() const {
+    return state->lastPresent;
 }

@@ -77,8 +77,8 @@ void HandleEvent(SdlKitState& s, const SDL_Event& e) {
         }
         break;
     }
-    case SDL_CONTROLLERDEVICEADDED: OnPadAdded(s.pad, e.cdevice.which); break;
-    case SDL_CONTROLLERDEVICEREMOVED: OnPadRemoved(s.pad, e.cdevice.which); break;
+    case SDL_JOYDEVICEADDED: OnPadAdded(s.pad, e.jdevice.which); break;
+    case SDL_JOYDEVICEREMOVED: OnPadRemoved(s.pad, e.jdevice.which); break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET: CreateFrameTexture(s); break;
     default: break;
@@ -188,14 +188,9 @@ int SdlKit::FlipScreen() {
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
     SDL_RenderCopy(s.renderer, s.frameTexture, nullptr, &shown);
+    const double presentCalled = SteadySeconds();
     SDL_RenderPresent(s.renderer);
-    // Waiting here, after presenting and right before the game reads its
-    // input, keeps a key press one frame away from the picture it changes.
-    if (s.retrace) {
-        CheckRetrace(s);
-    } else if (s.options.paced) {
-        WaitForFrame(s);
-    }
+    PaceAfterPresent(s, presentCalled);
     return 0;
 }
 
