@@ -4,13 +4,6 @@
 #include "play/enemies.h"
 #include "play/play_field.h"
 
-namespace {
-
-constexpr double kFallSpeed = 1.6;
-constexpr double kLostBelow = 450.0;
-
-}  // namespace
-
 void InitCreditItems(PlayState& p) {
     CreditItems& c = p.items;
     for (CreditItem& item : c.CreditItemPool) {
@@ -33,7 +26,7 @@ void SpawnCreditItem(PlayState& p, double x, double y) {
     }
     CreditItem& item = p.items.CreditItemPool[slot];
     item.active = 1;
-    item.fallSpeed = kFallSpeed;
+    item.fallSpeed = kItemFallSpeed;
     item.x = x;
     item.y = y;
 }
@@ -53,7 +46,7 @@ void UpdateCreditItems(PlayState& p) {
             continue;
         }
         item.y += item.fallSpeed;
-        if (item.y > kLostBelow) {
+        if (item.y > kItemLostBelow) {
             item.active = 0;
         }
     }
@@ -88,4 +81,8 @@ int GetItemX(const PlayState& p, int item) {
 
 int GetItemY(const PlayState& p, int item) {
     return static_cast<int>(p.items.CreditItemPool[item].y);
+}
+
+const CreditItem& GetCreditItem(const PlayState& p, int item) {
+    return p.items.CreditItemPool[item];
 }

@@ -6,12 +6,6 @@
 #include "play/player_shots.h"
 #include "play/term_clock.h"
 
-namespace {
-
-constexpr int kStep = 3;
-
-}  // namespace
-
 void InitPlayer(PlayState& p) {
     Player& pl = p.player;
     if (pl.PlayerImagesPending == 1) {
@@ -19,8 +13,8 @@ void InitPlayer(PlayState& p) {
         pl.HitImage = p.core.kit.LoadImage("イラスト/自機/停学.png", 0);
         pl.PlayerImagesPending = 0;
     }
-    pl.PlayerX = 192;
-    pl.PlayerY = 336;
+    pl.PlayerX = kPlayerStartX;
+    pl.PlayerY = kPlayerStartY;
 }
 
 void UpdatePlayer(PlayState& p) {
@@ -35,33 +29,23 @@ void MovePlayer(PlayState& p) {
     Player& pl = p.player;
     const InputState& in = p.core.input;
     pl.DirectionOffset = 0;
+    int dx = 0;
+    int dy = 0;
     if (CheckStatePad(p.core, in.ButtonUp) > 0) {
-        pl.PlayerY -= kStep;
+        dy -= 1;
     }
     if (CheckStatePad(p.core, in.ButtonDown) > 0) {
-        pl.PlayerY += kStep;
+        dy += 1;
     }
     if (CheckStatePad(p.core, in.ButtonRight) > 0) {
-        pl.PlayerX += kStep;
+        dx += 1;
         pl.DirectionOffset = 4;
     }
     if (CheckStatePad(p.core, in.ButtonLeft) > 0) {
-        pl.PlayerX -= kStep;
+        dx -= 1;
         pl.DirectionOffset = 8;
     }
-    // Undo the step that reached a bound.
-    if (pl.PlayerX >= GetFieldWidth()) {
-        pl.PlayerX -= kStep;
-    }
-    if (pl.PlayerX <= GetFieldLeft()) {
-        pl.PlayerX += kStep;
-    }
-    if (pl.PlayerY >= GetFieldHeight()) {
-        pl.PlayerY -= kStep;
-    }
-    if (pl.PlayerY <= GetFieldTop()) {
-        pl.PlayerY += kStep;
-    }
+    StepPlayerInField(pl.PlayerX, pl.PlayerY, dx, dy);
     pl.AnimationCell = (GetFrameCount(p) % 24) / 6 + pl.DirectionOffset;
 }
 
@@ -81,4 +65,8 @@ double GetPlayerX(const PlayState& p) {
 
 double GetPlayerY(const PlayState& p) {
     return static_cast<double>(p.player.PlayerY);
+}
+
+const Player& GetPlayer(const PlayState& p) {
+    return p.player;
 }

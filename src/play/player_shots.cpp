@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int kFireInterval = 6;
-constexpr double kShotSpeed = -20.0;
 constexpr int kShotPower = 10;
 
 }  // namespace
@@ -60,7 +59,7 @@ void SpawnPlayerShot(PlayState& p) {
     PlayerShot& shot = p.shots.PlayerShotPool[slot];
     shot.active = 1;
     shot.age = 0;
-    shot.speed = kShotSpeed;
+    shot.speed = kPlayerShotSpeed;
     shot.x = GetPlayerX(p);
     shot.y = GetPlayerY(p);
     shot.power = kShotPower;
@@ -113,4 +112,8 @@ int GetShotAge(const PlayState& p, int shot) {
 
 int GetShotPower(const PlayState& p, int shot) {
     return p.shots.PlayerShotPool[shot].power;
+}
+
+const PlayerShot& GetPlayerShot(const PlayState& p, int shot) {
+    return p.shots.PlayerShotPool[shot];
 }

@@ -12,6 +12,8 @@ struct PlayerShot {
 };
 
 constexpr int kShotCapacity = 200;
+// A shot flies straight up the field this many pixels a pass.
+constexpr double kPlayerShotSpeed = -20.0;
 
 // The pencils the student fires straight up the field.
 struct PlayerShots {
@@ -36,3 +38,4 @@ int GetShotX(const PlayState& p, int shot);
 int GetShotY(const PlayState& p, int shot);
 int GetShotAge(const PlayState& p, int shot);
 int GetShotPower(const PlayState& p, int shot);
+const PlayerShot& GetPlayerShot(const PlayState& p, int shot);
