@@ -6,6 +6,7 @@
 #include "play/collisions.h"
 #include "play/credit_items.h"
 #include "play/player_shots.h"
+#include "sim/autoplayer_double_take.h"
 
 // The overshoot run at 47 works on a pair of enemies that came in together, one
 // hovering straight above the other: it wounds the lower one until one more pencil
@@ -14,146 +15,6 @@
 // then fall side by side, and it walks to a spot from which one step takes both.
 
 namespace {
-
-// The farthest whole-pixel offset on one axis at which an item is within reach.
-constexpr int kItemReachOffset = static_cast<int>(kItemPlayerRadius) - 1;
-
-// Overshoot at 47: a way to take two falling items in the same pass. The player
-// walks to (x, y) along a path that keeps out of every item's reach, waits there,
-// and in pass `at` (1 = the coming pass) takes the step (dx, dy) that brings it
-// within reach of both at once. `firstDx`, `firstDy` is the step to take now.
-struct DoubleTake {
-    int at;
-    int x;
-    int y;
-    int dx;
-    int dy;
-    int firstDx;
-    int firstDy;
-};
-
-constexpr int kDoublePasses = 160;
-
-bool Reaches(int ix, int iy, int x, int y) {
-    return (ix - x) * (ix - x) + (iy - y) * (iy - y) < kItemPlayerRadiusSquared;
-}
-
-// Where each item stands at the pick-up test of pass t (index t - 1), added up as the game does.
-struct ItemPaths {
-    int n = 0;
-    int x[kItemCapacity];
-    int y[kItemCapacity][kDoublePasses];
-};
-
-bool OutOfReach(const ItemPaths& paths, int t, int x, int y) {
-    for (int k = 0; k < paths.n; k++) {
-        if (Reaches(paths.x[k], paths.y[k][t - 1], x, y)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Walks from the player to (tx, ty) in one of three shapes (diagonal first, upright
-// first, sideways first), then waits there until pass `until` - 1, keeping out of
-// reach of every item; true with the first step when that works.
-bool WalkThere(const View& v, const ItemPaths& paths, int tx, int ty, int until, int& firstDx, int& firstDy) {
-    for (int shape = 0; shape < 3; shape++) {
-        int x = v.px;
-        int y = v.py;
-        bool ok = true;
-        for (int t = 1; t < until && ok; t++) {
-            int dx = Sign(tx - x);
-            int dy = Sign(ty - y);
-            if (shape == 1 && dy != 0) {
-                dx = 0;
-            }
-            if (shape == 2 && dx != 0) {
-                dy = 0;
-            }
-            if (t == 1) {
-                firstDx = dx;
-                firstDy = dy;
-            }
-            StepPlayerInField(x, y, dx, dy);
-            ok = OutOfReach(paths, t, x, y);
-        }
-        if (ok && x == tx && y == ty) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool FindDoubleTake(const View& v, DoubleTake& best) {
-    static ItemPaths paths;
-    const std::vector<SeenMover>& items = *v.items;
-    paths.n = static_cast<int>(items.size());
-    for (int i = 0; i < paths.n; i++) {
-        paths.x[i] = static_cast<int>(items[i].x);
-        double y = items[i].y;
-        for (int t = 0; t < kDoublePasses; t++) {
-            paths.y[i][t] = static_cast<int>(y);
-            y += kItemFallSpeed;
-        }
-    }
-    bool found = false;
-    for (int t = 1; t < kDoublePasses && !found; t++) {
-        for (int i = 0; i < paths.n && !found; i++) {
-            for (int j = i + 1; j < paths.n && !found; j++) {
-                const int xi = paths.x[i];
-                const int xj = paths.x[j];
-                const int yi = paths.y[i][t - 1];
-                const int yj = paths.y[j][t - 1];
-                if (std::abs(xi - xj) > 2 * kItemReachOffset || std::abs(yi - yj) > 2 * kItemReachOffset) {
-                    continue;
-                }
-                const int lowX = std::max(xi, xj) - kItemReachOffset;
-                const int lowY = std::max(yi, yj) - kItemReachOffset;
-                for (int qx = lowX + ((kPlayerStep - lowX % kPlayerStep) % kPlayerStep);
-                     qx <= std::min(xi, xj) + kItemReachOffset && !found; qx += kPlayerStep) {
-                    for (int qy = lowY + ((kPlayerStep - lowY % kPlayerStep) % kPlayerStep);
-                         qy <= std::min(yi, yj) + kItemReachOffset && !found; qy += kPlayerStep) {
-                        if (qx < kLeftmostX || qx > kRightmostX || qy < kTopmostY || qy > kBottommostY ||
-                            !Reaches(xi, yi, qx, qy) || !Reaches(xj, yj, qx, qy)) {
-                            continue;
-                        }
-                        bool others = false;
-                        for (int k = 0; k < paths.n; k++) {
-                            others = others ||
-                                     (k != i && k != j && Reaches(paths.x[k], paths.y[k][t - 1], qx, qy));
-                        }
-                        if (others) {
-                            continue;
-                        }
-                        for (int m = 0; m < 9 && !found; m++) {
-                            const int dx = m % 3 - 1;
-                            const int dy = m / 3 - 1;
-                            const int px = qx - dx * kPlayerStep;
-                            const int py = qy - dy * kPlayerStep;
-                            int sx = px;
-                            int sy = py;
-                            StepPlayerInField(sx, sy, dx, dy);
-                            if (sx != qx || sy != qy || (t > 1 && !OutOfReach(paths, t - 1, px, py))) {
-                                continue;
-                            }
-                            int firstDx = dx;
-                            int firstDy = dy;
-                            if (t == 1 ? (px == v.px && py == v.py)
-                                       : WalkThere(v, paths, px, py, t, firstDx, firstDy)) {
-                                best = DoubleTake{t, px, py, dx, dy, firstDx, firstDy};
-                                found = true;
-                            }
-                        }
-                    }
-                }
-            }
-        }
-    }
-    return found;
-}
-
-// The enemy to shoot at: the one hit most often so far, then the nearest; rising
 
 const SeenMover* FindEnemy(const View& v, int slot) {
     for (const SeenMover& e : *v.enemies) {
@@ -290,6 +151,123 @@ int LeadColumn(const View& v, const SeenMover& aim, const SeenMover* avoid, bool
     return ShotColumn(v.px, ahead, away, nearPlayer);
 }
 
+// Shoots the lower enemy until one more shot kills it; true when that settles the pass.
+bool WoundLower(PairWork& w, const Sight& sight, const View& v, const SeenMover& late, const SeenMover* early,
+                Goal& goal) {
+    if (early == nullptr) {
+        w.step = PairStep::None;
+        return true;
+    }
+    const int hits = sight.enemies[late.slot].hits;
+    if (hits + ShotsFlyingAt(v, late) < ShotsToKill(hits) - 1) {
+        goal.x = LeadColumn(v, late, nullptr);
+        goal.fire = goal.x >= 0 && std::abs(goal.x - v.px) <= kPlayerStep;
+        goal.x = goal.x < 0 ? v.px : goal.x;
+        return true;
+    }
+    w.step = PairStep::KillEarly;
+    return false;
+}
+
+// Kills the upper enemy from a column that misses the lower one; true when that
+// settles the pass.
+bool KillUpper(PairWork& w, const Sight& sight, const View& v, const SeenMover& late, const SeenMover* early,
+               Goal& goal) {
+    if (early == nullptr) {
+        w.step = PairStep::None;  // gone before its last shot
+        return true;
+    }
+    const int hits = sight.enemies[early->slot].hits;
+    if (hits + ShotsFlyingAt(v, *early) < ShotsToKill(hits)) {
+        // Still straight above the lower one: wait below them for it to drift off.
+        const int column = LeadColumn(v, *early, &late, true);
+        goal.x = column >= 0 ? column : ShotColumn(v.px, late, nullptr);
+        // Z goes down on the way there: the first shot leaves five passes later,
+        // by when the player is past the lower enemy's reach.
+        const bool onTheWay = (goal.x - late.x) * (v.px - late.x) > 0.0 && std::abs(v.px - late.x) >= 9.0;
+        goal.fire = column >= 0 && onTheWay;
+        goal.urgent = true;
+        return true;
+    }
+    w.step = PairStep::FinishLate;
+    return false;
+}
+
+// Where the upper enemy's item is, or will be when its last shot hits: `itemAge` is
+// the passes it will have fallen by the pass the lower one dies in, less 6 + flight.
+// False when there is no such item (the pair is then given up).
+bool FindFirstItem(PairWork& w, const Sight& sight, const View& v, const SeenMover* early, double& itemX,
+                   double& itemY, int& itemAge) {
+    if (early != nullptr) {
+        int arrival = -1;
+        for (const SeenMover& s : *v.shots) {
+            if (std::abs(static_cast<int>(s.x) - early->x) >= kShotEnemyRadius || s.y <= early->y) {
+                continue;
+            }
+            const int k = ShotFlightTo(static_cast<int>(s.x), static_cast<int>(s.y), *early, -1);
+            if (k > 0 && (arrival < 0 || k < arrival)) {
+                arrival = k;
+            }
+        }
+        if (arrival < 0) {
+            w.step = PairStep::None;  // it lived through its last shot: it takes more
+            return false;
+        }
+        itemX = early->x + early->vx * arrival;
+        itemY = early->y + early->vy * arrival;
+        itemAge = -arrival;
+        return true;
+    }
+    const SeenMover* item = FindDroppedItem(sight, v, w.early);
+    if (item == nullptr) {
+        w.step = PairStep::None;
+        return false;
+    }
+    itemX = item->x;
+    itemY = item->y;
+    itemAge = -1;
+    return true;
+}
+
+// The upper enemy's last shot is on its way or has hit: the lower one dies as the
+// upper one's item comes level with it.
+void FinishLower(PairWork& w, const Sight& sight, const View& v, bool shotHeld, const SeenMover& late,
+                 const SeenMover* early, Goal& goal) {
+    double itemX = 0.0;
+    double itemY = 0.0;
+    int itemAge = 0;
+    if (!FindFirstItem(w, sight, v, early, itemX, itemY, itemAge)) {
+        return;
+    }
+    goal.x = LeadColumn(v, late, nullptr);
+    goal.x = goal.x < 0 ? v.px : goal.x;
+    const int hits = sight.enemies[late.slot].hits;
+    if (hits + ShotsFlyingAt(v, late) >= ShotsToKill(hits)) {
+        return;  // the last shot is on its way
+    }
+    if (w.finishing && shotHeld) {
+        goal.fire = true;  // counting up to the last shot
+        return;
+    }
+    w.finishing = false;
+    goal.urgent = true;
+    if (shotHeld) {
+        return;  // a pass with Z up restarts the count of held passes
+    }
+    const int flight = ShotFlightTo(v.px, v.py, late, 5);
+    if (flight < 0 || std::abs(v.px - goal.x) > kPlayerStep) {
+        return;
+    }
+    const double dx = std::abs(itemX - (late.x + late.vx * (6 + flight)));
+    const double dy = itemY + kItemFallSpeed * (6 + flight + itemAge) - (late.y + late.vy * (6 + flight));
+    if (dy > PairWidth(dx) - 6.0 || dx > 50.0) {
+        w.step = PairStep::None;  // too late: the item has fallen past
+        return;
+    }
+    goal.fire = dy >= -0.8;
+    w.finishing = goal.fire;
+}
+
 }  // namespace
 
 void ChoosePairGoal(PairWork& w, const Sight& sight, const View& v, bool shotHeld, Goal& goal) {
@@ -315,98 +293,11 @@ void ChoosePairGoal(PairWork& w, const Sight& sight, const View& v, bool shotHel
         }
     }
     const SeenMover* early = FindEnemy(v, w.early);
-    if (w.step == PairStep::WoundLate) {
-        if (early == nullptr) {
-            w.step = PairStep::None;
-            return;
-        }
-        const int hits = sight.enemies[late->slot].hits;
-        if (hits + ShotsFlyingAt(v, *late) < ShotsToKill(hits) - 1) {
-            goal.x = LeadColumn(v, *late, nullptr);
-            goal.fire = goal.x >= 0 && std::abs(goal.x - v.px) <= kPlayerStep;
-            goal.x = goal.x < 0 ? v.px : goal.x;
-            return;
-        }
-        w.step = PairStep::KillEarly;
-    }
-    if (w.step == PairStep::KillEarly) {
-        if (early == nullptr) {
-            w.step = PairStep::None;  // gone before its last shot
-            return;
-        }
-        const int hits = sight.enemies[early->slot].hits;
-        if (hits + ShotsFlyingAt(v, *early) < ShotsToKill(hits)) {
-            // Still straight above the lower one: wait below them for it to drift off.
-            const int column = LeadColumn(v, *early, late, true);
-            goal.x = column >= 0 ? column : ShotColumn(v.px, *late, nullptr);
-            // Z goes down on the way there: the first shot leaves five passes later,
-            // by when the player is past the lower enemy's reach.
-            const bool onTheWay =
-                (goal.x - late->x) * (v.px - late->x) > 0.0 && std::abs(v.px - late->x) >= 9.0;
-            goal.fire = column >= 0 && onTheWay;
-            goal.urgent = true;
-            return;
-        }
-        w.step = PairStep::FinishLate;
-    }
-    // FinishLate: the upper enemy's last shot is on its way or has hit; the lower one
-    // dies as the upper one's item comes level with it.
-    double itemX = 0.0;
-    double itemY = 0.0;
-    int itemAge = 0;  // passes the item will have fallen by the pass the lower one dies in, less 6 + flight
-    if (early != nullptr) {
-        int arrival = -1;
-        for (const SeenMover& s : *v.shots) {
-            if (std::abs(static_cast<int>(s.x) - early->x) >= kShotEnemyRadius || s.y <= early->y) {
-                continue;
-            }
-            const int k = ShotFlightTo(static_cast<int>(s.x), static_cast<int>(s.y), *early, -1);
-            if (k > 0 && (arrival < 0 || k < arrival)) {
-                arrival = k;
-            }
-        }
-        if (arrival < 0) {
-            w.step = PairStep::None;  // it lived through its last shot: it takes more
-            return;
-        }
-        itemX = early->x + early->vx * arrival;
-        itemY = early->y + early->vy * arrival;
-        itemAge = -arrival;
-    } else {
-        const SeenMover* item = FindDroppedItem(sight, v, w.early);
-        if (item == nullptr) {
-            w.step = PairStep::None;
-            return;
-        }
-        itemX = item->x;
-        itemY = item->y;
-        itemAge = -1;
-    }
-    goal.x = LeadColumn(v, *late, nullptr);
-    goal.x = goal.x < 0 ? v.px : goal.x;
-    const int hits = sight.enemies[late->slot].hits;
-    if (hits + ShotsFlyingAt(v, *late) >= ShotsToKill(hits)) {
-        return;  // the last shot is on its way
-    }
-    if (w.finishing && shotHeld) {
-        goal.fire = true;  // counting up to the last shot
+    if (w.step == PairStep::WoundLate && WoundLower(w, sight, v, *late, early, goal)) {
         return;
     }
-    w.finishing = false;
-    goal.urgent = true;
-    if (shotHeld) {
-        return;  // a pass with Z up restarts the count of held passes
-    }
-    const int flight = ShotFlightTo(v.px, v.py, *late, 5);
-    if (flight < 0 || std::abs(v.px - goal.x) > kPlayerStep) {
+    if (w.step == PairStep::KillEarly && KillUpper(w, sight, v, *late, early, goal)) {
         return;
     }
-    const double dx = std::abs(itemX - (late->x + late->vx * (6 + flight)));
-    const double dy = itemY + kItemFallSpeed * (6 + flight + itemAge) - (late->y + late->vy * (6 + flight));
-    if (dy > PairWidth(dx) - 6.0 || dx > 50.0) {
-        w.step = PairStep::None;  // too late: the item has fallen past
-        return;
-    }
-    goal.fire = dy >= -0.8;
-    w.finishing = goal.fire;
+    FinishLower(w, sight, v, shotHeld, *late, early, goal);
 }
