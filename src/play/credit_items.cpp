@@ -1,8 +1,8 @@
 #include "play/credit_items.h"
 
-#include "play/play_state.h"
 #include "play/enemies.h"
 #include "play/play_field.h"
+#include "play/play_state.h"
 
 void InitCreditItems(PlayState& p) {
     CreditItems& c = p.items;
@@ -25,7 +25,7 @@ void SpawnCreditItem(PlayState& p, double x, double y) {
         return;
     }
     CreditItem& item = p.items.CreditItemPool[slot];
-    item.active = 1;
+    item.active = ItemFalling;
     item.fallSpeed = kItemFallSpeed;
     item.x = x;
     item.y = y;
@@ -33,7 +33,7 @@ void SpawnCreditItem(PlayState& p, double x, double y) {
 
 int FindFreeItem(const PlayState& p) {
     for (int i = 0; i < kItemCapacity; i++) {
-        if (p.items.CreditItemPool[i].active == 0) {
+        if (p.items.CreditItemPool[i].active == ItemFree) {
             return i;
         }
     }
@@ -42,12 +42,12 @@ int FindFreeItem(const PlayState& p) {
 
 void UpdateCreditItems(PlayState& p) {
     for (CreditItem& item : p.items.CreditItemPool) {
-        if (item.active <= 0) {
+        if (item.active != ItemFalling) {
             continue;
         }
         item.y += item.fallSpeed;
         if (item.y > kItemLostBelow) {
-            item.active = 0;
+            item.active = ItemFree;
         }
     }
 }
@@ -55,7 +55,7 @@ void UpdateCreditItems(PlayState& p) {
 void DrawCreditItems(PlayState& p) {
     const CreditItems& c = p.items;
     for (const CreditItem& item : c.CreditItemPool) {
-        if (item.active == 1) {
+        if (item.active == ItemFalling) {
             const int x = static_cast<int>(GetFieldLeft() + item.x);
             const int y = static_cast<int>(GetFieldTop() + item.y);
             p.core.kit.DrawImage(x, y, c.ItemImage, 1);
@@ -72,7 +72,7 @@ int GetItemActive(const PlayState& p, int item) {
 }
 
 void RemoveItem(PlayState& p, int item) {
-    p.items.CreditItemPool[item].active = 0;
+    p.items.CreditItemPool[item].active = ItemFree;
 }
 
 int GetItemX(const PlayState& p, int item) {

@@ -4,8 +4,11 @@ struct PlayState;
 
 // A credit ("単位") falling where an enemy died. Its position is the top-left corner
 // of its picture and the centre of its pick-up circle.
+// A credit item slot: free, or an item falling.
+enum ItemSlotState : int { ItemFree = 0, ItemFalling = 1 };
+
 struct CreditItem {
-    int active;
+    int active;  // ItemSlotState
     double fallSpeed;
     double x;
     double y;

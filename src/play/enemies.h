@@ -2,8 +2,11 @@
 
 struct PlayState;
 
+// An enemy slot: free, or an enemy on the field.
+enum EnemySlotState : int { EnemyFree = 0, EnemyAlive = 1 };
+
 struct Enemy {
-    int active;
+    int active;  // EnemySlotState
     int age;
     int motionPattern;
     int facing;  // sheet row: 0 turned left, 1 neutral, 2 turned right

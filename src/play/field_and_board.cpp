@@ -1,7 +1,7 @@
 #include "play/field_and_board.h"
 
-#include "play/play_state.h"
 #include "play/credit_counter.h"
+#include "play/play_state.h"
 #include "play/term_clock.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "play/play_scene.h"
 
-#include "play/play_state.h"
 #include "play/collisions.h"
 #include "play/credit_items.h"
 #include "play/enemies.h"
 #include "play/field_and_board.h"
 #include "play/motion_patterns.h"
+#include "play/play_state.h"
 #include "play/player.h"
 #include "play/player_shots.h"
 #include "play/shot_groups.h"

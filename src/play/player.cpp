@@ -1,8 +1,8 @@
 #include "play/player.h"
 
-#include "play/play_state.h"
 #include "play/collisions.h"
 #include "play/play_field.h"
+#include "play/play_state.h"
 #include "play/player_shots.h"
 #include "play/term_clock.h"
 

@@ -1,7 +1,7 @@
 #include "play/player_shots.h"
 
-#include "play/play_state.h"
 #include "play/play_field.h"
+#include "play/play_state.h"
 #include "play/player.h"
 
 namespace {
@@ -27,13 +27,14 @@ void UpdatePlayerShots(PlayState& p) {
 
 void MovePlayerShots(PlayState& p) {
     for (PlayerShot& shot : p.shots.PlayerShotPool) {
-        if (shot.active != 1) {
+        if (shot.active != ShotFlying) {
             continue;
         }
         shot.y += shot.speed;
         shot.age += 1;
-        if (shot.x < 15 || shot.x > 380 || shot.y < -7 || shot.y > 407) {
-            shot.active = 0;
+        if (shot.x < kShotLeftLimit || shot.x > kShotRightLimit || shot.y < kShotTopLimit ||
+            shot.y > kShotBottomLimit) {
+            shot.active = ShotFree;
         }
     }
 }
@@ -57,7 +58,7 @@ void SpawnPlayerShot(PlayState& p) {
         return;
     }
     PlayerShot& shot = p.shots.PlayerShotPool[slot];
-    shot.active = 1;
+    shot.active = ShotFlying;
     shot.age = 0;
     shot.speed = kPlayerShotSpeed;
     shot.x = GetPlayerX(p);
@@ -67,7 +68,7 @@ void SpawnPlayerShot(PlayState& p) {
 
 int FindFreeShot(const PlayState& p) {
     for (int i = 0; i < kShotCapacity; i++) {
-        if (p.shots.PlayerShotPool[i].active == 0) {
+        if (p.shots.PlayerShotPool[i].active == ShotFree) {
             return i;
         }
     }
@@ -77,11 +78,11 @@ int FindFreeShot(const PlayState& p) {
 void DrawPlayerShots(PlayState& p) {
     const PlayerShots& s = p.shots;
     for (const PlayerShot& shot : s.PlayerShotPool) {
-        if (shot.active > 0) {
+        if (shot.active == ShotFlying) {
             const double cx = GetFieldLeft() + shot.x;
             const double cy = GetFieldTop() + shot.y;
-            p.core.kit.DrawImageRotatedF(static_cast<float>(cx), static_cast<float>(cy), 1.0, 0.0, s.ShotImage, 1,
-                                    0);
+            p.core.kit.DrawImageRotatedF(static_cast<float>(cx), static_cast<float>(cy), 1.0, 0.0,
+                                         s.ShotImage, 1, 0);
         }
     }
 }
@@ -95,7 +96,7 @@ int GetShotActive(const PlayState& p, int shot) {
 }
 
 void RemoveShot(PlayState& p, int shot) {
-    p.shots.PlayerShotPool[shot].active = 0;
+    p.shots.PlayerShotPool[shot].active = ShotFree;
 }
 
 int GetShotX(const PlayState& p, int shot) {

@@ -2,8 +2,11 @@
 
 struct PlayState;
 
+// A player shot slot: free, or a pencil in flight.
+enum ShotSlotState : int { ShotFree = 0, ShotFlying = 1 };
+
 struct PlayerShot {
-    int active;
+    int active;  // ShotSlotState
     int power;
     int age;
     double x;
@@ -14,6 +17,13 @@ struct PlayerShot {
 constexpr int kShotCapacity = 200;
 // A shot flies straight up the field this many pixels a pass.
 constexpr double kPlayerShotSpeed = -20.0;
+
+// A shot is removed once it leaves this box (play-field coordinates): a little wider
+// than the field, and beyond its top and bottom by half a pencil.
+constexpr double kShotLeftLimit = 15;
+constexpr double kShotRightLimit = 380;
+constexpr double kShotTopLimit = -7;
+constexpr double kShotBottomLimit = 407;
 
 // The pencils the student fires straight up the field.
 struct PlayerShots {

@@ -10,6 +10,7 @@ enum YearPhaseValue : int {
 
 constexpr int kFramesPerYear = 7200;
 constexpr int kCreditsToClear = 48;
+constexpr int kApril = 4;  // the month a year starts in
 
 // The timekeeper and referee of a game: frames, the month shown on the board, the outcome.
 struct TermClock {

@@ -74,7 +74,7 @@ double PairWidth(double dx) {
 int ShotFlightTo(int x, int y, const SeenMover& e, int delay) {
     for (int k = 1; k <= 30; k++) {
         const int sy = y - static_cast<int>(kShotRise) * k;
-        if (sy < -7) {
+        if (sy < kShotTopLimit) {
             return -1;
         }
         const double ex = e.x + e.vx * (delay + 1 + k);

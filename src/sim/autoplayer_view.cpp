@@ -17,7 +17,7 @@ void LookAtEnemies(Sight& s, const PlayState& p) {
     s.seenEnemies.clear();
     for (int i = 0; i < kEnemyCapacity; i++) {
         const Enemy& e = GetEnemy(p, i);
-        if (e.active != 1) {
+        if (e.active != EnemyAlive) {
             continue;
         }
         SeenObject& seen = s.enemies[i];
@@ -46,10 +46,10 @@ void LookAtShots(Sight& s, const PlayState& p) {
         const PlayerShot& shot = GetPlayerShot(p, i);
         SeenObject& seen = s.shots[i];
         const bool wasFlying = seen.pass == s.pass - 1;
-        const bool sameShot = shot.active == 1 && wasFlying && shot.y < seen.y;
-        if (wasFlying && !sameShot && shot.active != 1) {
+        const bool sameShot = shot.active == ShotFlying && wasFlying && shot.y < seen.y;
+        if (wasFlying && !sameShot && shot.active != ShotFlying) {
             const double y = seen.y + kPlayerShotSpeed;
-            if (y >= -7.0) {
+            if (y >= kShotTopLimit) {
                 const int sx = static_cast<int>(seen.x);
                 const int sy = static_cast<int>(y);
                 for (const SeenMover& e : s.seenEnemies) {
@@ -59,7 +59,7 @@ void LookAtShots(Sight& s, const PlayState& p) {
                 }
             }
         }
-        if (shot.active == 1) {
+        if (shot.active == ShotFlying) {
             seen.pass = s.pass;
             seen.x = shot.x;
             seen.y = shot.y;
@@ -106,10 +106,11 @@ void LookAtBullets(Sight& s, const PlayState& p, int px, int py) {
         }
         // A new bullet takes the lowest free number: past the highest one seen so far,
         // new bullets can only follow each other.
-        for (int b = 0; b < kBulletsPerGroup && (b <= s.groupTop[g] || group.bullets[b].active == 1); b++) {
+        for (int b = 0;
+             b < kBulletsPerGroup && (b <= s.groupTop[g] || group.bullets[b].active == BulletFlying); b++) {
             const Bullet& bullet = group.bullets[b];
             SeenObject& seen = s.bullets[g * kBulletsPerGroup + b];
-            if (bullet.active != 1) {
+            if (bullet.active != BulletFlying) {
                 continue;
             }
             s.groupTop[g] = std::max(s.groupTop[g], b);
@@ -139,7 +140,7 @@ void LookAtItems(Sight& s, const PlayState& p) {
     s.seenItems.clear();
     for (int i = 0; i < kItemCapacity; i++) {
         const CreditItem& item = GetCreditItem(p, i);
-        if (item.active == 1) {
+        if (item.active == ItemFalling) {
             s.seenItems.push_back(SeenMover{i, item.x, item.y, 0.0, kItemFallSpeed});
         }
     }

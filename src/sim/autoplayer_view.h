@@ -15,17 +15,17 @@ constexpr double kEnemyMargin = 48.0;
 // Pixels a player shot rises per pass.
 constexpr double kShotRise = -kPlayerShotSpeed;
 
-// The spots the player can stand on: from the start, in whole steps, inside the field's bounds.
+// The spots the player can stand on: from the start, in whole steps, inside the limits.
 constexpr int NearestSpotAbove(int bound, int start) {
     return bound + 1 + (start - bound - 1) % kPlayerStep;
 }
 constexpr int NearestSpotBelow(int bound, int start) {
     return bound - 1 - (bound - 1 - start) % kPlayerStep;
 }
-constexpr int kLeftmostX = NearestSpotAbove(GetFieldLeft(), kPlayerStartX);
-constexpr int kRightmostX = NearestSpotBelow(GetFieldWidth(), kPlayerStartX);
-constexpr int kTopmostY = NearestSpotAbove(GetFieldTop(), kPlayerStartY);
-constexpr int kBottommostY = NearestSpotBelow(GetFieldHeight(), kPlayerStartY);
+constexpr int kLeftmostX = NearestSpotAbove(kPlayerLeftLimit, kPlayerStartX);
+constexpr int kRightmostX = NearestSpotBelow(kPlayerRightLimit, kPlayerStartX);
+constexpr int kTopmostY = NearestSpotAbove(kPlayerTopLimit, kPlayerStartY);
+constexpr int kBottommostY = NearestSpotBelow(kPlayerBottomLimit, kPlayerStartY);
 
 // Something the autoplayer saw in an earlier pass, kept by its slot number.
 struct SeenObject {
