@@ -34,7 +34,7 @@ struct EnemySpot {
 
 }  // namespace
 
-void InitCollisions(PlayState& p) {
+void LoadCollisionSounds(PlayState& p) {
     Collisions& c = p.collisions;
     if (c.CollisionSoundsPending == 1) {
         c.CollisionSoundSlots[kHitSoundDestroyed] =
@@ -43,9 +43,11 @@ void InitCollisions(PlayState& p) {
             p.core.kit.LoadSound("サウンド/システム/自機撃墜音.wav", 3, -1);
         c.CollisionSoundsPending = 0;
     }
-    c.HitState = HitNone;
-    c.HitTimer = 0;
-    ResetCreditCount(p);
+}
+
+void ResetHitState(PlayState& p) {
+    p.collisions.HitState = HitNone;
+    p.collisions.HitTimer = 0;
 }
 
 void RunCollisionPass(PlayState& p) {

@@ -4,11 +4,14 @@
 #include "play/play_field.h"
 #include "play/play_state.h"
 
-void InitCreditItems(PlayState& p) {
-    CreditItems& c = p.items;
-    for (CreditItem& item : c.CreditItemPool) {
+void ResetCreditItems(PlayState& p) {
+    for (CreditItem& item : p.items.CreditItemPool) {
         item = CreditItem{};
     }
+}
+
+void LoadCreditItemImage(PlayState& p) {
+    CreditItems& c = p.items;
     if (c.ItemImagePending == 1) {
         c.ItemImage = p.core.kit.LoadImage("イラスト/アイテム/単位.png", 0);
         c.ItemImagePending = 0;

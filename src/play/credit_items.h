@@ -25,7 +25,9 @@ struct CreditItems {
     int ItemImagePending = 1;
 };
 
-void InitCreditItems(PlayState& p);
+// The credit picture, loaded in the first game of a run.
+void LoadCreditItemImage(PlayState& p);
+void ResetCreditItems(PlayState& p);
 void DropCreditItem(PlayState& p, int enemy);
 void SpawnCreditItem(PlayState& p, double x, double y);
 int FindFreeItem(const PlayState& p);

@@ -15,12 +15,16 @@ const char* const kEnemySheetPaths[kEnemyKinds] = {
 
 }  // namespace
 
-void InitEnemies(PlayState& p) {
+void ResetEnemies(PlayState& p) {
     Enemies& e = p.enemies;
     e.SpawnFrame = 1;
     for (Enemy& enemy : e.EnemyPool) {
         enemy = Enemy{};
     }
+}
+
+void LoadEnemySheets(PlayState& p) {
+    Enemies& e = p.enemies;
     if (e.EnemySheetsPending == 1) {
         for (int kind = 0; kind < kEnemyKinds; kind++) {
             p.core.kit.LoadImageGrid(kEnemySheetPaths[kind], kEnemySheetCells, 3, 3, 32, 32,

@@ -38,7 +38,9 @@ struct Enemies {
     int EnemySheetsPending = 1;
 };
 
-void InitEnemies(PlayState& p);
+// The six enemy sheets, loaded in the first game of a run.
+void LoadEnemySheets(PlayState& p);
+void ResetEnemies(PlayState& p);
 void UpdateEnemies(PlayState& p);
 void SpawnDueEnemies(PlayState& p);
 int FindFreeEnemySlot(const PlayState& p);

@@ -6,13 +6,17 @@
 #include "play/player_shots.h"
 #include "play/term_clock.h"
 
-void InitPlayer(PlayState& p) {
+void LoadPlayerImages(PlayState& p) {
     Player& pl = p.player;
     if (pl.PlayerImagesPending == 1) {
         p.core.kit.LoadImageGrid("イラスト/自機/ポコリナ.png", 12, 4, 3, 73, 73, pl.PlayerCells, 0);
         pl.HitImage = p.core.kit.LoadImage("イラスト/自機/停学.png", 0);
         pl.PlayerImagesPending = 0;
     }
+}
+
+void ResetPlayer(PlayState& p) {
+    Player& pl = p.player;
     pl.PlayerX = kPlayerStartX;
     pl.PlayerY = kPlayerStartY;
 }

@@ -11,13 +11,16 @@ constexpr int kShotPower = 10;
 
 }  // namespace
 
-void InitPlayerShots(PlayState& p) {
+void LoadPlayerShotAssets(PlayState& p) {
     PlayerShots& s = p.shots;
-    for (PlayerShot& shot : s.PlayerShotPool) {
-        shot = PlayerShot{};
-    }
     s.ShotImage = p.core.kit.LoadImage("イラスト/自機の弾/夏VER.png", 0);
     s.ShotSound = p.core.kit.LoadSound("サウンド/ポコリナ/弱ショット(鉛筆).wav", 3, -1);
+}
+
+void ResetPlayerShots(PlayState& p) {
+    for (PlayerShot& shot : p.shots.PlayerShotPool) {
+        shot = PlayerShot{};
+    }
 }
 
 void UpdatePlayerShots(PlayState& p) {

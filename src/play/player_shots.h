@@ -33,7 +33,10 @@ struct PlayerShots {
     int ShotSound = 0;
 };
 
-void InitPlayerShots(PlayState& p);
+// The pencil picture and sound, loaded again at the start of every game.
+void LoadPlayerShotAssets(PlayState& p);
+// Empties the pool; the fire counter carries over.
+void ResetPlayerShots(PlayState& p);
 void UpdatePlayerShots(PlayState& p);
 void MovePlayerShots(PlayState& p);
 void FirePlayerShots(PlayState& p);

@@ -134,11 +134,14 @@ const ShotPattern ShotPatternTable[kShotPatterns] = {
     VolleyNoShots,                // 10
 };
 
-void InitShotGroups(PlayState& p) {
-    ShotGroups& s = p.groups;
-    for (ShotGroup& group : s.ShotGroupPool) {
+void ResetShotGroups(PlayState& p) {
+    for (ShotGroup& group : p.groups.ShotGroupPool) {
         group = ShotGroup{};
     }
+}
+
+void LoadBulletAssets(PlayState& p) {
+    ShotGroups& s = p.groups;
     if (s.BulletAssetsPending == 1) {
         for (int sheet = 0; sheet < 2; sheet++) {
             p.core.kit.LoadImageGrid(kBulletSheetPaths[sheet], 10, 10, 1, 17, 19, s.BulletSheets[sheet], 0);

@@ -67,7 +67,9 @@ enum class ShotPatternId : int {
 using ShotPattern = void (*)(PlayState& p, int group);
 extern const ShotPattern ShotPatternTable[kShotPatterns];
 
-void InitShotGroups(PlayState& p);
+// The two bullet sheets and the enemy shot sound, loaded in the first game of a run.
+void LoadBulletAssets(PlayState& p);
+void ResetShotGroups(PlayState& p);
 void StartShotGroup(PlayState& p, int slot);
 void UpdateShotGroups(PlayState& p);
 void DrawBullets(PlayState& p);

@@ -33,7 +33,7 @@ constexpr int kLateClearedJump = SpanStart(2);
 
 }  // namespace
 
-void InitTermClock(PlayState& p) {
+void StartTermClock(PlayState& p) {
     p.clock.FrameCount = 1;
     p.clock.YearPhase = YearRunning;
     p.clock.MonthIndex = kApril;

@@ -19,7 +19,8 @@ struct TermClock {
     int MonthIndex = 0;  // 4 (April) .. 12, 1 .. 3 (March); 99 in the year-end frame
 };
 
-void InitTermClock(PlayState& p);
+// A new year: frame 1, running, April.
+void StartTermClock(PlayState& p);
 void TickTermClock(PlayState& p);
 void ResetTermClock(PlayState& p);
 int GetFrameCount(const PlayState& p);
