@@ -42,6 +42,41 @@ void WatchDanger(const View& v, int t, int x, int y, PlanOutcome& out) {
     }
 }
 
+// The credit items as a plan follows them: falling on, taken or lost.
+struct FallingItems {
+    int count = 0;
+    double y[kItemCapacity];
+    bool gone[kItemCapacity];
+};
+
+// Takes the items within reach of the player at (x, y), as the game's pick-up test
+// does; how many.
+int TakeItems(const View& v, FallingItems& items, int x, int y) {
+    int taken = 0;
+    for (int i = 0; i < items.count; i++) {
+        if (items.gone[i]) {
+            continue;
+        }
+        const int ix = static_cast<int>((*v.items)[i].x);
+        const int iy = static_cast<int>(items.y[i]);
+        if ((ix - x) * (ix - x) + (iy - y) * (iy - y) < kItemPlayerRadiusSquared) {
+            items.gone[i] = true;
+            taken += 1;
+        }
+    }
+    return taken;
+}
+
+// One pass of falling, as the game moves them.
+void FallItems(FallingItems& items) {
+    for (int i = 0; i < items.count; i++) {
+        items.y[i] += kItemFallSpeed;
+        if (items.y[i] > kItemLostBelow) {
+            items.gone[i] = true;
+        }
+    }
+}
+
 // Follows a plan: `dx`, `dy` held for `hold` passes, then standing still. Items are
 // followed for `itemPasses` passes (fewer when no pick-up can spoil the count).
 PlanOutcome FollowPlan(AutoplayMode mode, const View& v, int dx, int dy, int hold, int itemPasses) {
@@ -49,12 +84,11 @@ PlanOutcome FollowPlan(AutoplayMode mode, const View& v, int dx, int dy, int hol
     int x = v.px;
     int y = v.py;
     int count = v.credits;
-    double itemY[kItemCapacity];
-    bool itemGone[kItemCapacity];
-    const int itemCount = static_cast<int>(v.items->size());
-    for (int i = 0; i < itemCount; i++) {
-        itemY[i] = (*v.items)[i].y;
-        itemGone[i] = false;
+    FallingItems items;
+    items.count = static_cast<int>(v.items->size());
+    for (int i = 0; i < items.count; i++) {
+        items.y[i] = (*v.items)[i].y;
+        items.gone[i] = false;
     }
     int standUntil = itemPasses;
     for (int t = 1; t <= standUntil; t++) {
@@ -71,18 +105,7 @@ PlanOutcome FollowPlan(AutoplayMode mode, const View& v, int dx, int dy, int hol
                 standUntil = std::max(standUntil, t + kStunPasses);
             }
         }
-        int taken = 0;
-        for (int i = 0; i < itemCount; i++) {
-            if (itemGone[i]) {
-                continue;
-            }
-            const int ix = static_cast<int>((*v.items)[i].x);
-            const int iy = static_cast<int>(itemY[i]);
-            if ((ix - x) * (ix - x) + (iy - y) * (iy - y) < kItemPlayerRadiusSquared) {
-                itemGone[i] = true;
-                taken += 1;
-            }
-        }
+        const int taken = TakeItems(v, items, x, y);
         if (taken > 0) {
             const Take judged = JudgeTake(mode, count, taken);
             if (judged == Take::Ruin) {
@@ -98,12 +121,7 @@ PlanOutcome FollowPlan(AutoplayMode mode, const View& v, int dx, int dy, int hol
                 out.taken += taken;
             }
         }
-        for (int i = 0; i < itemCount; i++) {
-            itemY[i] += kItemFallSpeed;
-            if (itemY[i] > kItemLostBelow) {
-                itemGone[i] = true;
-            }
-        }
+        FallItems(items);
     }
     out.endX = x;
     out.endY = y;
