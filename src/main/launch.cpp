@@ -9,6 +9,7 @@
 #include "main/game_options.h"
 #include "platform/replay_kit.h"
 #include "platform/sdl_kit.h"
+#include "platform/stop_signals.h"
 #include "replay/replay_file.h"
 
 namespace {
@@ -39,18 +40,20 @@ int RunGame(int argc, char** argv) {
     }
 
     Replay replay;
-    std::FILE* recording = nullptr;
+    const bool recording = !options.recordPath.empty();
+    ReplayTarget target;
     if (!options.replayPath.empty() && !LoadReplayFile(options.replayPath, replay, error)) {
         std::fprintf(stderr, "porukaton: %s\n", error.c_str());
         return 2;
     }
-    if (!options.recordPath.empty()) {
-        recording = OpenReplayForWriting(options.recordPath, options.force, error);
-        if (recording == nullptr) {
+    if (recording) {
+        replay.seed = SeedFromClock();
+        if (!ClaimReplayTarget(options.recordPath, options.force, replay, target, error)) {
             std::fprintf(stderr, "porukaton: %s\n", error.c_str());
             return 2;
         }
-        replay.seed = SeedFromClock();
+        // A kill or a closed terminal ends the run as closing the window does: the replay is saved.
+        CatchStopSignals();
     }
 
     SdlKitOptions look;
@@ -62,14 +65,16 @@ int RunGame(int argc, char** argv) {
     if (!options.replayPath.empty()) {
         replayKit = std::make_unique<ReplayKit>(sdl, replay, ReplayKit::Mode::Play);
         kit = replayKit.get();
-    } else if (recording != nullptr) {
-        replayKit = std::make_unique<ReplayKit>(sdl, replay, ReplayKit::Mode::Record);
+    } else if (recording) {
+        replayKit = std::make_unique<ReplayKit>(sdl, replay, ReplayKit::Mode::Record, &target);
         kit = replayKit.get();
     }
     const auto program = std::make_unique<Program>(*kit);
     int code = RunProgram(*program);
-    if (recording != nullptr && !SaveReplayFile(recording, options.recordPath, replay, error)) {
-        std::fprintf(stderr, "porukaton: %s\n", error.c_str());
+    if (recording && code != 0 && replay.passes == 0) {
+        AbandonReplayTarget(target);  // the run never started: the old file stays as it was
+    } else if (recording && !SaveReplaySnapshot(target, replay)) {
+        std::fprintf(stderr, "porukaton: %s\n", target.error.c_str());
         code = code == 0 ? 1 : code;
     }
     return code;

@@ -1,7 +1,11 @@
 #include "platform/replay_kit.h"
 
-ReplayKit::ReplayKit(Kit& innerKit, Replay& replayToUse, Mode kitMode)
-    : inner(innerKit), replay(replayToUse), mode(kitMode), random(replayToUse.seed) {}
+#include <cstdio>
+
+#include "platform/stop_signals.h"
+
+ReplayKit::ReplayKit(Kit& innerKit, Replay& replayToUse, Mode kitMode, ReplayTarget* saveTo)
+    : inner(innerKit), replay(replayToUse), mode(kitMode), saveTarget(saveTo), random(replayToUse.seed) {}
 
 long long ReplayKit::Passes() const {
     return mode == Mode::Play ? cursor.pass : replay.passes;
@@ -40,6 +44,9 @@ int ReplayKit::ProcessMessages() {
     if (mode == Mode::Play && cursor.pass >= replay.passes) {
         return -1;
     }
+    if (mode == Mode::Record && StopSignal() != 0) {
+        return -1;
+    }
     return 0;
 }
 
@@ -71,7 +78,17 @@ int ReplayKit::ReadPadButtons(int inputType) {
     const int bits = inner.ReadPadButtons(inputType);
     if (mode == Mode::Record) {
         frame.pad = static_cast<unsigned>(bits) & kReplayButtonMask;
-        AppendReplayFrame(replay, frame);
+        if (!full && !AppendReplayFrame(replay, frame)) {
+            full = true;
+            std::fprintf(stderr,
+                         "porukaton: the recording holds %lld passes, the most a replay file can; "
+                         "it stops here and keeps them\n",
+                         kReplayMaxPasses);
+        }
+        if (saveTarget != nullptr && !SaveReplayWhenDue(*saveTarget, replay) && !saveSaid) {
+            saveSaid = true;
+            std::fprintf(stderr, "porukaton: %s; trying again every few seconds\n", saveTarget->error.c_str());
+        }
         return bits;
     }
     return static_cast<int>(frame.pad);

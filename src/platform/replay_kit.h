@@ -11,6 +11,10 @@
 //     own state) but ignored, and the replay's frames are handed to the game
 //     instead; once they are used up, ProcessMessages reports the window closed.
 //     Closing the real window still ends the run at any time.
+// While recording into a file, the file is kept up to date with a snapshot of the
+// replay every few seconds, and a stop signal (platform/stop_signals.h) ends the run
+// as closing the window does. At kReplayMaxPasses the recording stops with a message
+// and keeps what it has; the run goes on.
 
 #include "platform/kit.h"
 #include "platform/portable_random.h"
@@ -21,8 +25,9 @@ public:
     enum class Mode { Record, Play };
 
     // Record: `replay` (with its seed set) receives the run's frames; it must outlive the kit.
+    // With a `target`, snapshots are saved into it (it must outlive the kit as well).
     // Play: `replay` is played back; it must outlive the kit.
-    ReplayKit(Kit& inner, Replay& replay, Mode mode);
+    ReplayKit(Kit& inner, Replay& replay, Mode mode, ReplayTarget* target = nullptr);
 
     // Passes played back so far (Play), or recorded (Record).
     long long Passes() const;
@@ -60,6 +65,9 @@ private:
     Kit& inner;
     Replay& replay;
     Mode mode;
+    ReplayTarget* saveTarget;
+    bool full = false;      // the recording has stopped at kReplayMaxPasses
+    bool saveSaid = false;  // a failed snapshot has been reported
     PortableRandom random;
     ReplayCursor cursor;
     ReplayFrame frame;  // the pass's frame between ReadAllKeys and ReadPadButtons
