@@ -5,6 +5,7 @@
 #   scripts/install-deps.sh            the Linux build, its tests and benchmarks
 #   scripts/install-deps.sh --windows  the same, plus the Windows cross build and its
 #                                      check under Wine (see windows_packages below)
+#   scripts/install-deps.sh --fuzz     the same, plus clang and libFuzzer for scripts/fuzz.sh
 set -euo pipefail
 
 packages=(
@@ -33,6 +34,12 @@ windows_packages=(
   wine wine64 xvfb xauth xdotool imagemagick x11-utils
 )
 
+# ---- Fuzzing only (installed only with --fuzz) ----
+# scripts/fuzz.sh: clang with libFuzzer and the sanitizer runtimes.
+fuzz_packages=(
+  clang libclang-rt-14-dev
+)
+
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
@@ -43,7 +50,8 @@ windows=0
 for arg in "$@"; do
   case "$arg" in
     --windows) windows=1 ;;
-    *) echo "usage: $0 [--windows]" >&2; exit 2 ;;
+    --fuzz) packages+=("${fuzz_packages[@]}") ;;
+    *) echo "usage: $0 [--windows] [--fuzz]" >&2; exit 2 ;;
   esac
 done
 

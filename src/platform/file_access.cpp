@@ -111,7 +111,8 @@ std::string Reason(int error) {
 }
 
 std::string SizeReason(long long limit) {
-    return "it is larger than " + std::to_string(limit >> 20) + " MB";
+    return "it is larger than " +
+           (limit >= (1 << 20) ? std::to_string(limit >> 20) + " MB" : std::to_string(limit) + " bytes");
 }
 
 bool WriteAll(int fd, const std::string& bytes) {

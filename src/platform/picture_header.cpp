@@ -26,7 +26,8 @@ std::string CheckPictureHeader(const unsigned char* bytes, size_t size, int& wid
     if (across == 0 || down == 0) {
         return "a damaged PNG picture (no pixels)";
     }
-    if (across > static_cast<uint32_t>(kPictureSideLimit) || down > static_cast<uint32_t>(kPictureSideLimit) ||
+    if (across > static_cast<uint32_t>(kPictureSideLimit) ||
+        down > static_cast<uint32_t>(kPictureSideLimit) ||
         static_cast<long long>(across) * down > kPicturePixelLimit) {
         return "a picture of " + std::to_string(across) + " x " + std::to_string(down) +
                " pixels, larger than the game takes";

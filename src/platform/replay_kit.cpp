@@ -87,7 +87,8 @@ int ReplayKit::ReadPadButtons(int inputType) {
         }
         if (saveTarget != nullptr && !SaveReplayWhenDue(*saveTarget, replay) && !saveSaid) {
             saveSaid = true;
-            std::fprintf(stderr, "porukaton: %s; trying again every few seconds\n", saveTarget->error.c_str());
+            std::fprintf(stderr, "porukaton: %s; trying again every few seconds\n",
+                         saveTarget->error.c_str());
         }
         return bits;
     }
