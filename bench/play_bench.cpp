@@ -9,8 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/input.h"
-#include "app/shared_resources.h"
+#include "core/input.h"
+#include "core/shared_resources.h"
 #include "play/play_scene.h"
 #include "play_rig.h"
 
@@ -23,8 +23,8 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 // lie out of the player's reach.
 void BuildWorstCase(PlayRig& rig) {
     Program& p = rig.p;
-    LoadSharedResources(p);  // the status board's font
-    SetButtonMap(p);
+    LoadSharedResources(p.core);  // the status board's font
+    SetButtonMap(p.core);
     rig.PutPlayer(192, 336);
     for (int slot = 0; slot < kEnemyCapacity; slot++) {
         Enemy& e = rig.PutEnemy(slot, 10.0 + (slot % 37) * 10.0, 10.0 + (slot / 37) * 7.0);
@@ -47,14 +47,14 @@ void BuildWorstCase(PlayRig& rig) {
         }
     }
     for (int item = 0; item < kItemCapacity; item++) {
-        SpawnCreditItem(p, 10.0 + item * 12.0, 230.0);
-        p.items.CreditItemPool[item].fallSpeed = 0.0;
+        SpawnCreditItem(p.play, 10.0 + item * 12.0, 230.0);
+        p.play.items.CreditItemPool[item].fallSpeed = 0.0;
     }
 }
 
 int LiveEnemyCount(const Program& p) {
     int n = 0;
-    for (const Enemy& e : p.enemies.EnemyPool) {
+    for (const Enemy& e : p.play.enemies.EnemyPool) {
         n += e.active;
     }
     return n;
@@ -62,7 +62,7 @@ int LiveEnemyCount(const Program& p) {
 
 int LiveBulletCount(const Program& p) {
     int n = 0;
-    for (const ShotGroup& g : p.groups.ShotGroupPool) {
+    for (const ShotGroup& g : p.play.groups.ShotGroupPool) {
         for (const Bullet& b : g.bullets) {
             n += g.state != 0 ? b.active : 0;
         }
@@ -72,7 +72,7 @@ int LiveBulletCount(const Program& p) {
 
 int LiveShotCount(const Program& p) {
     int n = 0;
-    for (const PlayerShot& s : p.shots.PlayerShotPool) {
+    for (const PlayerShot& s : p.play.shots.PlayerShotPool) {
         n += s.active;
     }
     return n;
@@ -80,7 +80,7 @@ int LiveShotCount(const Program& p) {
 
 int LiveItemCount(const Program& p) {
     int n = 0;
-    for (const CreditItem& i : p.items.CreditItemPool) {
+    for (const CreditItem& i : p.play.items.CreditItemPool) {
         n += i.active;
     }
     return n;
@@ -89,7 +89,7 @@ int LiveItemCount(const Program& p) {
 bool StillWorstCase(const Program& p) {
     return LiveEnemyCount(p) == kEnemyCapacity &&
            LiveBulletCount(p) == kShotGroupCapacity * kBulletsPerGroup && LiveShotCount(p) == kShotCapacity &&
-           LiveItemCount(p) == kItemCapacity && GetHitState(p) == HitNone;
+           LiveItemCount(p) == kItemCapacity && GetHitState(p.play) == HitNone;
 }
 
 void BM_PlayFrameWorstCase(benchmark::State& state) {
@@ -103,8 +103,8 @@ void BM_PlayFrameWorstCase(benchmark::State& state) {
     size_t draws = 0;
     for (auto _ : state) {
         rig.kit.FlipScreen();
-        UpdatePlayScene(p);
-        DrawPlayScene(p);
+        UpdatePlayScene(p.play);
+        DrawPlayScene(p.play);
         draws = rig.kit.draws.size();
         benchmark::DoNotOptimize(draws);
     }
@@ -124,7 +124,7 @@ void BM_PlayUpdateWorstCase(benchmark::State& state) {
     BuildWorstCase(rig);
     Program& p = rig.p;
     for (auto _ : state) {
-        UpdatePlayScene(p);
+        UpdatePlayScene(p.play);
     }
     if (!StillWorstCase(p)) {
         state.SkipWithError("the state left the worst case during the run");
@@ -135,10 +135,10 @@ void BM_PlayDrawWorstCase(benchmark::State& state) {
     PlayRig rig;
     BuildWorstCase(rig);
     Program& p = rig.p;
-    UpdatePlayScene(p);
+    UpdatePlayScene(p.play);
     for (auto _ : state) {
         rig.kit.FlipScreen();
-        DrawPlayScene(p);
+        DrawPlayScene(p.play);
     }
     state.counters["draws"] = static_cast<double>(rig.kit.draws.size());
 }

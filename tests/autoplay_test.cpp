@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "app/program.h"
 #include "platform/headless_kit.h"
 #include "platform/replay_kit.h"
@@ -88,7 +89,7 @@ TEST_F(Autoplay, ClearsTheYearWithExactlyFortyEightCredits) {
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_NE(r.out.find("final scene 9 (clear)"), std::string::npos) << r.out;
         const std::vector<TracePass> trace = ReadTrace(ReadFile(In("clear.jsonl")));
-        EXPECT_EQ(Scenes(trace), (std::vector<int>{SceneTitle, ScenePlay, SceneEnding}));
+        EXPECT_EQ(Scenes(trace), (std::vector<int>{SceneId::SceneTitle, SceneId::ScenePlay, SceneId::SceneEnding}));
         int clears = 0;
         for (size_t i = 1; i < trace.size(); i++) {
             EXPECT_LE(trace[i].credits, 48) << "pass " << trace[i].pass;
@@ -109,9 +110,9 @@ TEST_F(Autoplay, TimeoutLosesTheYearAndQuitsOnTheTitle) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("final scene 0 (title)"), std::string::npos) << r.out;
     const std::vector<TracePass> trace = ReadTrace(ReadFile(In("timeout.jsonl")));
-    EXPECT_EQ(Scenes(trace), (std::vector<int>{SceneTitle, ScenePlay, SceneGameOver, SceneTitle}));
+    EXPECT_EQ(Scenes(trace), (std::vector<int>{SceneId::SceneTitle, SceneId::ScenePlay, SceneId::SceneGameOver, SceneId::SceneTitle}));
     for (size_t i = 1; i < trace.size(); i++) {
-        if (trace[i].scene == SceneGameOver && trace[i - 1].scene == ScenePlay) {
+        if (trace[i].scene == SceneId::SceneGameOver && trace[i - 1].scene == SceneId::ScenePlay) {
             EXPECT_EQ(trace[i - 1].frameCount, 7200);  // the year ran out
             EXPECT_LT(trace[i - 1].credits, 48);
         }
@@ -124,7 +125,7 @@ TEST_F(Autoplay, OvershootTakesTwoCreditsAtOnceAndTheYearNeverEnds) {
         Sim("--autoplay=overshoot --seed 2 --frames 7500 --trace '" + In("over.jsonl") + "'");
     EXPECT_EQ(r.code, 0) << r.err;
     const std::vector<TracePass> trace = ReadTrace(ReadFile(In("over.jsonl")));
-    EXPECT_EQ(Scenes(trace), (std::vector<int>{SceneTitle, ScenePlay}));
+    EXPECT_EQ(Scenes(trace), (std::vector<int>{SceneId::SceneTitle, SceneId::ScenePlay}));
     bool jumped = false;
     bool yearEnd = false;
     bool newYear = false;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/main_loop.h"
 #include "app/program.h"
 #include "main/game_options.h"
 #include "platform/replay_kit.h"

@@ -1,6 +1,6 @@
 #include "play/collisions.h"
 
-#include "app/program.h"
+#include "play/play_state.h"
 #include "play/credit_counter.h"
 #include "play/credit_items.h"
 #include "play/enemies.h"
@@ -39,13 +39,13 @@ struct EnemySpot {
 
 }  // namespace
 
-void InitCollisions(Program& p) {
+void InitCollisions(PlayState& p) {
     Collisions& c = p.collisions;
     if (c.CollisionSoundsPending == 1) {
         c.CollisionSoundSlots[kHitSoundDestroyed] =
-            p.kit.LoadSound("サウンド/システム/雑魚撃破音.wav", 3, -1);
+            p.core.kit.LoadSound("サウンド/システム/雑魚撃破音.wav", 3, -1);
         c.CollisionSoundSlots[kHitSoundPlayerHit] =
-            p.kit.LoadSound("サウンド/システム/自機撃墜音.wav", 3, -1);
+            p.core.kit.LoadSound("サウンド/システム/自機撃墜音.wav", 3, -1);
         c.CollisionSoundsPending = 0;
     }
     c.HitState = HitNone;
@@ -53,7 +53,7 @@ void InitCollisions(Program& p) {
     ResetCreditCount(p);
 }
 
-void RunCollisionPass(Program& p) {
+void RunCollisionPass(PlayState& p) {
     CheckShotsAgainstEnemies(p);
     CheckBulletsAgainstPlayer(p);
     CheckItemPickups(p);
@@ -61,11 +61,11 @@ void RunCollisionPass(Program& p) {
     TickHitState(p);
 }
 
-int GetHitState(const Program& p) {
+int GetHitState(const PlayState& p) {
     return p.collisions.HitState;
 }
 
-void CheckShotsAgainstEnemies(Program& p) {
+void CheckShotsAgainstEnemies(PlayState& p) {
     // Nothing moves during the pass; enemies only die. The live enemies and their positions
     // are read once, and a contact then checks that its enemy has not been destroyed by an
     // earlier shot of the same pass.
@@ -96,12 +96,12 @@ void CheckShotsAgainstEnemies(Program& p) {
     }
 }
 
-bool ShotHitsEnemy(const Program& p, int shot, int enemy) {
+bool ShotHitsEnemy(const PlayState& p, int shot, int enemy) {
     return GetShotAge(p, shot) > 0 &&
            ShotTouches(GetShotX(p, shot), GetShotY(p, shot), GetEnemyX(p, enemy), GetEnemyY(p, enemy));
 }
 
-void CheckEnemyDestroyed(Program& p, int enemy) {
+void CheckEnemyDestroyed(PlayState& p, int enemy) {
     if (GetEnemyHitPoints(p, enemy) < 0) {
         RemoveEnemy(p, enemy);
         p.collisions.CollisionSoundRequests[kHitSoundDestroyed] = 1;
@@ -109,7 +109,7 @@ void CheckEnemyDestroyed(Program& p, int enemy) {
     }
 }
 
-void CheckBulletsAgainstPlayer(Program& p) {
+void CheckBulletsAgainstPlayer(PlayState& p) {
     Collisions& c = p.collisions;
     // The player stands still during the pass.
     const double playerX = GetPlayerX(p);
@@ -136,13 +136,13 @@ void CheckBulletsAgainstPlayer(Program& p) {
     }
 }
 
-bool BulletHitsPlayer(const Program& p, int group, int bullet) {
+bool BulletHitsPlayer(const PlayState& p, int group, int bullet) {
     return GetBulletAge(p, group, bullet) > 0 &&
            BulletTouches(GetBulletX(p, group, bullet), GetBulletY(p, group, bullet), GetPlayerX(p),
                          GetPlayerY(p));
 }
 
-void CheckItemPickups(Program& p) {
+void CheckItemPickups(PlayState& p) {
     for (int i = 0; i < GetItemCapacity(); i++) {
         if (GetItemActive(p, i) <= 0) {
             continue;
@@ -155,11 +155,11 @@ void CheckItemPickups(Program& p) {
     }
 }
 
-void PlayCollisionSounds(Program& p) {
+void PlayCollisionSounds(PlayState& p) {
     Collisions& c = p.collisions;
     for (int k = 0; k < 10; k++) {
         if (c.CollisionSoundRequests[k] == 1) {
-            p.kit.PlaySound(c.CollisionSoundSlots[k], kPlayOnce, 1);
+            p.core.kit.PlaySound(c.CollisionSoundSlots[k], kPlayOnce, 1);
         }
     }
     for (int& request : c.CollisionSoundRequests) {
@@ -167,7 +167,7 @@ void PlayCollisionSounds(Program& p) {
     }
 }
 
-void TickHitState(Program& p) {
+void TickHitState(PlayState& p) {
     Collisions& c = p.collisions;
     if (c.HitState == HitStunned && c.HitTimer > kHitFrames) {
         c.HitTimer = 0;

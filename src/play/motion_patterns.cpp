@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "app/program.h"
+#include "play/play_state.h"
 #include "play/enemies.h"
 #include "play/play_field.h"
 #include "play/shot_groups.h"
 
 namespace {
 
-Enemy& EnemyAt(Program& p, int slot) {
+Enemy& EnemyAt(PlayState& p, int slot) {
     return p.enemies.EnemyPool[slot];
 }
 
@@ -81,35 +81,35 @@ void SquareLoop(Enemy& e, double turn) {
 }
 // clang-format on
 
-void Pattern0(Program& p, int slot) {
+void Pattern0(PlayState& p, int slot) {
     DescendHoverRise(EnemyAt(p, slot), 3.0);
 }
-void Pattern1(Program& p, int slot) {
+void Pattern1(PlayState& p, int slot) {
     DescendHoverLeave(EnemyAt(p, slot), -1.0, 0);
 }
-void Pattern2(Program& p, int slot) {
+void Pattern2(PlayState& p, int slot) {
     DescendHoverLeave(EnemyAt(p, slot), 1.0, 2);
 }
-void Pattern3(Program& p, int slot) {
+void Pattern3(PlayState& p, int slot) {
     DiveAndBend(EnemyAt(p, slot), -0.05, 0);
 }
-void Pattern4(Program& p, int slot) {
+void Pattern4(PlayState& p, int slot) {
     DiveAndBend(EnemyAt(p, slot), 0.05, 2);
 }
-void Pattern5(Program& p, int slot) {
+void Pattern5(PlayState& p, int slot) {
     StraightLine(EnemyAt(p, slot), -1.0, 0);
 }
-void Pattern6(Program& p, int slot) {
+void Pattern6(PlayState& p, int slot) {
     StraightLine(EnemyAt(p, slot), 1.0, 2);
 }
-void Pattern7(Program& p, int slot) {
+void Pattern7(PlayState& p, int slot) {
     HoverThenDrift(EnemyAt(p, slot), -0.7, 0);
 }
-void Pattern8(Program& p, int slot) {
+void Pattern8(PlayState& p, int slot) {
     HoverThenDrift(EnemyAt(p, slot), 0.7, 2);
 }
 
-void Pattern9(Program& p, int slot) {
+void Pattern9(PlayState& p, int slot) {
     Enemy& e = EnemyAt(p, slot);
     if (e.age == e.wait) {
         e.vy = -1.0;
@@ -117,7 +117,7 @@ void Pattern9(Program& p, int slot) {
 }
 
 // Comes down, then dashes alternately left and right, each dash slowing; finally rises.
-void Pattern10(Program& p, int slot) {
+void Pattern10(PlayState& p, int slot) {
     Enemy& e = EnemyAt(p, slot);
     if (e.age == 0) {
         e.vy = 4.0;
@@ -139,19 +139,19 @@ void Pattern10(Program& p, int slot) {
     }
 }
 
-void Pattern11(Program& p, int slot) {
+void Pattern11(PlayState& p, int slot) {
     EnemyAt(p, slot).vy = 3.0;
 }
-void Pattern12(Program& p, int slot) {
+void Pattern12(PlayState& p, int slot) {
     SquareLoop(EnemyAt(p, slot), 1.0);
 }
-void Pattern13(Program& p, int slot) {
+void Pattern13(PlayState& p, int slot) {
     SquareLoop(EnemyAt(p, slot), -1.0);
 }
-void Pattern14(Program& p, int slot) {
+void Pattern14(PlayState& p, int slot) {
     DescendHoverRise(EnemyAt(p, slot), 6.0);
 }
-void Pattern15(Program& p, int slot) {
+void Pattern15(PlayState& p, int slot) {
     DescendHoverRise(EnemyAt(p, slot), 2.0);
 }
 
@@ -162,7 +162,7 @@ const MotionPattern MotionPatternTable[kMotionPatterns] = {
     Pattern8, Pattern9, Pattern10, Pattern11, Pattern12, Pattern13, Pattern14, Pattern15,
 };
 
-void MoveEnemies(Program& p) {
+void MoveEnemies(PlayState& p) {
     for (int slot = 0; slot < kEnemyCapacity; slot++) {
         Enemy& e = p.enemies.EnemyPool[slot];
         if (e.active != 1) {
@@ -185,7 +185,7 @@ void MoveEnemies(Program& p) {
     }
 }
 
-void DrawEnemies(Program& p) {
+void DrawEnemies(PlayState& p) {
     const Enemies& en = p.enemies;
     for (const Enemy& e : en.EnemyPool) {
         if (e.active != 1) {
@@ -193,6 +193,6 @@ void DrawEnemies(Program& p) {
         }
         const float cx = static_cast<float>(GetFieldLeft() + e.x);
         const float cy = static_cast<float>(GetFieldTop() + e.y);
-        p.kit.DrawImageRotatedF(cx, cy, 1.0, 0.0, en.EnemySheets[e.kind][e.cell], 1, 0);
+        p.core.kit.DrawImageRotatedF(cx, cy, 1.0, 0.0, en.EnemySheets[e.kind][e.cell], 1, 0);
     }
 }

@@ -1,7 +1,6 @@
 #include "play/play_scene.h"
 
-#include "app/program.h"
-#include "app/scene_manager.h"
+#include "play/play_state.h"
 #include "play/collisions.h"
 #include "play/credit_items.h"
 #include "play/enemies.h"
@@ -13,7 +12,7 @@
 #include "play/stage_music.h"
 #include "play/term_clock.h"
 
-void EnterPlayScene(Program& p) {
+void EnterPlayScene(PlayState& p) {
     ResetCreditDigits(p);
     InitCollisions(p);
     InitPlayerShots(p);
@@ -26,7 +25,7 @@ void EnterPlayScene(Program& p) {
     InitCreditItems(p);
 }
 
-void UpdatePlayScene(Program& p) {
+void UpdatePlayScene(PlayState& p) {
     TickTermClock(p);
     const int phase = GetYearPhase(p);
     if (phase == YearRunning) {
@@ -37,11 +36,11 @@ void UpdatePlayScene(Program& p) {
         UpdateCreditItems(p);
         UpdateCreditDigits(p);
     } else if (phase == YearCleared || phase == YearClearedLate) {
-        RequestScene(p, SceneEnding);
+        RequestScene(p.core, SceneId::SceneEnding);
     }
 }
 
-void DrawPlayScene(Program& p) {
+void DrawPlayScene(PlayState& p) {
     if (GetYearPhase(p) != YearRunning) {
         return;
     }
@@ -55,7 +54,7 @@ void DrawPlayScene(Program& p) {
     DrawStatusBoard(p);
 }
 
-void LeavePlayScene(Program& p) {
+void LeavePlayScene(PlayState& p) {
     ResetTermClock(p);
     StopStageMusic(p);
 }

@@ -1,7 +1,6 @@
 #include "play/player_shots.h"
 
-#include "app/input.h"
-#include "app/program.h"
+#include "play/play_state.h"
 #include "play/play_field.h"
 #include "play/player.h"
 
@@ -13,21 +12,21 @@ constexpr int kShotPower = 10;
 
 }  // namespace
 
-void InitPlayerShots(Program& p) {
+void InitPlayerShots(PlayState& p) {
     PlayerShots& s = p.shots;
     for (PlayerShot& shot : s.PlayerShotPool) {
         shot = PlayerShot{};
     }
-    s.ShotImage = p.kit.LoadImage("イラスト/自機の弾/夏VER.png", 0);
-    s.ShotSound = p.kit.LoadSound("サウンド/ポコリナ/弱ショット(鉛筆).wav", 3, -1);
+    s.ShotImage = p.core.kit.LoadImage("イラスト/自機の弾/夏VER.png", 0);
+    s.ShotSound = p.core.kit.LoadSound("サウンド/ポコリナ/弱ショット(鉛筆).wav", 3, -1);
 }
 
-void UpdatePlayerShots(Program& p) {
+void UpdatePlayerShots(PlayState& p) {
     MovePlayerShots(p);
     FirePlayerShots(p);
 }
 
-void MovePlayerShots(Program& p) {
+void MovePlayerShots(PlayState& p) {
     for (PlayerShot& shot : p.shots.PlayerShotPool) {
         if (shot.active != 1) {
             continue;
@@ -40,20 +39,20 @@ void MovePlayerShots(Program& p) {
     }
 }
 
-void FirePlayerShots(Program& p) {
+void FirePlayerShots(PlayState& p) {
     PlayerShots& s = p.shots;
-    if (CheckStatePad(p, p.input.ButtonShot) <= 0) {
+    if (CheckStatePad(p.core, p.core.input.ButtonShot) <= 0) {
         s.FireCounter = 0;
         return;
     }
     s.FireCounter += 1;
     if (s.FireCounter % kFireInterval == 0) {
-        p.kit.PlaySound(s.ShotSound, kPlayOnce, 1);
+        p.core.kit.PlaySound(s.ShotSound, kPlayOnce, 1);
         SpawnPlayerShot(p);
     }
 }
 
-void SpawnPlayerShot(Program& p) {
+void SpawnPlayerShot(PlayState& p) {
     const int slot = FindFreeShot(p);
     if (slot == -1) {
         return;
@@ -67,7 +66,7 @@ void SpawnPlayerShot(Program& p) {
     shot.power = kShotPower;
 }
 
-int FindFreeShot(const Program& p) {
+int FindFreeShot(const PlayState& p) {
     for (int i = 0; i < kShotCapacity; i++) {
         if (p.shots.PlayerShotPool[i].active == 0) {
             return i;
@@ -76,13 +75,13 @@ int FindFreeShot(const Program& p) {
     return -1;
 }
 
-void DrawPlayerShots(Program& p) {
+void DrawPlayerShots(PlayState& p) {
     const PlayerShots& s = p.shots;
     for (const PlayerShot& shot : s.PlayerShotPool) {
         if (shot.active > 0) {
             const double cx = GetFieldLeft() + shot.x;
             const double cy = GetFieldTop() + shot.y;
-            p.kit.DrawImageRotatedF(static_cast<float>(cx), static_cast<float>(cy), 1.0, 0.0, s.ShotImage, 1,
+            p.core.kit.DrawImageRotatedF(static_cast<float>(cx), static_cast<float>(cy), 1.0, 0.0, s.ShotImage, 1,
                                     0);
         }
     }
@@ -92,26 +91,26 @@ int GetShotCapacity() {
     return kShotCapacity;
 }
 
-int GetShotActive(const Program& p, int shot) {
+int GetShotActive(const PlayState& p, int shot) {
     return p.shots.PlayerShotPool[shot].active;
 }
 
-void RemoveShot(Program& p, int shot) {
+void RemoveShot(PlayState& p, int shot) {
     p.shots.PlayerShotPool[shot].active = 0;
 }
 
-int GetShotX(const Program& p, int shot) {
+int GetShotX(const PlayState& p, int shot) {
     return static_cast<int>(p.shots.PlayerShotPool[shot].x);
 }
 
-int GetShotY(const Program& p, int shot) {
+int GetShotY(const PlayState& p, int shot) {
     return static_cast<int>(p.shots.PlayerShotPool[shot].y);
 }
 
-int GetShotAge(const Program& p, int shot) {
+int GetShotAge(const PlayState& p, int shot) {
     return p.shots.PlayerShotPool[shot].age;
 }
 
-int GetShotPower(const Program& p, int shot) {
+int GetShotPower(const PlayState& p, int shot) {
     return p.shots.PlayerShotPool[shot].power;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-struct Program;
+struct PlayState;
 
 struct PlayerShot {
     int active;
@@ -21,18 +21,18 @@ struct PlayerShots {
     int ShotSound = 0;
 };
 
-void InitPlayerShots(Program& p);
-void UpdatePlayerShots(Program& p);
-void MovePlayerShots(Program& p);
-void FirePlayerShots(Program& p);
-void SpawnPlayerShot(Program& p);
-int FindFreeShot(const Program& p);
-void DrawPlayerShots(Program& p);
+void InitPlayerShots(PlayState& p);
+void UpdatePlayerShots(PlayState& p);
+void MovePlayerShots(PlayState& p);
+void FirePlayerShots(PlayState& p);
+void SpawnPlayerShot(PlayState& p);
+int FindFreeShot(const PlayState& p);
+void DrawPlayerShots(PlayState& p);
 
 int GetShotCapacity();
-int GetShotActive(const Program& p, int shot);
-void RemoveShot(Program& p, int shot);
-int GetShotX(const Program& p, int shot);
-int GetShotY(const Program& p, int shot);
-int GetShotAge(const Program& p, int shot);
-int GetShotPower(const Program& p, int shot);
+int GetShotActive(const PlayState& p, int shot);
+void RemoveShot(PlayState& p, int shot);
+int GetShotX(const PlayState& p, int shot);
+int GetShotY(const PlayState& p, int shot);
+int GetShotAge(const PlayState& p, int shot);
+int GetShotPower(const PlayState& p, int shot);

@@ -1,6 +1,6 @@
 #pragma once
 
-struct Program;
+struct PlayState;
 
 struct Bullet {
     int active;
@@ -46,28 +46,28 @@ struct ShotGroups {
     int BulletAssetsPending = 1;
 };
 
-using ShotPattern = void (*)(Program& p, int group);
+using ShotPattern = void (*)(PlayState& p, int group);
 extern const ShotPattern ShotPatternTable[kShotPatterns];
 
-void InitShotGroups(Program& p);
-void StartShotGroup(Program& p, int slot);
-void UpdateShotGroups(Program& p);
-void DrawBullets(Program& p);
+void InitShotGroups(PlayState& p);
+void StartShotGroup(PlayState& p, int slot);
+void UpdateShotGroups(PlayState& p);
+void DrawBullets(PlayState& p);
 
-double AimAtPlayer(const Program& p, int group);
-int FindFreeBullet(const Program& p, int group);
+double AimAtPlayer(const PlayState& p, int group);
+int FindFreeBullet(const PlayState& p, int group);
 // Creates a bullet unless the group's owner is gone or the group is full. A nonzero
 // `spread` adds RandomSpread(spread) to the speed, drawn only when a bullet is made.
-void FireBullet(Program& p, int group, double angle, double speed, double spread);
-void MoveShotGroup(Program& p, int group);
-void PlayEnemySoundRequests(Program& p);
+void FireBullet(PlayState& p, int group, double angle, double speed, double spread);
+void MoveShotGroup(PlayState& p, int group);
+void PlayEnemySoundRequests(PlayState& p);
 
 int GetShotGroupCapacity();
-int GetShotGroupState(const Program& p, int group);
-int GetBulletActive(const Program& p, int group, int bullet);
-int GetBulletAge(const Program& p, int group, int bullet);
-double GetBulletX(const Program& p, int group, int bullet);
-double GetBulletY(const Program& p, int group, int bullet);
+int GetShotGroupState(const PlayState& p, int group);
+int GetBulletActive(const PlayState& p, int group, int bullet);
+int GetBulletAge(const PlayState& p, int group, int bullet);
+double GetBulletX(const PlayState& p, int group, int bullet);
+double GetBulletY(const PlayState& p, int group, int bullet);
 // One past the highest bullet number that has flown since the group opened.
-int GetBulletTop(const Program& p, int group);
-void RemoveBullet(Program& p, int group, int bullet);
+int GetBulletTop(const PlayState& p, int group);
+void RemoveBullet(PlayState& p, int group, int bullet);

@@ -1,23 +1,23 @@
 #include "play/stage_music.h"
 
-#include "app/program.h"
+#include "play/play_state.h"
 
-void LoadStageMusic(Program& p) {
-    p.music.StageTrack = p.kit.LoadSound("サウンド/ステージ/１面　道中（ぽむりん）.mp3", 3, -1);
+void LoadStageMusic(PlayState& p) {
+    p.music.StageTrack = p.core.kit.LoadSound("サウンド/ステージ/１面　道中（ぽむりん）.mp3", 3, -1);
     p.music.StageTrackStarted = 0;
 }
 
-void StartStageMusic(Program& p) {
+void StartStageMusic(PlayState& p) {
     StageMusic& m = p.music;
     if (m.StageTrackStarted != 0) {
         return;
     }
-    p.kit.PlaySound(m.StageTrack, kPlayLoop, 1);
+    p.core.kit.PlaySound(m.StageTrack, kPlayLoop, 1);
     m.StageTrackStarted = 2;
 }
 
-void StopStageMusic(Program& p) {
+void StopStageMusic(PlayState& p) {
     if (p.music.StageTrackStarted == 2) {
-        p.kit.StopSound(p.music.StageTrack);
+        p.core.kit.StopSound(p.music.StageTrack);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-struct Program;
+struct PlayState;
 
 // The stage track: loaded at start-up, heard only in the first game of a run.
 struct StageMusic {
@@ -8,6 +8,6 @@ struct StageMusic {
     int StageTrackStarted = 0;  // 0 not started yet in this run, 2 started
 };
 
-void LoadStageMusic(Program& p);
-void StartStageMusic(Program& p);
-void StopStageMusic(Program& p);
+void LoadStageMusic(PlayState& p);
+void StartStageMusic(PlayState& p);
+void StopStageMusic(PlayState& p);

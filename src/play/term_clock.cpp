@@ -1,7 +1,6 @@
 #include "play/term_clock.h"
 
-#include "app/program.h"
-#include "app/scene_manager.h"
+#include "play/play_state.h"
 #include "play/credit_counter.h"
 
 namespace {
@@ -20,13 +19,13 @@ constexpr int kSpans = 4;
 
 }  // namespace
 
-void InitTermClock(Program& p) {
+void InitTermClock(PlayState& p) {
     p.clock.FrameCount = 1;
     p.clock.YearPhase = YearRunning;
     p.clock.MonthIndex = 4;
 }
 
-void TickTermClock(Program& p) {
+void TickTermClock(PlayState& p) {
     TermClock& c = p.clock;
     if (c.YearPhase == YearRunning) {
         c.FrameCount += 1;
@@ -37,7 +36,7 @@ void TickTermClock(Program& p) {
         ClearCreditCount(p);
     }
     if (c.FrameCount == kFramesPerYear && GetCreditCount(p) < kCreditsToClear) {
-        RequestScene(p, SceneGameOver);
+        RequestScene(p.core, SceneId::SceneGameOver);
     }
     if (c.FrameCount > 7202 && c.FrameCount < 14400 && GetCreditCount(p) == kCreditsToClear) {
         c.FrameCount = 14401;
@@ -56,19 +55,19 @@ void TickTermClock(Program& p) {
     }
 }
 
-void ResetTermClock(Program& p) {
+void ResetTermClock(PlayState& p) {
     p.clock.FrameCount = 1;
     p.clock.YearPhase = YearRunning;
 }
 
-int GetFrameCount(const Program& p) {
+int GetFrameCount(const PlayState& p) {
     return p.clock.FrameCount;
 }
 
-int GetYearPhase(const Program& p) {
+int GetYearPhase(const PlayState& p) {
     return p.clock.YearPhase;
 }
 
-int GetMonthIndex(const Program& p) {
+int GetMonthIndex(const PlayState& p) {
     return p.clock.MonthIndex;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-struct Program;
+struct PlayState;
 
 enum YearPhaseValue : int {
     YearRunning = 1,
@@ -18,9 +18,9 @@ struct TermClock {
     int MonthIndex = 0;  // 4 (April) .. 12, 1 .. 3 (March); 99 in the year-end frame
 };
 
-void InitTermClock(Program& p);
-void TickTermClock(Program& p);
-void ResetTermClock(Program& p);
-int GetFrameCount(const Program& p);
-int GetYearPhase(const Program& p);
-int GetMonthIndex(const Program& p);
+void InitTermClock(PlayState& p);
+void TickTermClock(PlayState& p);
+void ResetTermClock(PlayState& p);
+int GetFrameCount(const PlayState& p);
+int GetYearPhase(const PlayState& p);
+int GetMonthIndex(const PlayState& p);

@@ -1,6 +1,6 @@
 #pragma once
 
-struct Program;
+struct Core;
 
 struct TitleScreen {
     int TitleLoaded = 0;
@@ -9,7 +9,7 @@ struct TitleScreen {
     int TitleMusicState = 0;  // 0 until the title music has been started in this run, then 2
 };
 
-void EnterTitleScene(Program& p);
-void UpdateTitleScene(Program& p);
-void DrawTitleScene(Program& p);
-void LeaveTitleScene(Program& p);
+void EnterTitleScene(Core& core, TitleScreen& t);
+void UpdateTitleScene(Core& core, TitleScreen& t);
+void DrawTitleScene(Core& core, TitleScreen& t);
+void LeaveTitleScene(Core& core, TitleScreen& t);

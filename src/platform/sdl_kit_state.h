@@ -1,0 +1,113 @@
+#pragma once
+
+// What the SDL kit holds between its calls, shared by the files that make up
+// the kit: sdl_kit.cpp (start-up and shutdown), sdl_kit_window.cpp (the window,
+// its events and presenting), sdl_kit_pace.cpp (60 frames a second),
+// sdl_kit_images.cpp, sdl_kit_text.cpp, sdl_kit_sound.cpp and sdl_kit_input.cpp.
+// Only those files include it.
+
+#include "platform/sdl_input.h"
+#include "platform/sdl_kit.h"
+#include "platform/sdl_letterbox.h"
+#include "platform/sdl_raster.h"
+#include "platform/sdl_sound.h"
+#include "platform/sdl_text.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// Handles of each kind live in their own range, so that a handle of one kind
+// (or a stray 0) never names an object of another.
+constexpr int kImageHandleBase = 0x100000;
+constexpr int kFontHandleBase = 0x200000;
+constexpr int kSoundHandleBase = 0x300000;
+constexpr int kHandleRange = 0x100000;
+
+constexpr uint32_t kBlackPixel = 0xFF000000u;
+
+struct KitImage {
+    RasterPicture picture;
+    RasterTurns turns[2];  // nearest and bilinear, made on first use
+};
+
+struct KitFont {
+    TextFont text;
+};
+
+struct SdlKitState {
+    SdlKitOptions options;
+    std::string title = "ポルカトン！！";
+    bool ready = false;
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* frameTexture = nullptr;
+    std::string rendererName;
+    std::vector<uint32_t> frame;
+    bool fullscreen = false;  // the window covers its screen (desktop fullscreen)
+    int windowScale = 1;      // the window's size, out of fullscreen, in frames
+    PictureFit shown{};       // where the last frame went in the window
+
+    // Window state.
+    bool closed = false;
+    bool focused = false;
+    bool everFocused = false;
+    bool minimized = false;
+
+    // Pace: frame n is due at paceStart + n / 60 s of the high-resolution counter.
+    bool retrace = false;
+    uint64_t counterFrequency = 1;
+    uint64_t paceStart = 0;
+    uint64_t paceFrames = 0;
+    uint64_t retraceCheckStart = 0;
+    uint64_t retraceFrames = 0;
+    double sleepOverrun = 0;  // how late sleeps wake up, in counter ticks (decaying maximum)
+
+    PadSlot pad;
+    bool padReady = false;
+
+    std::vector<KitImage> images;
+    size_t turnedWords = 0;
+    int drawFilter = kFilterNearest;
+
+    bool ttfReady = false;
+    std::vector<KitFont> fonts;
+    std::unordered_map<std::string, FontFile> fontFiles;
+    std::unordered_map<std::string, RasterPicture> textCache;
+
+    TextFont logFont;
+    bool logFontTried = false;
+    std::string logLine;                     // the line still being written
+    std::vector<RasterPicture> logPictures;  // the newest finished lines
+    RasterPicture logLinePicture;
+
+    SoundDevice sound;
+
+    std::mt19937 random;
+};
+
+// The frame in memory that every draw goes to.
+RasterTarget FrameTarget(SdlKitState& s);
+
+// One line on stderr for each file the game cannot use; the game goes on without it.
+void ReportUnusableFile(const char* kind, const char* path, const char* reason);
+
+// The window (sdl_kit_window.cpp).
+SDL_Renderer* CreateFrameRenderer(SDL_Window* window);
+bool CreateFrameTexture(SdlKitState& s);
+bool SetFullscreen(SdlKitState& s, bool on);
+int WindowScale(int asked);
+
+// The pace (sdl_kit_pace.cpp).
+void ChooseRetrace(SdlKitState& s);
+void RestartPace(SdlKitState& s);
+void CheckRetrace(SdlKitState& s);
+void WaitForFrame(SdlKitState& s);
+
+// The on-screen log (sdl_kit_text.cpp), drawn over the finished frame.
+void DrawLog(SdlKitState& s);
