@@ -10,6 +10,7 @@
 #include "main/game_options.h"
 #include "platform/replay_kit.h"
 #include "platform/sdl_kit.h"
+#include "platform/sdl_messages.h"
 #include "platform/stop_signals.h"
 #include "replay/replay_file.h"
 
@@ -22,13 +23,23 @@ uint64_t SeedFromClock() {
     return static_cast<uint64_t>(wall) ^ (static_cast<uint64_t>(steady) << 17);
 }
 
+// Says why the game ends before it starts: on stderr and, where the player has no
+// stderr to read, in a message box.
+int Refuse(const std::string& message, int code) {
+    std::fprintf(stderr, "porukaton: %s\n", message.c_str());
+    ShowEndingMessage(message);
+    return code;
+}
+
 }  // namespace
 
 int RunGame(int argc, char** argv) {
+    SendMessagesToLog();
     GameOptions options;
     std::string error;
     if (!ParseGameOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "porukaton: %s\n%s", error.c_str(), kGameUsage);
+        ShowEndingMessage(error);
         return 2;
     }
     if (options.help) {
@@ -44,14 +55,12 @@ int RunGame(int argc, char** argv) {
     const bool recording = !options.recordPath.empty();
     ReplayTarget target;
     if (!options.replayPath.empty() && !LoadReplayFile(options.replayPath, replay, error)) {
-        std::fprintf(stderr, "porukaton: %s\n", error.c_str());
-        return 2;
+        return Refuse(error, 2);
     }
     if (recording) {
         replay.seed = SeedFromClock();
         if (!ClaimReplayTarget(options.recordPath, options.force, replay, target, error)) {
-            std::fprintf(stderr, "porukaton: %s\n", error.c_str());
-            return 2;
+            return Refuse(error, 2);
         }
         // A kill or a closed terminal ends the run as closing the window does: the replay is saved.
         CatchStopSignals();
@@ -77,6 +86,9 @@ int RunGame(int argc, char** argv) {
     } else if (recording && !SaveReplaySnapshot(target, replay)) {
         std::fprintf(stderr, "porukaton: %s\n", target.error.c_str());
         code = code == 0 ? 1 : code;
+    }
+    if (code != 0) {
+        ShowEndingMessage("The game could not go on.");  // the kit has said why
     }
     return code;
 }

@@ -1,0 +1,198 @@
+// What the player sees when the machine lets the game down: a frame that cannot be
+// shown ends the run with exit code 1 and a message (closing the window stays 0), and
+// asset files that are not ordinary files of a sane size (a pipe, an endless device,
+// a picture that asks for gigabytes) are left out at once with one line each, in the
+// real kit and the headless kit alike.
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/program.h"
+#include "platform/headless_kit.h"
+#include "platform/sdl_kit.h"
+#include "replay/replay_file.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The headless kit, but presenting or clearing fails from pass `failAt` on, or the
+// window is closed then.
+class FailingKit final : public Kit {
+public:
+    enum class Failure { Present, Clear, Close };
+    FailingKit(Failure what, int at) : inner(1, ""), failure(what), failAt(at) {}
+
+    int FlipScreen() override { return Failing(Failure::Present) ? -1 : inner.FlipScreen(); }
+    int ProcessMessages() override {
+        passes += 1;
+        return Failing(Failure::Close) ? -1 : inner.ProcessMessages();
+    }
+    int ClearScreen() override { return Failing(Failure::Clear) ? -1 : inner.ClearScreen(); }
+
+    int SetLogFileEnabled(int enabled) override { return inner.SetLogFileEnabled(enabled); }
+    int SetWindowTitle(const char* title) override { return inner.SetWindowTitle(title); }
+    int SetWindowedMode(int windowed) override { return inner.SetWindowedMode(windowed); }
+    int InitKit() override { return inner.InitKit(); }
+    int SetDrawTarget(int target) override { return inner.SetDrawTarget(target); }
+    int EndKit() override { return inner.EndKit(); }
+    int ReadAllKeys(char keys[256]) override { return inner.ReadAllKeys(keys); }
+    int ReadPadButtons(int inputType) override { return inner.ReadPadButtons(inputType); }
+    int LogText(const char* text) override { return inner.LogText(text); }
+    int LoadImage(const char* path, int flag) override { return inner.LoadImage(path, flag); }
+    int LoadImageGrid(const char* path, int count, int across, int down, int width, int height, int* handles,
+                      int flag) override {
+        return inner.LoadImageGrid(path, count, across, down, width, height, handles, flag);
+    }
+    int DrawImage(int x, int y, int image, int transparent) override {
+        return inner.DrawImage(x, y, image, transparent);
+    }
+    int DrawImageRotatedF(float cx, float cy, double scale, double angle, int image, int transparent,
+                          int mirror) override {
+        return inner.DrawImageRotatedF(cx, cy, scale, angle, image, transparent, mirror);
+    }
+    int SetDrawFilter(int mode) override { return inner.SetDrawFilter(mode); }
+    int CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet, int edgeSize,
+                           int italic, int handle) override {
+        return inner.CreateFontToHandle(face, size, thickness, fontType, charSet, edgeSize, italic, handle);
+    }
+    unsigned MakeColor(int red, int green, int blue) override { return inner.MakeColor(red, green, blue); }
+    int DrawTextWithFont(int x, int y, const char* text, unsigned color, int font, unsigned edgeColor,
+                         int vertical) override {
+        return inner.DrawTextWithFont(x, y, text, color, font, edgeColor, vertical);
+    }
+    int LoadSound(const char* path, int buffers, int shared) override {
+        return inner.LoadSound(path, buffers, shared);
+    }
+    int PlaySound(int sound, int playType, int fromStart) override {
+        return inner.PlaySound(sound, playType, fromStart);
+    }
+    int StopSound(int sound) override { return inner.StopSound(sound); }
+    int RandomInt(int max) override { return inner.RandomInt(max); }
+
+    int passes = 0;
+
+private:
+    bool Failing(Failure what) const { return failure == what && passes >= failAt; }
+
+    HeadlessKit inner;
+    Failure failure;
+    int failAt;
+};
+
+TEST(KitFailures, AFrameThatCannotBeShownOrClearedEndsTheRunWithOne) {
+    struct Case {
+        const char* name;
+        FailingKit::Failure failure;
+        int code;
+    };
+    const Case cases[] = {
+        {"present", FailingKit::Failure::Present, 1},
+        {"clear", FailingKit::Failure::Clear, 1},
+        {"window closed", FailingKit::Failure::Close, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FailingKit kit(c.failure, 30);
+        const auto program = std::make_unique<Program>(kit);
+        EXPECT_EQ(RunProgram(*program), c.code);
+        EXPECT_GE(kit.passes, 30);
+        EXPECT_LE(kit.passes, 31);
+    }
+}
+
+TEST(KitFailures, TheRealKitSaysWhyAFrameCannotBeShown) {
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    SdlKit kit;
+    testing::internal::CaptureStderr();
+    EXPECT_NE(kit.InitKit(), 0);
+    EXPECT_NE(kit.FlipScreen(), 0);
+    EXPECT_NE(kit.ClearScreen(), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_NE(said.find("porukaton: cannot show the frame (the game window is not open); the game ends\n"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("porukaton: cannot clear the frame (the game window is not open); the game ends\n"),
+              std::string::npos)
+        << said;
+}
+
+// The first bytes of a PNG file that asks for a picture of the given size.
+std::string PngAsking(uint32_t width, uint32_t height) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (const uint32_t v : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes += static_cast<char>((v >> shift) & 0xff);
+        }
+    }
+    return bytes + std::string("\x08\x06\0\0\0", 5) + std::string(2 << 20, '\0');
+}
+
+// Every file of the pack is a stand-in, and three are hostile.
+class HostileAssets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::ofstream(In(kTitlePicture), std::ios::binary | std::ios::trunc) << PngAsking(23171, 23171);
+        fs::remove(In(kTitleMusic));
+        ASSERT_EQ(mkfifo(In(kTitleMusic).c_str(), 0600), 0);
+        fs::remove(In(kConfirmSound));
+        fs::create_symlink("/dev/zero", In(kConfirmSound));
+    }
+    std::string In(const std::string& name) const { return assets.Path() + "/" + name; }
+
+    AssetFolder assets;
+};
+
+TEST_F(HostileAssets, TheHeadlessKitRefusesThemAtOnce) {
+    HeadlessKit kit(1, assets.Path());
+    EXPECT_EQ(kit.LoadSound(kTitleMusic.c_str(), 3, -1), kFailureHandle);
+    EXPECT_EQ(kit.LoadSound(kConfirmSound.c_str(), 3, -1), kFailureHandle);
+    EXPECT_NE(kit.LoadSound(kCancelSound.c_str(), 3, -1), kFailureHandle);
+    // It decodes nothing: a picture's header is the real kit's business.
+    EXPECT_NE(kit.LoadImage(kTitlePicture.c_str(), 0), kFailureHandle);
+}
+
+TEST_F(HostileAssets, TheRealGameLeavesThemOutAtOnceAndWithoutGigabytes) {
+    // X on the title in pass 3 ends the game.
+    Replay quits;
+    quits.seed = 1;
+    for (const ReplayFrame f : {ReplayFrame{0, 0}, ReplayFrame{0, 0}, ReplayFrame{kReplayCancel, 0}}) {
+        AppendReplayFrame(quits, f);
+    }
+    std::ofstream(In("quits.replay"), std::ios::binary) << WriteReplay(quits);
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string memory = "";  // the sanitizer's shadow memory needs the whole address space
+#else
+    const std::string memory = "ulimit -v 1500000 && ";  // 1.5 GB for the whole process
+#endif
+    const CommandOutcome r = RunCaptured("cd '" + assets.Path() + "' && " + memory +
+                                             "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 30 '" +
+                                             PORUKATON_GAME_PATH + "' --replay quits.replay",
+                                         assets.Path());
+    EXPECT_EQ(r.code, 0) << r.err;
+    const char* const lines[] = {
+        "porukaton: cannot use the picture 'イラスト/タイトル画面/背景.png' (a picture of 23171 x 23171 "
+        "pixels, "
+        "larger than the game takes); it is left out\n",
+        "porukaton: cannot use the sound 'サウンド/タイトル/OP 用　改　ミカリオ  kari.mp3' (it is not a "
+        "regular "
+        "file); it is left out\n",
+        "porukaton: cannot use the sound 'サウンド/メニュー画面/決定音.WAV' (it is not a regular file); it "
+        "is "
+        "left out\n",
+    };
+    for (const char* line : lines) {
+        EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
