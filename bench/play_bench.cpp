@@ -22,7 +22,7 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 // below them, the bullets fill the rest of the field away from the player, and the items
 // lie out of the player's reach.
 void BuildWorstCase(PlayRig& rig) {
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     LoadSharedResources(p.core);  // the status board's font
     SetButtonMap(p.core);
     rig.PutPlayer(192, 336);
@@ -47,22 +47,22 @@ void BuildWorstCase(PlayRig& rig) {
         }
     }
     for (int item = 0; item < kItemCapacity; item++) {
-        SpawnCreditItem(p.play, 10.0 + item * 12.0, 230.0);
-        p.play.items.CreditItemPool[item].fallSpeed = 0.0;
+        SpawnCreditItem(p, 10.0 + item * 12.0, 230.0);
+        p.items.CreditItemPool[item].fallSpeed = 0.0;
     }
 }
 
-int LiveEnemyCount(const Program& p) {
+int LiveEnemyCount(const PlayState& p) {
     int n = 0;
-    for (const Enemy& e : p.play.enemies.EnemyPool) {
+    for (const Enemy& e : p.enemies.EnemyPool) {
         n += e.active;
     }
     return n;
 }
 
-int LiveBulletCount(const Program& p) {
+int LiveBulletCount(const PlayState& p) {
     int n = 0;
-    for (const ShotGroup& g : p.play.groups.ShotGroupPool) {
+    for (const ShotGroup& g : p.groups.ShotGroupPool) {
         for (const Bullet& b : g.bullets) {
             n += g.state != 0 ? b.active : 0;
         }
@@ -70,32 +70,32 @@ int LiveBulletCount(const Program& p) {
     return n;
 }
 
-int LiveShotCount(const Program& p) {
+int LiveShotCount(const PlayState& p) {
     int n = 0;
-    for (const PlayerShot& s : p.play.shots.PlayerShotPool) {
+    for (const PlayerShot& s : p.shots.PlayerShotPool) {
         n += s.active;
     }
     return n;
 }
 
-int LiveItemCount(const Program& p) {
+int LiveItemCount(const PlayState& p) {
     int n = 0;
-    for (const CreditItem& i : p.play.items.CreditItemPool) {
+    for (const CreditItem& i : p.items.CreditItemPool) {
         n += i.active;
     }
     return n;
 }
 
-bool StillWorstCase(const Program& p) {
+bool StillWorstCase(const PlayState& p) {
     return LiveEnemyCount(p) == kEnemyCapacity &&
            LiveBulletCount(p) == kShotGroupCapacity * kBulletsPerGroup && LiveShotCount(p) == kShotCapacity &&
-           LiveItemCount(p) == kItemCapacity && GetHitState(p.play) == HitNone;
+           LiveItemCount(p) == kItemCapacity && GetHitState(p) == HitNone;
 }
 
 void BM_PlayFrameWorstCase(benchmark::State& state) {
     PlayRig rig;
     BuildWorstCase(rig);
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     if (!StillWorstCase(p)) {
         state.SkipWithError("the worst case could not be built");
         return;
@@ -103,8 +103,8 @@ void BM_PlayFrameWorstCase(benchmark::State& state) {
     size_t draws = 0;
     for (auto _ : state) {
         rig.kit.FlipScreen();
-        UpdatePlayScene(p.play);
-        DrawPlayScene(p.play);
+        UpdatePlayScene(p);
+        DrawPlayScene(p);
         draws = rig.kit.draws.size();
         benchmark::DoNotOptimize(draws);
     }
@@ -122,9 +122,9 @@ void BM_PlayFrameWorstCase(benchmark::State& state) {
 void BM_PlayUpdateWorstCase(benchmark::State& state) {
     PlayRig rig;
     BuildWorstCase(rig);
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     for (auto _ : state) {
-        UpdatePlayScene(p.play);
+        UpdatePlayScene(p);
     }
     if (!StillWorstCase(p)) {
         state.SkipWithError("the state left the worst case during the run");
@@ -134,11 +134,11 @@ void BM_PlayUpdateWorstCase(benchmark::State& state) {
 void BM_PlayDrawWorstCase(benchmark::State& state) {
     PlayRig rig;
     BuildWorstCase(rig);
-    Program& p = rig.p;
-    UpdatePlayScene(p.play);
+    PlayState& p = rig.p;
+    UpdatePlayScene(p);
     for (auto _ : state) {
         rig.kit.FlipScreen();
-        DrawPlayScene(p.play);
+        DrawPlayScene(p);
     }
     state.counters["draws"] = static_cast<double>(rig.kit.draws.size());
 }

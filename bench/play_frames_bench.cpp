@@ -33,7 +33,8 @@
 
 #include "app/main_loop.h"
 #include "app/program.h"
-#include "platform/replay_kit.h"
+#include "app/scene_manager.h"
+#include "replay/replay_kit.h"
 #include "platform/sdl_kit.h"
 #include "replay/replay_file.h"
 #include "sim/autoplayer.h"

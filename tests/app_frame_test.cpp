@@ -29,7 +29,7 @@ std::string Stop(const std::string& path) {
 }
 
 // Passes with nothing held until `scene` is current; false if it never comes.
-bool PassUntilScene(GameHarness& h, int scene, int limit = 8000) {
+bool PassUntilScene(GameHarness& h, SceneId scene, int limit = 8000) {
     for (int i = 0; i < limit && h.running; i++) {
         if (h.p.core.scenes.CurrentScene == scene) {
             return true;
@@ -111,7 +111,7 @@ TEST(TitleButtons, PressesOnTheTitle) {
         bool confirm;
         bool cancel;
         bool exits;
-        int nextScene;  // current scene after one more pass (when the loop goes on)
+        SceneId nextScene;  // current scene after one more pass (when the loop goes on)
     };
     const Case cases[] = {
         {"nothing", {}, 0, false, false, false, SceneId::SceneTitle},
@@ -268,7 +268,7 @@ TEST(Shutdown, LeavesTheSceneThatIsCurrent) {
     struct Case {
         const char* name;
         std::function<void(GameHarness&)> reach;
-        int scene;
+        SceneId scene;
         Strings sounds;  // of the closing pass, shutdown included
     };
     const Case cases[] = {

@@ -147,7 +147,7 @@ TEST_F(PlayModules, TheYearClearsTimesOutOrRunsOnByTheCountAtEachTick) {
         int frame;
         int month;
         int creditsAfter;
-        int pending;
+        SceneId pending;
         int clearedAt;  // the frame whose tick cleared the year; 0 if none
     };
     const Case cases[] = {

@@ -8,7 +8,7 @@
 #include "app/main_loop.h"
 #include "app/program.h"
 #include "main/game_options.h"
-#include "platform/replay_kit.h"
+#include "replay/replay_kit.h"
 #include "platform/sdl_kit.h"
 #include "platform/sdl_messages.h"
 #include "platform/stop_signals.h"

@@ -1,4 +1,4 @@
-#include "platform/replay_kit.h"
+#include "replay/replay_kit.h"
 
 #include <cstdio>
 
