@@ -48,7 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     Check(script, 1);
-    for (const ScriptLine& line : script.lines) {
+    // The edges of the first lines: enough to meet every kind of overlap, few enough to stay quick.
+    for (size_t i = 0; i < script.lines.size() && i < 64; i++) {
+        const ScriptLine& line = script.lines[i];
         Check(script, line.from);
         Check(script, line.to);
         Check(script, line.to + 1);

@@ -32,6 +32,6 @@ for entry in "${harnesses[@]}"; do
     echo "fuzz: $name failed; the input is in $build/crashes" >&2
     exit 1
   }
-  grep -E "^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb)" "$build/$name.log" || true
+  grep -E "^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::peak_rss_mb)" "$build/$name.log" || true
   echo "crashes: 0"
 done

@@ -231,10 +231,15 @@ TEST_F(RecordingPrograms, AKilledGameLeavesAValidReplayOfItsRunSoFar) {
     EXPECT_EQ(killed.code, 128 + 9);
     const Replay replay = Load("killed.replay");
     EXPECT_GT(replay.passes, 0);
-    // SIGHUP (the terminal closed) ends it as closing the window does.
-    const CommandOutcome hung = RunSignalled(Game("--record hup.replay"), "HUP", 2.0);
-    EXPECT_EQ(hung.code, 0) << hung.err;
-    EXPECT_GT(Load("hup.replay").passes, 0);
+    // SIGHUP (the terminal closed) and SIGTERM end it as closing the window does. (SIGINT
+    // too, from a terminal; a job started in the background by a shell ignores it.)
+    for (const char* signal : {"HUP", "TERM"}) {
+        SCOPED_TRACE(signal);
+        const std::string name = std::string(signal) + ".replay";
+        const CommandOutcome stopped = RunSignalled(Game("--record " + name), signal, 2.0);
+        EXPECT_EQ(stopped.code, 0) << stopped.err;
+        EXPECT_GT(Load(name).passes, 0);
+    }
 }
 
 // ---- What the runner reads ------------------------------------------------------------

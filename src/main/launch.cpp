@@ -8,11 +8,11 @@
 #include "app/main_loop.h"
 #include "app/program.h"
 #include "main/game_options.h"
-#include "replay/replay_kit.h"
 #include "platform/sdl_kit.h"
 #include "platform/sdl_messages.h"
 #include "platform/stop_signals.h"
 #include "replay/replay_file.h"
+#include "replay/replay_kit.h"
 
 namespace {
 
@@ -62,8 +62,9 @@ int RunGame(int argc, char** argv) {
         if (!ClaimReplayTarget(options.recordPath, options.force, replay, target, error)) {
             return Refuse(error, 2);
         }
-        // A kill or a closed terminal ends the run as closing the window does: the replay is saved.
-        CatchStopSignals();
+        // A closed terminal (SIGHUP) ends the run as SIGINT and SIGTERM do, which SDL turns
+        // into the window being closed: the replay is saved.
+        TreatHangUpAsTerminate();
     }
 
     SdlKitOptions look;

@@ -10,6 +10,10 @@ extern "C" void NoteStopSignal(int signal) {
     caught = signal;
 }
 
+extern "C" void RaiseTerminate(int) {
+    std::raise(SIGTERM);
+}
+
 }  // namespace
 
 void CatchStopSignals() {
@@ -22,4 +26,10 @@ void CatchStopSignals() {
 
 int StopSignal() {
     return caught;
+}
+
+void TreatHangUpAsTerminate() {
+#ifdef SIGHUP
+    std::signal(SIGHUP, RaiseTerminate);
+#endif
 }

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/stop_signals.h"
-
 ReplayKit::ReplayKit(Kit& innerKit, Replay& replayToUse, Mode kitMode, ReplayTarget* saveTo)
     : inner(innerKit), replay(replayToUse), mode(kitMode), saveTarget(saveTo), random(replayToUse.seed) {}
 
@@ -42,9 +40,6 @@ int ReplayKit::ProcessMessages() {
     }
     // The recorded run ended here: by its window being closed, or this pass is past its end.
     if (mode == Mode::Play && cursor.pass >= replay.passes) {
-        return -1;
-    }
-    if (mode == Mode::Record && StopSignal() != 0) {
         return -1;
     }
     return 0;

@@ -12,9 +12,8 @@
 //     instead; once they are used up, ProcessMessages reports the window closed.
 //     Closing the real window still ends the run at any time.
 // While recording into a file, the file is kept up to date with a snapshot of the
-// replay every few seconds, and a stop signal (platform/stop_signals.h) ends the run
-// as closing the window does. At kReplayMaxPasses the recording stops with a message
-// and keeps what it has; the run goes on.
+// replay every few seconds. At kReplayMaxPasses the recording stops with a message and
+// keeps what it has; the run goes on.
 
 #include "platform/kit.h"
 #include "platform/portable_random.h"
