@@ -161,14 +161,18 @@ TEST_F(HostileAssets, TheHeadlessKitRefusesThemAtOnce) {
     EXPECT_NE(kit.LoadImage(kTitlePicture.c_str(), 0), kFailureHandle);
 }
 
-TEST_F(HostileAssets, TheRealGameLeavesThemOutAtOnceAndWithoutGigabytes) {
-    // X on the title in pass 3 ends the game.
+// A replay in which X on the title in pass 3 ends the game.
+void WriteQuittingReplay(const std::string& path) {
     Replay quits;
     quits.seed = 1;
     for (const ReplayFrame f : {ReplayFrame{0, 0}, ReplayFrame{0, 0}, ReplayFrame{kReplayCancel, 0}}) {
         AppendReplayFrame(quits, f);
     }
-    std::ofstream(In("quits.replay"), std::ios::binary) << WriteReplay(quits);
+    std::ofstream(path, std::ios::binary) << WriteReplay(quits);
+}
+
+TEST_F(HostileAssets, TheRealGameLeavesThemOutAtOnceAndWithoutGigabytes) {
+    WriteQuittingReplay(In("quits.replay"));
 #if defined(__SANITIZE_ADDRESS__)
     const std::string memory = "";  // the sanitizer's shadow memory needs the whole address space
 #else
@@ -193,6 +197,27 @@ TEST_F(HostileAssets, TheRealGameLeavesThemOutAtOnceAndWithoutGigabytes) {
     for (const char* line : lines) {
         EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
     }
+}
+
+TEST(MissingFont, WithNoJapaneseFontTheGameSaysWhatToInstall) {
+    AssetFolder folder;
+    WriteQuittingReplay(folder.Path() + "/quits.replay");
+    // A font configuration that lists no fonts at all.
+    std::ofstream(folder.Path() + "/fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>"
+                                                 << folder.Path() << "/cache</cachedir></fontconfig>\n";
+    const CommandOutcome r =
+        RunCaptured("cd '" + folder.Path() + "' && FONTCONFIG_FILE='" + folder.Path() +
+                        "/fonts.conf' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 30 '" +
+                        PORUKATON_GAME_PATH + "' --replay quits.replay",
+                    folder.Path());
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::string line =
+        "porukaton: no installed font has Japanese characters, so the game's words show as boxes; install "
+        "one "
+        "(on Debian: sudo apt install fonts-vlgothic)\n";
+    const size_t first = r.err.find(line);
+    EXPECT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(line, first + 1), std::string::npos) << "said more than once: " << r.err;
 }
 
 }  // namespace
