@@ -122,7 +122,8 @@ TEST(EnemySpawner, ReenteringPlayEmptiesThePoolAndRewindsTheSchedule) {
     rig.PutEnemy(3, 100.0, 100.0);
     p.enemies.SpawnFrame = 500;
     const size_t loads = rig.kit.loads.size();
-    InitEnemies(p);
+    ResetEnemies(p);
+    LoadEnemySheets(p);
     EXPECT_EQ(LiveEnemies(p), 0);
     EXPECT_EQ(p.enemies.SpawnFrame, 1);
     int sheetLoads = 0;

@@ -113,7 +113,7 @@ const std::map<int, int>& MonthStarts() {
 }
 
 TEST_F(PlayModules, MonthScheduleRunsFourTimesThenStaysAtYearEnd) {
-    InitTermClock(p.play);
+    StartTermClock(p.play);
     AddCredits(p, 49);  // above 48: the year neither clears nor times out
     int month = 4;
     int wrong = 0;
@@ -154,20 +154,21 @@ TEST_F(PlayModules, TheYearClearsTimesOutOrRunsOnByTheCountAtEachTick) {
         {"48 at the first tick", 1, 48, 10, YearCleared, 7201, 4, 0, SceneId::SceneNone, 2},
         {"48 in the middle of the year", 3000, 48, 3100, YearCleared, 7201, 4, 0, SceneId::SceneNone, 3001},
         {"48 first seen at 7199", 7198, 48, 7300, YearCleared, 7201, 4, 0, SceneId::SceneNone, 7199},
-        {"48 first seen at 7200 clears late at 7203", 7199, 48, 7300, YearClearedLate, 14401, 4, 0, SceneId::SceneNone,
-         7203},
+        {"48 first seen at 7200 clears late at 7203", 7199, 48, 7300, YearClearedLate, 14401, 4, 0,
+         SceneId::SceneNone, 7203},
         {"47 at the year end times out", 100, 47, 7199, YearRunning, 7200, 99, 47, SceneId::SceneGameOver, 0},
         {"0 at the year end times out", 1, 0, 7199, YearRunning, 7200, 99, 0, SceneId::SceneGameOver, 0},
         {"49 never ends the year", 100, 49, 28799, YearRunning, 28800, 99, 49, SceneId::SceneNone, 0},
-        {"48 at 7200 is neither a clear nor a time-out", 7199, 48, 7199, YearRunning, 7200, 99, 48, SceneId::SceneNone,
-         0},
-        {"48 through 7202 is not yet a late clear", 7199, 48, 7201, YearRunning, 7202, 4, 48, SceneId::SceneNone, 0},
+        {"48 at 7200 is neither a clear nor a time-out", 7199, 48, 7199, YearRunning, 7200, 99, 48,
+         SceneId::SceneNone, 0},
+        {"48 through 7202 is not yet a late clear", 7199, 48, 7201, YearRunning, 7202, 4, 48,
+         SceneId::SceneNone, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetCreditCount(p.play);
         p.core.scenes.PendingScene = SceneId::SceneNone;
-        InitTermClock(p.play);
+        StartTermClock(p.play);
         int clearedAt = 0;
         for (int tick = 1; tick <= c.ticks; tick++) {
             if (p.play.clock.FrameCount == c.setAfter && p.play.clock.YearPhase == YearRunning) {
@@ -364,7 +365,8 @@ TEST_F(PlayScene, EntryLoadsModuleByModuleInItsOrder) {
 TEST_F(PlayScene, LayersAreDrawnBackToFront) {
     h.StartGame();
     bool seenAll = false;
-    for (int pass = 0; pass < 3000 && !seenAll && h.p.core.scenes.CurrentScene == SceneId::ScenePlay; pass++) {
+    for (int pass = 0; pass < 3000 && !seenAll && h.p.core.scenes.CurrentScene == SceneId::ScenePlay;
+         pass++) {
         if (pass % 100 == 0) {
             SpawnCreditItem(h.p.play, 60.0, 0.0);
         }
@@ -437,7 +439,8 @@ TEST_F(PlayModules, PlayerStepsThreePixelsAndStopsAtItsBounds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        InitPlayer(p.play);
+        LoadPlayerImages(p.play);
+        ResetPlayer(p.play);
         p.play.clock.FrameCount = 1;
         const int start = c.vertical ? 336 : 192;
         for (int k = 1; k <= 150; k++) {
@@ -454,10 +457,12 @@ TEST_F(PlayModules, PlayerStepsThreePixelsAndStopsAtItsBounds) {
 }
 
 TEST_F(PlayModules, OppositeDirectionsCancel) {
-    InitPlayer(p.play);
+    LoadPlayerImages(p.play);
+    ResetPlayer(p.play);
     p.play.clock.FrameCount = 1;
     for (int k = 0; k < 10; k++) {
-        Hold({p.core.input.ButtonLeft, p.core.input.ButtonRight, p.core.input.ButtonUp, p.core.input.ButtonDown});
+        Hold({p.core.input.ButtonLeft, p.core.input.ButtonRight, p.core.input.ButtonUp,
+              p.core.input.ButtonDown});
         MovePlayer(p.play);
     }
     EXPECT_EQ(p.play.player.PlayerX, 192);
@@ -478,7 +483,8 @@ TEST_F(PlayModules, AnimationCellFollowsTheFrameCountAndTheSidewaysMovement) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame);
-        InitPlayer(p.play);
+        LoadPlayerImages(p.play);
+        ResetPlayer(p.play);
         p.play.clock.FrameCount = c.frame;
         Hold({});
         for (int b : c.buttons) {
@@ -490,8 +496,10 @@ TEST_F(PlayModules, AnimationCellFollowsTheFrameCountAndTheSidewaysMovement) {
 }
 
 TEST_F(PlayModules, StunnedPlayerStandsStillWithItsOverlay) {
-    InitPlayerShots(p.play);
-    InitPlayer(p.play);
+    LoadPlayerShotAssets(p.play);
+    ResetPlayerShots(p.play);
+    LoadPlayerImages(p.play);
+    ResetPlayer(p.play);
     p.play.clock.FrameCount = 30;
     Hold({p.core.input.ButtonRight});
     UpdatePlayer(p.play);
@@ -551,8 +559,10 @@ TEST_F(PlayModules, ShotsComeEverySixthHeldPass) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.held);
-        InitPlayerShots(p.play);
-        InitPlayer(p.play);
+        LoadPlayerShotAssets(p.play);
+        ResetPlayerShots(p.play);
+        LoadPlayerImages(p.play);
+        ResetPlayer(p.play);
         p.play.shots.FireCounter = 0;
         int live = 0;
         for (size_t i = 0; c.held[i] != '\0'; i++) {
@@ -575,8 +585,10 @@ TEST_F(PlayModules, ShotsComeEverySixthHeldPass) {
 }
 
 TEST_F(PlayModules, ShotIsBornAtThePlayerAndClimbsTwentyPixelsAMove) {
-    InitPlayerShots(p.play);
-    InitPlayer(p.play);
+    LoadPlayerShotAssets(p.play);
+    ResetPlayerShots(p.play);
+    LoadPlayerImages(p.play);
+    ResetPlayer(p.play);
     p.play.player.PlayerX = 100;
     p.play.player.PlayerY = 200;
     p.play.shots.FireCounter = 5;
@@ -606,7 +618,8 @@ TEST_F(PlayModules, ShotLeavesTheFieldOnTheMoveThatTakesItAboveMinusSeven) {
     const Case cases[] = {{399, 20}, {24, 1}, {336, 17}, {13, 1}, {12, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);
-        InitPlayerShots(p.play);
+        LoadPlayerShotAssets(p.play);
+        ResetPlayerShots(p.play);
         p.play.player.PlayerX = 24;
         p.play.player.PlayerY = static_cast<int>(c.y);
         SpawnPlayerShot(p.play);
@@ -617,7 +630,8 @@ TEST_F(PlayModules, ShotLeavesTheFieldOnTheMoveThatTakesItAboveMinusSeven) {
         }
     }
     // The one fired at 399 is drawn at -1 after its 20th move.
-    InitPlayerShots(p.play);
+    LoadPlayerShotAssets(p.play);
+    ResetPlayerShots(p.play);
     p.play.player.PlayerX = 372;
     p.play.player.PlayerY = 399;
     SpawnPlayerShot(p.play);
@@ -630,8 +644,10 @@ TEST_F(PlayModules, ShotLeavesTheFieldOnTheMoveThatTakesItAboveMinusSeven) {
 }
 
 TEST_F(PlayModules, FullShotPoolStillSoundsAndTakesTheLowestFreeSlot) {
-    InitPlayerShots(p.play);
-    InitPlayer(p.play);
+    LoadPlayerShotAssets(p.play);
+    ResetPlayerShots(p.play);
+    LoadPlayerImages(p.play);
+    ResetPlayer(p.play);
     for (int i = 0; i < 200; i++) {
         SpawnPlayerShot(p.play);
     }
@@ -652,11 +668,14 @@ TEST_F(PlayModules, FullShotPoolStillSoundsAndTakesTheLowestFreeSlot) {
 }
 
 TEST_F(PlayModules, FireCounterSurvivesTheSceneEntry) {
-    InitPlayerShots(p.play);
-    InitPlayer(p.play);
+    LoadPlayerShotAssets(p.play);
+    ResetPlayerShots(p.play);
+    LoadPlayerImages(p.play);
+    ResetPlayer(p.play);
     p.play.shots.FireCounter = 4;
     SpawnPlayerShot(p.play);
-    InitPlayerShots(p.play);
+    LoadPlayerShotAssets(p.play);
+    ResetPlayerShots(p.play);
     EXPECT_EQ(p.play.shots.FireCounter, 4);
     EXPECT_EQ(FindFreeShot(p.play), 0);
     EXPECT_EQ(GetShotActive(p.play, 0), 0);
@@ -704,7 +723,8 @@ TEST_F(PlayModules, ItemIsRemovedByTheFallThatTakesItBelow450) {
     const Case cases[] = {{448.5, 0}, {448.3, 1}, {440.0, 6}, {-50.0, 312}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);
-        InitCreditItems(p.play);
+        ResetCreditItems(p.play);
+        LoadCreditItemImage(p.play);
         SpawnCreditItem(p.play, 100.0, c.y);
         for (int fall = 1; fall <= c.fallsInPlay + 1; fall++) {
             UpdateCreditItems(p.play);
@@ -715,7 +735,8 @@ TEST_F(PlayModules, ItemIsRemovedByTheFallThatTakesItBelow450) {
 }
 
 TEST_F(PlayModules, ItemPoolHoldsThirtyAndReusesTheLowestFreeSlot) {
-    InitCreditItems(p.play);
+    ResetCreditItems(p.play);
+    LoadCreditItemImage(p.play);
     for (int i = 0; i < 30; i++) {
         SpawnCreditItem(p.play, i, 10.0);
     }
@@ -731,7 +752,8 @@ TEST_F(PlayModules, ItemPoolHoldsThirtyAndReusesTheLowestFreeSlot) {
     EXPECT_EQ(GetItemActive(p.play, 5), 1);
     EXPECT_EQ(GetItemX(p.play, 5), 77);
     EXPECT_EQ(FindFreeItem(p.play), 12);
-    InitCreditItems(p.play);
+    ResetCreditItems(p.play);
+    LoadCreditItemImage(p.play);
     EXPECT_EQ(FindFreeItem(p.play), 0);
     for (int i = 0; i < 30; i++) {
         EXPECT_EQ(GetItemActive(p.play, i), 0);
@@ -748,10 +770,12 @@ TEST_F(PlayModules, ItemsAreDrawnFromTheirCornerWithTheSumTruncatedTowardZero) {
         {0.0, 0.0, "23,23"},      {10.7, 5.9, "33,28"},         {-30.5, -23.5, "-7,0"},
         {-24.9, -40.2, "-1,-17"}, {351.99, 399.999, "374,422"},
     };
-    InitCreditItems(p.play);
+    ResetCreditItems(p.play);
+    LoadCreditItemImage(p.play);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.at);
-        InitCreditItems(p.play);
+        ResetCreditItems(p.play);
+        LoadCreditItemImage(p.play);
         SpawnCreditItem(p.play, c.x, c.y);
         ClearRecords();
         DrawCreditItems(p.play);
@@ -821,7 +845,7 @@ TEST_F(PlayModules, MonthsLeftLabelFollowsTheMonthIndex) {
         {99, nullptr, false},      {0, nullptr, false},       {13, nullptr, false},
         {-1, nullptr, false},
     };
-    InitBoardImages(p.play);
+    LoadBoardImages(p.play);
     const unsigned white = kit.MakeColor(255, 255, 255);
     const unsigned red = kit.MakeColor(255, 0, 0);
     for (const Case& c : cases) {
@@ -839,7 +863,7 @@ TEST_F(PlayModules, MonthsLeftLabelFollowsTheMonthIndex) {
 }
 
 TEST_F(PlayModules, StatusBoardDrawsItsFramesThenItsLabelsInWhite) {
-    InitBoardImages(p.play);
+    LoadBoardImages(p.play);
     p.play.clock.MonthIndex = 4;
     p.play.board.CreditTens = 2;
     p.play.board.CreditUnits = 5;
@@ -876,7 +900,7 @@ TEST_F(PlayModules, FieldBackgroundScrollsInTwoCopies) {
         {700, "32,-700", "32,0"},     {1399, "32,-1", "32,699"}, {7200, "32,-500", "32,200"},
         {14401, "32,-299", "32,401"},
     };
-    InitFieldBackground(p.play);
+    LoadFieldBackground(p.play);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame);
         p.play.clock.FrameCount = c.frame;

@@ -1,9 +1,9 @@
 #include "play/collisions.h"
 
-#include "play/play_state.h"
 #include "play/credit_counter.h"
 #include "play/credit_items.h"
 #include "play/enemies.h"
+#include "play/play_state.h"
 #include "play/player.h"
 #include "play/player_shots.h"
 #include "play/shot_groups.h"
@@ -39,7 +39,7 @@ struct EnemySpot {
 
 }  // namespace
 
-void InitCollisions(PlayState& p) {
+void LoadCollisionSounds(PlayState& p) {
     Collisions& c = p.collisions;
     if (c.CollisionSoundsPending == 1) {
         c.CollisionSoundSlots[kHitSoundDestroyed] =
@@ -48,9 +48,11 @@ void InitCollisions(PlayState& p) {
             p.core.kit.LoadSound("サウンド/システム/自機撃墜音.wav", 3, -1);
         c.CollisionSoundsPending = 0;
     }
-    c.HitState = HitNone;
-    c.HitTimer = 0;
-    ResetCreditCount(p);
+}
+
+void ResetHitState(PlayState& p) {
+    p.collisions.HitState = HitNone;
+    p.collisions.HitTimer = 0;
 }
 
 void RunCollisionPass(PlayState& p) {
@@ -72,14 +74,14 @@ void CheckShotsAgainstEnemies(PlayState& p) {
     EnemySpot live[kEnemyCapacity];
     int liveCount = 0;
     for (int e = 0; e < GetEnemyCapacity(); e++) {
-        if (GetEnemyActive(p, e) > 0) {
+        if (GetEnemyActive(p, e) == EnemyAlive) {
             live[liveCount] = EnemySpot{e, GetEnemyX(p, e), GetEnemyY(p, e)};
             liveCount += 1;
         }
     }
     for (int s = 0; s < GetShotCapacity(); s++) {
         // A shot that has not moved yet touches nothing.
-        if (GetShotActive(p, s) <= 0 || GetShotAge(p, s) <= 0) {
+        if (GetShotActive(p, s) != ShotFlying || GetShotAge(p, s) <= 0) {
             continue;
         }
         const double shotX = GetShotX(p, s);
@@ -87,7 +89,7 @@ void CheckShotsAgainstEnemies(PlayState& p) {
         // A shot that touches several enemies in one pass damages each of them.
         for (int i = 0; i < liveCount; i++) {
             const EnemySpot& e = live[i];
-            if (ShotTouches(shotX, shotY, e.x, e.y) && GetEnemyActive(p, e.slot) > 0) {
+            if (ShotTouches(shotX, shotY, e.x, e.y) && GetEnemyActive(p, e.slot) == EnemyAlive) {
                 RemoveShot(p, s);
                 DamageEnemy(p, s, e.slot);
                 CheckEnemyDestroyed(p, e.slot);
@@ -121,7 +123,7 @@ void CheckBulletsAgainstPlayer(PlayState& p) {
         const int top = GetBulletTop(p, g);
         for (int b = 0; b < top; b++) {
             // A bullet that has not moved yet touches nothing.
-            if (GetBulletActive(p, g, b) != 1 || GetBulletAge(p, g, b) <= 0 ||
+            if (GetBulletActive(p, g, b) != BulletFlying || GetBulletAge(p, g, b) <= 0 ||
                 !BulletTouches(GetBulletX(p, g, b), GetBulletY(p, g, b), playerX, playerY)) {
                 continue;
             }
@@ -144,7 +146,7 @@ bool BulletHitsPlayer(const PlayState& p, int group, int bullet) {
 
 void CheckItemPickups(PlayState& p) {
     for (int i = 0; i < GetItemCapacity(); i++) {
-        if (GetItemActive(p, i) <= 0) {
+        if (GetItemActive(p, i) != ItemFalling) {
             continue;
         }
         if (DistanceSquared(GetItemX(p, i), GetItemY(p, i), GetPlayerX(p), GetPlayerY(p)) <

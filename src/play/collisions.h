@@ -19,7 +19,9 @@ struct Collisions {
     int CollisionSoundsPending = 1;
 };
 
-void InitCollisions(PlayState& p);
+// The destroy and hit sounds, loaded in the first game of a run.
+void LoadCollisionSounds(PlayState& p);
+void ResetHitState(PlayState& p);
 void RunCollisionPass(PlayState& p);
 int GetHitState(const PlayState& p);
 

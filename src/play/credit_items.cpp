@@ -1,8 +1,8 @@
 #include "play/credit_items.h"
 
-#include "play/play_state.h"
 #include "play/enemies.h"
 #include "play/play_field.h"
+#include "play/play_state.h"
 
 namespace {
 
@@ -11,11 +11,14 @@ constexpr double kLostBelow = 450.0;
 
 }  // namespace
 
-void InitCreditItems(PlayState& p) {
-    CreditItems& c = p.items;
-    for (CreditItem& item : c.CreditItemPool) {
+void ResetCreditItems(PlayState& p) {
+    for (CreditItem& item : p.items.CreditItemPool) {
         item = CreditItem{};
     }
+}
+
+void LoadCreditItemImage(PlayState& p) {
+    CreditItems& c = p.items;
     if (c.ItemImagePending == 1) {
         c.ItemImage = p.core.kit.LoadImage("イラスト/アイテム/単位.png", 0);
         c.ItemImagePending = 0;
@@ -32,7 +35,7 @@ void SpawnCreditItem(PlayState& p, double x, double y) {
         return;
     }
     CreditItem& item = p.items.CreditItemPool[slot];
-    item.active = 1;
+    item.active = ItemFalling;
     item.fallSpeed = kFallSpeed;
     item.x = x;
     item.y = y;
@@ -40,7 +43,7 @@ void SpawnCreditItem(PlayState& p, double x, double y) {
 
 int FindFreeItem(const PlayState& p) {
     for (int i = 0; i < kItemCapacity; i++) {
-        if (p.items.CreditItemPool[i].active == 0) {
+        if (p.items.CreditItemPool[i].active == ItemFree) {
             return i;
         }
     }
@@ -49,12 +52,12 @@ int FindFreeItem(const PlayState& p) {
 
 void UpdateCreditItems(PlayState& p) {
     for (CreditItem& item : p.items.CreditItemPool) {
-        if (item.active <= 0) {
+        if (item.active != ItemFalling) {
             continue;
         }
         item.y += item.fallSpeed;
         if (item.y > kLostBelow) {
-            item.active = 0;
+            item.active = ItemFree;
         }
     }
 }
@@ -62,7 +65,7 @@ void UpdateCreditItems(PlayState& p) {
 void DrawCreditItems(PlayState& p) {
     const CreditItems& c = p.items;
     for (const CreditItem& item : c.CreditItemPool) {
-        if (item.active == 1) {
+        if (item.active == ItemFalling) {
             const int x = static_cast<int>(GetFieldLeft() + item.x);
             const int y = static_cast<int>(GetFieldTop() + item.y);
             p.core.kit.DrawImage(x, y, c.ItemImage, 1);
@@ -79,7 +82,7 @@ int GetItemActive(const PlayState& p, int item) {
 }
 
 void RemoveItem(PlayState& p, int item) {
-    p.items.CreditItemPool[item].active = 0;
+    p.items.CreditItemPool[item].active = ItemFree;
 }
 
 int GetItemX(const PlayState& p, int item) {

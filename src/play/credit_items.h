@@ -4,8 +4,11 @@ struct PlayState;
 
 // A credit ("単位") falling where an enemy died. Its position is the top-left corner
 // of its picture and the centre of its pick-up circle.
+// A credit item slot: free, or an item falling.
+enum ItemSlotState : int { ItemFree = 0, ItemFalling = 1 };
+
 struct CreditItem {
-    int active;
+    int active;  // ItemSlotState
     double fallSpeed;
     double x;
     double y;
@@ -19,7 +22,9 @@ struct CreditItems {
     int ItemImagePending = 1;
 };
 
-void InitCreditItems(PlayState& p);
+// The credit picture, loaded in the first game of a run.
+void LoadCreditItemImage(PlayState& p);
+void ResetCreditItems(PlayState& p);
 void DropCreditItem(PlayState& p, int enemy);
 void SpawnCreditItem(PlayState& p, double x, double y);
 int FindFreeItem(const PlayState& p);

@@ -1,7 +1,7 @@
 #include "play/enemies.h"
 
-#include "play/play_state.h"
 #include "play/motion_patterns.h"
+#include "play/play_state.h"
 #include "play/player_shots.h"
 #include "play/spawn_schedule.h"
 #include "play/term_clock.h"
@@ -15,16 +15,20 @@ const char* const kEnemySheetPaths[kEnemyKinds] = {
 
 }  // namespace
 
-void InitEnemies(PlayState& p) {
+void ResetEnemies(PlayState& p) {
     Enemies& e = p.enemies;
     e.SpawnFrame = 1;
     for (Enemy& enemy : e.EnemyPool) {
         enemy = Enemy{};
     }
+}
+
+void LoadEnemySheets(PlayState& p) {
+    Enemies& e = p.enemies;
     if (e.EnemySheetsPending == 1) {
         for (int kind = 0; kind < kEnemyKinds; kind++) {
-            p.core.kit.LoadImageGrid(kEnemySheetPaths[kind], kEnemySheetCells, 3, 3, 32, 32, e.EnemySheets[kind],
-                                0);
+            p.core.kit.LoadImageGrid(kEnemySheetPaths[kind], kEnemySheetCells, 3, 3, 32, 32,
+                                     e.EnemySheets[kind], 0);
         }
         e.EnemySheetsPending = 0;
     }
@@ -47,7 +51,7 @@ void SpawnDueEnemies(PlayState& p) {
             continue;
         }
         Enemy& enemy = e.EnemyPool[slot];
-        enemy.active = 1;
+        enemy.active = EnemyAlive;
         enemy.age = 0;
         enemy.facing = 1;
         enemy.vx = 0.0;
@@ -69,7 +73,7 @@ void SpawnDueEnemies(PlayState& p) {
 
 int FindFreeEnemySlot(const PlayState& p) {
     for (int i = 0; i < kEnemyCapacity; i++) {
-        if (p.enemies.EnemyPool[i].active == 0) {
+        if (p.enemies.EnemyPool[i].active == EnemyFree) {
             return i;
         }
     }
@@ -102,7 +106,7 @@ int GetEnemyActive(const PlayState& p, int slot) {
 }
 
 void RemoveEnemy(PlayState& p, int slot) {
-    p.enemies.EnemyPool[slot].active = 0;
+    p.enemies.EnemyPool[slot].active = EnemyFree;
 }
 
 int GetEnemyCapacity() {

@@ -2,8 +2,11 @@
 
 struct PlayState;
 
+// An enemy slot: free, or an enemy on the field.
+enum EnemySlotState : int { EnemyFree = 0, EnemyAlive = 1 };
+
 struct Enemy {
-    int active;
+    int active;  // EnemySlotState
     int age;
     int motionPattern;
     int facing;  // sheet row: 0 turned left, 1 neutral, 2 turned right
@@ -35,7 +38,9 @@ struct Enemies {
     int EnemySheetsPending = 1;
 };
 
-void InitEnemies(PlayState& p);
+// The six enemy sheets, loaded in the first game of a run.
+void LoadEnemySheets(PlayState& p);
+void ResetEnemies(PlayState& p);
 void UpdateEnemies(PlayState& p);
 void SpawnDueEnemies(PlayState& p);
 int FindFreeEnemySlot(const PlayState& p);

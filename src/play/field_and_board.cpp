@@ -1,7 +1,7 @@
 #include "play/field_and_board.h"
 
-#include "play/play_state.h"
 #include "play/credit_counter.h"
+#include "play/play_state.h"
 #include "play/term_clock.h"
 
 namespace {
@@ -38,7 +38,7 @@ const MonthLabel* FindMonthLabel(int monthIndex) {
     return nullptr;
 }
 
-void InitFieldBackground(PlayState& p) {
+void LoadFieldBackground(PlayState& p) {
     FieldAndBoard& b = p.board;
     if (b.BackgroundImagePending == 1) {
         b.BackgroundImage = p.core.kit.LoadImage("イラスト/ゲーム画面/1.png", 0);
@@ -46,7 +46,7 @@ void InitFieldBackground(PlayState& p) {
     }
 }
 
-void InitBoardImages(PlayState& p) {
+void LoadBoardImages(PlayState& p) {
     FieldAndBoard& b = p.board;
     if (b.BoardImagesPending == 1) {
         for (int i = 0; i < 4; i++) {

@@ -21,8 +21,9 @@ struct MonthLabel {
 // The months-left label of a month index, or nullptr when none is shown.
 const MonthLabel* FindMonthLabel(int monthIndex);
 
-void InitFieldBackground(PlayState& p);
-void InitBoardImages(PlayState& p);
+// The background and the board pictures, loaded in the first game of a run.
+void LoadFieldBackground(PlayState& p);
+void LoadBoardImages(PlayState& p);
 void ResetCreditDigits(PlayState& p);
 void UpdateCreditDigits(PlayState& p);
 void DrawFieldBackground(PlayState& p);

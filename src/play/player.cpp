@@ -1,8 +1,8 @@
 #include "play/player.h"
 
-#include "play/play_state.h"
 #include "play/collisions.h"
 #include "play/play_field.h"
+#include "play/play_state.h"
 #include "play/player_shots.h"
 #include "play/term_clock.h"
 
@@ -10,17 +10,32 @@ namespace {
 
 constexpr int kStep = 3;
 
+// The student's centre is pushed back from these lines. The left and top ones are
+// the field's distance from the screen's corner, so the student keeps a little further
+// from the left and top edges than from the right and bottom ones.
+constexpr int kPlayerLeftLimit = GetFieldLeft();
+constexpr int kPlayerTopLimit = GetFieldTop();
+constexpr int kPlayerRightLimit = GetFieldWidth();
+constexpr int kPlayerBottomLimit = GetFieldHeight();
+
+constexpr int kStartX = 192;
+constexpr int kStartY = 336;
+
 }  // namespace
 
-void InitPlayer(PlayState& p) {
+void LoadPlayerImages(PlayState& p) {
     Player& pl = p.player;
     if (pl.PlayerImagesPending == 1) {
         p.core.kit.LoadImageGrid("イラスト/自機/ポコリナ.png", 12, 4, 3, 73, 73, pl.PlayerCells, 0);
         pl.HitImage = p.core.kit.LoadImage("イラスト/自機/停学.png", 0);
         pl.PlayerImagesPending = 0;
     }
-    pl.PlayerX = 192;
-    pl.PlayerY = 336;
+}
+
+void ResetPlayer(PlayState& p) {
+    Player& pl = p.player;
+    pl.PlayerX = kStartX;
+    pl.PlayerY = kStartY;
 }
 
 void UpdatePlayer(PlayState& p) {
@@ -49,17 +64,17 @@ void MovePlayer(PlayState& p) {
         pl.PlayerX -= kStep;
         pl.DirectionOffset = 8;
     }
-    // Undo the step that reached a bound.
-    if (pl.PlayerX >= GetFieldWidth()) {
+    // Undo the step that reached a limit.
+    if (pl.PlayerX >= kPlayerRightLimit) {
         pl.PlayerX -= kStep;
     }
-    if (pl.PlayerX <= GetFieldLeft()) {
+    if (pl.PlayerX <= kPlayerLeftLimit) {
         pl.PlayerX += kStep;
     }
-    if (pl.PlayerY >= GetFieldHeight()) {
+    if (pl.PlayerY >= kPlayerBottomLimit) {
         pl.PlayerY -= kStep;
     }
-    if (pl.PlayerY <= GetFieldTop()) {
+    if (pl.PlayerY <= kPlayerTopLimit) {
         pl.PlayerY += kStep;
     }
     pl.AnimationCell = (GetFrameCount(p) % 24) / 6 + pl.DirectionOffset;

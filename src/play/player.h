@@ -13,7 +13,9 @@ struct Player {
     int PlayerImagesPending = 1;
 };
 
-void InitPlayer(PlayState& p);
+// The student's sheet and the stun overlay, loaded in the first game of a run.
+void LoadPlayerImages(PlayState& p);
+void ResetPlayer(PlayState& p);
 void UpdatePlayer(PlayState& p);
 void MovePlayer(PlayState& p);
 void DrawPlayer(PlayState& p);

@@ -1,7 +1,7 @@
 #include "play/player_shots.h"
 
-#include "play/play_state.h"
 #include "play/play_field.h"
+#include "play/play_state.h"
 #include "play/player.h"
 
 namespace {
@@ -10,15 +10,25 @@ constexpr int kFireInterval = 6;
 constexpr double kShotSpeed = -20.0;
 constexpr int kShotPower = 10;
 
+// A shot is removed once it leaves this box (play-field coordinates): a little wider
+// than the field, and beyond its top and bottom by half a pencil.
+constexpr double kShotLeftLimit = 15;
+constexpr double kShotRightLimit = 380;
+constexpr double kShotTopLimit = -7;
+constexpr double kShotBottomLimit = 407;
+
 }  // namespace
 
-void InitPlayerShots(PlayState& p) {
+void LoadPlayerShotAssets(PlayState& p) {
     PlayerShots& s = p.shots;
-    for (PlayerShot& shot : s.PlayerShotPool) {
-        shot = PlayerShot{};
-    }
     s.ShotImage = p.core.kit.LoadImage("イラスト/自機の弾/夏VER.png", 0);
     s.ShotSound = p.core.kit.LoadSound("サウンド/ポコリナ/弱ショット(鉛筆).wav", 3, -1);
+}
+
+void ResetPlayerShots(PlayState& p) {
+    for (PlayerShot& shot : p.shots.PlayerShotPool) {
+        shot = PlayerShot{};
+    }
 }
 
 void UpdatePlayerShots(PlayState& p) {
@@ -28,13 +38,14 @@ void UpdatePlayerShots(PlayState& p) {
 
 void MovePlayerShots(PlayState& p) {
     for (PlayerShot& shot : p.shots.PlayerShotPool) {
-        if (shot.active != 1) {
+        if (shot.active != ShotFlying) {
             continue;
         }
         shot.y += shot.speed;
         shot.age += 1;
-        if (shot.x < 15 || shot.x > 380 || shot.y < -7 || shot.y > 407) {
-            shot.active = 0;
+        if (shot.x < kShotLeftLimit || shot.x > kShotRightLimit || shot.y < kShotTopLimit ||
+            shot.y > kShotBottomLimit) {
+            shot.active = ShotFree;
         }
     }
 }
@@ -58,7 +69,7 @@ void SpawnPlayerShot(PlayState& p) {
         return;
     }
     PlayerShot& shot = p.shots.PlayerShotPool[slot];
-    shot.active = 1;
+    shot.active = ShotFlying;
     shot.age = 0;
     shot.speed = kShotSpeed;
     shot.x = GetPlayerX(p);
@@ -68,7 +79,7 @@ void SpawnPlayerShot(PlayState& p) {
 
 int FindFreeShot(const PlayState& p) {
     for (int i = 0; i < kShotCapacity; i++) {
-        if (p.shots.PlayerShotPool[i].active == 0) {
+        if (p.shots.PlayerShotPool[i].active == ShotFree) {
             return i;
         }
     }
@@ -78,11 +89,11 @@ int FindFreeShot(const PlayState& p) {
 void DrawPlayerShots(PlayState& p) {
     const PlayerShots& s = p.shots;
     for (const PlayerShot& shot : s.PlayerShotPool) {
-        if (shot.active > 0) {
+        if (shot.active == ShotFlying) {
             const double cx = GetFieldLeft() + shot.x;
             const double cy = GetFieldTop() + shot.y;
-            p.core.kit.DrawImageRotatedF(static_cast<float>(cx), static_cast<float>(cy), 1.0, 0.0, s.ShotImage, 1,
-                                    0);
+            p.core.kit.DrawImageRotatedF(static_cast<float>(cx), static_cast<float>(cy), 1.0, 0.0,
+                                         s.ShotImage, 1, 0);
         }
     }
 }
@@ -96,7 +107,7 @@ int GetShotActive(const PlayState& p, int shot) {
 }
 
 void RemoveShot(PlayState& p, int shot) {
-    p.shots.PlayerShotPool[shot].active = 0;
+    p.shots.PlayerShotPool[shot].active = ShotFree;
 }
 
 int GetShotX(const PlayState& p, int shot) {

@@ -2,8 +2,11 @@
 
 struct PlayState;
 
+// A player shot slot: free, or a pencil in flight.
+enum ShotSlotState : int { ShotFree = 0, ShotFlying = 1 };
+
 struct PlayerShot {
-    int active;
+    int active;  // ShotSlotState
     int power;
     int age;
     double x;
@@ -21,7 +24,10 @@ struct PlayerShots {
     int ShotSound = 0;
 };
 
-void InitPlayerShots(PlayState& p);
+// The pencil picture and sound, loaded again at the start of every game.
+void LoadPlayerShotAssets(PlayState& p);
+// Empties the pool; the fire counter carries over.
+void ResetPlayerShots(PlayState& p);
 void UpdatePlayerShots(PlayState& p);
 void MovePlayerShots(PlayState& p);
 void FirePlayerShots(PlayState& p);

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "play/play_state.h"
 #include "play/enemies.h"
 #include "play/play_field.h"
+#include "play/play_state.h"
 #include "play/player.h"
 
 namespace {
@@ -26,19 +26,19 @@ void SlowBullets(PlayState& p, int group) {
     ShotGroup& g = GroupAt(p, group);
     for (int i = 0; i < g.bulletTop; i++) {
         Bullet& b = g.bullets[i];
-        if (b.active == 1 && b.speed > kSlowSpeed) {
+        if (b.active == BulletFlying && b.speed > kSlowSpeed) {
             b.speed -= kSlowStep;
         }
     }
 }
 
-void Pattern0(PlayState& p, int g) {
+void VolleySingleAimed(PlayState& p, int g) {
     if (GroupAt(p, g).frame == 0) {
         FireAimed(p, g, 3.0, 0.0);
     }
 }
 
-void Pattern1(PlayState& p, int g) {
+void VolleyAimedStream(PlayState& p, int g) {
     const int f = GroupAt(p, g).frame;
     if (f < 100 && f % 10 == 0) {
         FireAimed(p, g, 3.0, 0.0);
@@ -46,7 +46,7 @@ void Pattern1(PlayState& p, int g) {
 }
 
 // A line of ten bullets along the direction taken at the first shot.
-void Pattern2(PlayState& p, int g) {
+void VolleyLineAlongFirstAim(PlayState& p, int g) {
     ShotGroup& group = GroupAt(p, g);
     if (group.frame == 0) {
         group.savedAngle = AimAtPlayer(p, g);
@@ -56,7 +56,7 @@ void Pattern2(PlayState& p, int g) {
     }
 }
 
-void Pattern3(PlayState& p, int g) {
+void VolleyAimedStreamSpeedingUp(PlayState& p, int g) {
     const int f = GroupAt(p, g).frame;
     if (f < 100 && f % 10 == 0) {
         FireAimed(p, g, 1.0 + 0.05 * f, 0.0);
@@ -64,7 +64,7 @@ void Pattern3(PlayState& p, int g) {
 }
 
 // Six volleys of twenty bullets stacked on one another.
-void Pattern4(PlayState& p, int g) {
+void VolleyStackedBursts(PlayState& p, int g) {
     const int f = GroupAt(p, g).frame;
     if (f < 120 && f % 20 == 0) {
         const double angle = AimAtPlayer(p, g);
@@ -75,14 +75,14 @@ void Pattern4(PlayState& p, int g) {
     }
 }
 
-void Pattern5(PlayState& p, int g) {
+void VolleyAimedSpray(PlayState& p, int g) {
     const int f = GroupAt(p, g).frame;
     if (f < 120 && f % 10 == 0) {
         FireAimed(p, g, 3.0, 1.5);
     }
 }
 
-void Pattern6(PlayState& p, int g) {
+void VolleySlowingSpray(PlayState& p, int g) {
     const int f = GroupAt(p, g).frame;
     if (f < 120 && f % 10 == 0) {
         FireAimed(p, g, 4.0, 2.0);
@@ -90,13 +90,13 @@ void Pattern6(PlayState& p, int g) {
     SlowBullets(p, g);
 }
 
-void Pattern7(PlayState& p, int g) {
+void VolleyEndlessAimedStream(PlayState& p, int g) {
     if (GroupAt(p, g).frame % 10 == 0) {
         FireAimed(p, g, 3.0, 0.0);
     }
 }
 
-void Pattern8(PlayState& p, int g) {
+void VolleyRapidSlowingSpray(PlayState& p, int g) {
     const int f = GroupAt(p, g).frame;
     if (f < 120 && f % 4 == 0) {
         FireAimed(p, g, 4.0, 2.0);
@@ -104,14 +104,14 @@ void Pattern8(PlayState& p, int g) {
     SlowBullets(p, g);
 }
 
-void Pattern9(PlayState& p, int g) {
+void VolleyEndlessSlowingSpray(PlayState& p, int g) {
     if (GroupAt(p, g).frame % 10 == 0) {
         FireAimed(p, g, 4.0, 2.0);
     }
     SlowBullets(p, g);
 }
 
-void Pattern10(PlayState&, int) {}
+void VolleyNoShots(PlayState&, int) {}
 
 const char* const kBulletSheetPaths[2] = {
     "イラスト/エネミーバレット/真イレイザー.png",
@@ -121,15 +121,27 @@ const char* const kBulletSheetPaths[2] = {
 }  // namespace
 
 const ShotPattern ShotPatternTable[kShotPatterns] = {
-    Pattern0, Pattern1, Pattern2, Pattern3, Pattern4,  Pattern5,
-    Pattern6, Pattern7, Pattern8, Pattern9, Pattern10,
+    VolleySingleAimed,            // 0
+    VolleyAimedStream,            // 1
+    VolleyLineAlongFirstAim,      // 2
+    VolleyAimedStreamSpeedingUp,  // 3
+    VolleyStackedBursts,          // 4
+    VolleyAimedSpray,             // 5
+    VolleySlowingSpray,           // 6
+    VolleyEndlessAimedStream,     // 7
+    VolleyRapidSlowingSpray,      // 8
+    VolleyEndlessSlowingSpray,    // 9
+    VolleyNoShots,                // 10
 };
 
-void InitShotGroups(PlayState& p) {
-    ShotGroups& s = p.groups;
-    for (ShotGroup& group : s.ShotGroupPool) {
+void ResetShotGroups(PlayState& p) {
+    for (ShotGroup& group : p.groups.ShotGroupPool) {
         group = ShotGroup{};
     }
+}
+
+void LoadBulletAssets(PlayState& p) {
+    ShotGroups& s = p.groups;
     if (s.BulletAssetsPending == 1) {
         for (int sheet = 0; sheet < 2; sheet++) {
             p.core.kit.LoadImageGrid(kBulletSheetPaths[sheet], 10, 10, 1, 17, 19, s.BulletSheets[sheet], 0);
@@ -174,7 +186,7 @@ double AimAtPlayer(const PlayState& p, int group) {
 int FindFreeBullet(const PlayState& p, int group) {
     const ShotGroup& g = p.groups.ShotGroupPool[group];
     for (int b = 0; b < g.bulletTop; b++) {
-        if (g.bullets[b].active == 0) {
+        if (g.bullets[b].active == BulletFree) {
             return b;
         }
     }
@@ -198,7 +210,7 @@ void FireBullet(PlayState& p, int group, double angle, double speed, double spre
     b.angle = angle;
     b.speed = spread != 0.0 ? speed + RandomSpread(p, spread) : speed;
     b.age = 0;
-    b.active = 1;
+    b.active = BulletFlying;
     if (free >= g.bulletTop) {
         g.bulletTop = free + 1;
     }
@@ -207,21 +219,21 @@ void FireBullet(PlayState& p, int group, double angle, double speed, double spre
 
 void MoveShotGroup(PlayState& p, int group) {
     ShotGroup& g = GroupAt(p, group);
-    const bool ownerAlive = GetEnemyActive(p, g.owner) == 1;
+    const bool ownerAlive = GetEnemyActive(p, g.owner) == EnemyAlive;
     if (!ownerAlive) {
         g.state = GroupOwnerGone;
     }
     bool anyLeft = false;
     for (int i = 0; i < g.bulletTop; i++) {
         Bullet& b = g.bullets[i];
-        if (b.active != 1) {
+        if (b.active != BulletFlying) {
             continue;
         }
         b.x += std::cos(b.angle) * b.speed;
         b.y += std::sin(b.angle) * b.speed;
         b.age += 1;
         if (BeyondFieldMargin(b.x, b.y)) {
-            b.active = 0;
+            b.active = BulletFree;
         } else {
             anyLeft = true;
         }
@@ -241,7 +253,7 @@ void DrawBullets(PlayState& p) {
         }
         for (int i = 0; i < g.bulletTop; i++) {
             const Bullet& b = g.bullets[i];
-            if (b.active == 0) {
+            if (b.active == BulletFree) {
                 continue;
             }
             const float cx = static_cast<float>(GetFieldLeft() + b.x);
@@ -295,5 +307,5 @@ int GetBulletTop(const PlayState& p, int group) {
 }
 
 void RemoveBullet(PlayState& p, int group, int bullet) {
-    p.groups.ShotGroupPool[group].bullets[bullet].active = 0;
+    p.groups.ShotGroupPool[group].bullets[bullet].active = BulletFree;
 }

@@ -2,8 +2,11 @@
 
 struct PlayState;
 
+// A bullet slot of a volley: free, or a bullet in flight.
+enum BulletSlotState : int { BulletFree = 0, BulletFlying = 1 };
+
 struct Bullet {
-    int active;
+    int active;  // BulletSlotState
     int sheet;
     int age;
     int cell;
@@ -46,10 +49,27 @@ struct ShotGroups {
     int BulletAssetsPending = 1;
 };
 
+// The volley (shot) patterns by the number the spawn schedule gives them.
+enum class ShotPatternId : int {
+    SingleAimed = 0,            // one bullet at the student
+    AimedStream = 1,            // ten bullets at the student, one every 10 passes
+    LineAlongFirstAim = 2,      // ten bullets along the direction of the first
+    AimedStreamSpeedingUp = 3,  // ten aimed bullets, each faster than the last
+    StackedBursts = 4,          // six bursts of twenty bullets on one another
+    AimedSpray = 5,             // twelve aimed bullets of scattered speed
+    SlowingSpray = 6,           // twelve aimed bullets of scattered speed that slow down
+    EndlessAimedStream = 7,     // an aimed bullet every 10 passes while the owner lives
+    RapidSlowingSpray = 8,      // thirty aimed bullets, one every 4 passes, that slow down
+    EndlessSlowingSpray = 9,    // an aimed, slowing bullet every 10 passes while the owner lives
+    NoShots = 10,               // fires nothing
+};
+
 using ShotPattern = void (*)(PlayState& p, int group);
 extern const ShotPattern ShotPatternTable[kShotPatterns];
 
-void InitShotGroups(PlayState& p);
+// The two bullet sheets and the enemy shot sound, loaded in the first game of a run.
+void LoadBulletAssets(PlayState& p);
+void ResetShotGroups(PlayState& p);
 void StartShotGroup(PlayState& p, int slot);
 void UpdateShotGroups(PlayState& p);
 void DrawBullets(PlayState& p);

@@ -3,9 +3,12 @@
 struct PlayState;
 
 // The stage track: loaded at start-up, heard only in the first game of a run.
+// The stage track over a run: it starts in the first game and is not heard again.
+enum StageTrackStateValue : int { StageTrackNotStarted = 0, StageTrackStarted = 2 };
+
 struct StageMusic {
     int StageTrack = 0;
-    int StageTrackStarted = 0;  // 0 not started yet in this run, 2 started
+    int StageTrackState = StageTrackNotStarted;
 };
 
 void LoadStageMusic(PlayState& p);

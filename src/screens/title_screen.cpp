@@ -22,10 +22,11 @@ void UpdateTitleScene(Core& core, TitleScreen&) {
 void DrawTitleScene(Core& core, TitleScreen& t) {
     Kit& kit = core.kit;
     kit.DrawImage(0, -2, t.TitlePicture, 0);
-    kit.DrawTextWithFont(90, 280, "Zキーでスタート！！", kit.MakeColor(255, 255, 255), GetMainFont(core), 0, 0);
-    if (t.TitleMusicState == 0) {
+    kit.DrawTextWithFont(90, 280, "Zキーでスタート！！", kit.MakeColor(255, 255, 255), GetMainFont(core), 0,
+                         0);
+    if (t.TitleMusicState == TitleMusicNotStarted) {
         kit.PlaySound(t.TitleMusic, kPlayLoop, 1);
-        t.TitleMusicState = 2;
+        t.TitleMusicState = TitleMusicStarted;
     }
     if (CheckStatePad(core, core.input.ButtonShot) == 1) {
         kit.PlaySound(GetConfirmSound(core), kPlayOnce, 1);

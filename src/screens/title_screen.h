@@ -2,11 +2,14 @@
 
 struct Core;
 
+// The title music's state over a run: it starts once, on the first title, and loops on.
+enum TitleMusicStateValue : int { TitleMusicNotStarted = 0, TitleMusicStarted = 2 };
+
 struct TitleScreen {
     int TitleLoaded = 0;
     int TitlePicture = 0;
     int TitleMusic = 0;
-    int TitleMusicState = 0;  // 0 until the title music has been started in this run, then 2
+    int TitleMusicState = TitleMusicNotStarted;
 };
 
 void EnterTitleScene(Core& core, TitleScreen& t);
