@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "forwarding_kit.h"
 #include "platform/headless_kit.h"
 #include "platform/sdl_kit.h"
 #include "replay/replay_file.h"
@@ -26,64 +27,24 @@ namespace {
 
 // The headless kit, but presenting or clearing fails from pass `failAt` on, or the
 // window is closed then.
-class FailingKit final : public Kit {
+class FailingKit final : public ForwardingKit {
 public:
     enum class Failure { Present, Clear, Close };
-    FailingKit(Failure what, int at) : inner(1, ""), failure(what), failAt(at) {}
+    FailingKit(HeadlessKit& headless, Failure what, int at)
+        : ForwardingKit(headless), failure(what), failAt(at) {}
 
-    int FlipScreen() override { return Failing(Failure::Present) ? -1 : inner.FlipScreen(); }
+    int FlipScreen() override { return Failing(Failure::Present) ? -1 : ForwardingKit::FlipScreen(); }
     int ProcessMessages() override {
         passes += 1;
-        return Failing(Failure::Close) ? -1 : inner.ProcessMessages();
+        return Failing(Failure::Close) ? -1 : ForwardingKit::ProcessMessages();
     }
-    int ClearScreen() override { return Failing(Failure::Clear) ? -1 : inner.ClearScreen(); }
-
-    int SetLogFileEnabled(int enabled) override { return inner.SetLogFileEnabled(enabled); }
-    int SetWindowTitle(const char* title) override { return inner.SetWindowTitle(title); }
-    int SetWindowedMode(int windowed) override { return inner.SetWindowedMode(windowed); }
-    int InitKit() override { return inner.InitKit(); }
-    int SetDrawTarget(int target) override { return inner.SetDrawTarget(target); }
-    int EndKit() override { return inner.EndKit(); }
-    int ReadAllKeys(char keys[256]) override { return inner.ReadAllKeys(keys); }
-    int ReadPadButtons(int inputType) override { return inner.ReadPadButtons(inputType); }
-    int LogText(const char* text) override { return inner.LogText(text); }
-    int LoadImage(const char* path, int flag) override { return inner.LoadImage(path, flag); }
-    int LoadImageGrid(const char* path, int count, int across, int down, int width, int height, int* handles,
-                      int flag) override {
-        return inner.LoadImageGrid(path, count, across, down, width, height, handles, flag);
-    }
-    int DrawImage(int x, int y, int image, int transparent) override {
-        return inner.DrawImage(x, y, image, transparent);
-    }
-    int DrawImageRotatedF(float cx, float cy, double scale, double angle, int image, int transparent,
-                          int mirror) override {
-        return inner.DrawImageRotatedF(cx, cy, scale, angle, image, transparent, mirror);
-    }
-    int SetDrawFilter(int mode) override { return inner.SetDrawFilter(mode); }
-    int CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet, int edgeSize,
-                           int italic, int handle) override {
-        return inner.CreateFontToHandle(face, size, thickness, fontType, charSet, edgeSize, italic, handle);
-    }
-    unsigned MakeColor(int red, int green, int blue) override { return inner.MakeColor(red, green, blue); }
-    int DrawTextWithFont(int x, int y, const char* text, unsigned color, int font, unsigned edgeColor,
-                         int vertical) override {
-        return inner.DrawTextWithFont(x, y, text, color, font, edgeColor, vertical);
-    }
-    int LoadSound(const char* path, int buffers, int shared) override {
-        return inner.LoadSound(path, buffers, shared);
-    }
-    int PlaySound(int sound, int playType, int fromStart) override {
-        return inner.PlaySound(sound, playType, fromStart);
-    }
-    int StopSound(int sound) override { return inner.StopSound(sound); }
-    int RandomInt(int max) override { return inner.RandomInt(max); }
+    int ClearScreen() override { return Failing(Failure::Clear) ? -1 : ForwardingKit::ClearScreen(); }
 
     int passes = 0;
 
 private:
     bool Failing(Failure what) const { return failure == what && passes >= failAt; }
 
-    HeadlessKit inner;
     Failure failure;
     int failAt;
 };
@@ -101,7 +62,8 @@ TEST(KitFailures, AFrameThatCannotBeShownOrClearedEndsTheRunWithOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FailingKit kit(c.failure, 30);
+        HeadlessKit headless(1, "");
+        FailingKit kit(headless, c.failure, 30);
         const auto program = std::make_unique<Program>(kit);
         EXPECT_EQ(RunProgram(*program), c.code);
         EXPECT_GE(kit.passes, 30);

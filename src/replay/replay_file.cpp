@@ -344,6 +344,21 @@ bool SaveReplayWhenDue(ReplayTarget& target, const Replay& replay) {
     return SaveReplaySnapshot(target, replay);
 }
 
+void RecordPass(Replay& replay, ReplayFrame frame, ReplayTarget* target, RecordingNotes& notes,
+                const char* program) {
+    if (!AppendReplayFrame(replay, frame) && !notes.fullSaid) {
+        notes.fullSaid = true;
+        std::fprintf(
+            stderr,
+            "%s: the recording holds %lld passes, the most a replay file can; it stops here and keeps them\n",
+            program, kReplayMaxPasses);
+    }
+    if (target != nullptr && !SaveReplayWhenDue(*target, replay) && !notes.saveFailureSaid) {
+        notes.saveFailureSaid = true;
+        std::fprintf(stderr, "%s: %s; trying again every few seconds\n", program, target->error.c_str());
+    }
+}
+
 void AbandonReplayTarget(ReplayTarget& target) {
     if (target.created && !target.saved) {
         RemoveFile(target.path);

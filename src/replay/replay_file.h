@@ -119,6 +119,18 @@ bool SaveReplaySnapshot(ReplayTarget& target, const Replay& replay);
 // old. False only when a snapshot was due and failed (the reason in target.error).
 bool SaveReplayWhenDue(ReplayTarget& target, const Replay& replay);
 
+// What a recording has said on stderr, so that each thing is said once.
+struct RecordingNotes {
+    bool fullSaid = false;
+    bool saveFailureSaid = false;
+};
+
+// Adds one pass to a recording and, with a `target`, saves a snapshot when one is due.
+// Says on stderr, once each and with `program` in front, that the recording has
+// reached kReplayMaxPasses (it keeps what it has) and that a snapshot failed.
+void RecordPass(Replay& replay, ReplayFrame frame, ReplayTarget* target, RecordingNotes& notes,
+                const char* program);
+
 // Gives the file up when the run never started: a file the claim created is removed,
 // an old file is left as it was.
 void AbandonReplayTarget(ReplayTarget& target);

@@ -1,7 +1,5 @@
 #include "replay/replay_kit.h"
 
-#include <cstdio>
-
 ReplayKit::ReplayKit(Kit& innerKit, Replay& replayToUse, Mode kitMode, ReplayTarget* saveTo)
     : inner(innerKit), replay(replayToUse), mode(kitMode), saveTarget(saveTo), random(replayToUse.seed) {}
 
@@ -73,18 +71,7 @@ int ReplayKit::ReadPadButtons(int inputType) {
     const int bits = inner.ReadPadButtons(inputType);
     if (mode == Mode::Record) {
         frame.pad = static_cast<unsigned>(bits) & kReplayButtonMask;
-        if (!full && !AppendReplayFrame(replay, frame)) {
-            full = true;
-            std::fprintf(stderr,
-                         "porukaton: the recording holds %lld passes, the most a replay file can; "
-                         "it stops here and keeps them\n",
-                         kReplayMaxPasses);
-        }
-        if (saveTarget != nullptr && !SaveReplayWhenDue(*saveTarget, replay) && !saveSaid) {
-            saveSaid = true;
-            std::fprintf(stderr, "porukaton: %s; trying again every few seconds\n",
-                         saveTarget->error.c_str());
-        }
+        RecordPass(replay, frame, saveTarget, notes, "porukaton");
         return bits;
     }
     return static_cast<int>(frame.pad);

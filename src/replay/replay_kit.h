@@ -65,8 +65,7 @@ private:
     Replay& replay;
     Mode mode;
     ReplayTarget* saveTarget;
-    bool full = false;      // the recording has stopped at kReplayMaxPasses
-    bool saveSaid = false;  // a failed snapshot has been reported
+    RecordingNotes notes;
     PortableRandom random;
     ReplayCursor cursor;
     ReplayFrame frame;  // the pass's frame between ReadAllKeys and ReadPadButtons

@@ -1,6 +1,5 @@
 #include "sim/replay_input.h"
 
-#include <cstdio>
 #include <utility>
 
 InputChooser ReplayInput(const Replay& replay) {
@@ -17,20 +16,11 @@ InputChooser ReplayInput(const Replay& replay) {
 }
 
 InputChooser RecordingInput(InputChooser inner, Replay& recording, ReplayTarget* target) {
-    return [inner = std::move(inner), &recording, target, full = false, saveSaid = false](
-               const Program& p, long long pass) mutable {
+    return [inner = std::move(inner), &recording, target, notes = RecordingNotes{}](const Program& p,
+                                                                                    long long pass) mutable {
         const FrameInput in = inner(p, pass);
-        if (!in.close && !full && !AppendReplayFrame(recording, FrameFromInput(in.keys, in.pad))) {
-            full = true;
-            std::fprintf(stderr,
-                         "porukaton-sim: the recording holds %lld passes, the most a replay file can; "
-                         "it stops here and keeps them\n",
-                         kReplayMaxPasses);
-        }
-        if (target != nullptr && !SaveReplayWhenDue(*target, recording) && !saveSaid) {
-            saveSaid = true;
-            std::fprintf(stderr, "porukaton-sim: %s; trying again every few seconds\n",
-                         target->error.c_str());
+        if (!in.close) {
+            RecordPass(recording, FrameFromInput(in.keys, in.pad), target, notes, "porukaton-sim");
         }
         return in;
     };
