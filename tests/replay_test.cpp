@@ -15,8 +15,8 @@
 #include "platform/headless_kit.h"
 #include "platform/key_codes.h"
 #include "platform/portable_random.h"
-#include "replay/replay_kit.h"
 #include "replay/replay_file.h"
+#include "replay/replay_kit.h"
 #include "test_support.h"
 
 namespace {
