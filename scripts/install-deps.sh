@@ -7,6 +7,7 @@
 #                                      check under Wine (see windows_packages below)
 #   scripts/install-deps.sh --deb      the same, plus the tools that build and check the
 #                                      Debian package (see deb_packages below)
+#   scripts/install-deps.sh --fuzz     the same, plus clang and libFuzzer for scripts/fuzz.sh
 set -euo pipefail
 
 packages=(
@@ -43,6 +44,12 @@ deb_packages=(
   xvfb xauth xdotool imagemagick x11-utils
 )
 
+# ---- Fuzzing only (installed only with --fuzz) ----
+# scripts/fuzz.sh: clang with libFuzzer and the sanitizer runtimes.
+fuzz_packages=(
+  clang libclang-rt-14-dev
+)
+
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
@@ -54,7 +61,8 @@ for arg in "$@"; do
   case "$arg" in
     --windows) windows=1 ;;
     --deb) packages+=("${deb_packages[@]}") ;;
-    *) echo "usage: $0 [--windows] [--deb]" >&2; exit 2 ;;
+    --fuzz) packages+=("${fuzz_packages[@]}") ;;
+    *) echo "usage: $0 [--windows] [--deb] [--fuzz]" >&2; exit 2 ;;
   esac
 done
 

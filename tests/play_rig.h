@@ -16,6 +16,7 @@
 
 #include "app/main_loop.h"
 #include "app/program.h"
+#include "forwarding_kit.h"
 #include "platform/headless_kit.h"
 #include "play/play_scene.h"
 #include "test_support.h"
@@ -28,56 +29,15 @@ struct TempAssets {
 
 // The headless kit in every respect but RandomInt, which gives `value` (at most `max`)
 // and counts its calls.
-class FixedRandomKit final : public Kit {
+class FixedRandomKit final : public ForwardingKit {
 public:
-    explicit FixedRandomKit(HeadlessKit& recorder) : inner(recorder) {}
+    explicit FixedRandomKit(HeadlessKit& recorder) : ForwardingKit(recorder), inner(recorder) {}
 
     HeadlessKit& inner;
     int value = 5000;
     int calls = 0;
     int lastMax = -1;
 
-    int SetLogFileEnabled(int enabled) override { return inner.SetLogFileEnabled(enabled); }
-    int SetWindowTitle(const char* title) override { return inner.SetWindowTitle(title); }
-    int SetWindowedMode(int windowed) override { return inner.SetWindowedMode(windowed); }
-    int InitKit() override { return inner.InitKit(); }
-    int SetDrawTarget(int target) override { return inner.SetDrawTarget(target); }
-    int FlipScreen() override { return inner.FlipScreen(); }
-    int ProcessMessages() override { return inner.ProcessMessages(); }
-    int ClearScreen() override { return inner.ClearScreen(); }
-    int EndKit() override { return inner.EndKit(); }
-    int ReadAllKeys(char keys[256]) override { return inner.ReadAllKeys(keys); }
-    int ReadPadButtons(int inputType) override { return inner.ReadPadButtons(inputType); }
-    int LogText(const char* text) override { return inner.LogText(text); }
-    int LoadImage(const char* path, int flag) override { return inner.LoadImage(path, flag); }
-    int LoadImageGrid(const char* path, int count, int across, int down, int width, int height, int* handles,
-                      int flag) override {
-        return inner.LoadImageGrid(path, count, across, down, width, height, handles, flag);
-    }
-    int DrawImage(int x, int y, int image, int transparent) override {
-        return inner.DrawImage(x, y, image, transparent);
-    }
-    int DrawImageRotatedF(float cx, float cy, double scale, double angle, int image, int transparent,
-                          int mirror) override {
-        return inner.DrawImageRotatedF(cx, cy, scale, angle, image, transparent, mirror);
-    }
-    int SetDrawFilter(int mode) override { return inner.SetDrawFilter(mode); }
-    int CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet, int edgeSize,
-                           int italic, int handle) override {
-        return inner.CreateFontToHandle(face, size, thickness, fontType, charSet, edgeSize, italic, handle);
-    }
-    unsigned MakeColor(int red, int green, int blue) override { return inner.MakeColor(red, green, blue); }
-    int DrawTextWithFont(int x, int y, const char* text, unsigned color, int font, unsigned edgeColor,
-                         int vertical) override {
-        return inner.DrawTextWithFont(x, y, text, color, font, edgeColor, vertical);
-    }
-    int LoadSound(const char* path, int buffers, int shared) override {
-        return inner.LoadSound(path, buffers, shared);
-    }
-    int PlaySound(int sound, int playType, int fromStart) override {
-        return inner.PlaySound(sound, playType, fromStart);
-    }
-    int StopSound(int sound) override { return inner.StopSound(sound); }
     int RandomInt(int max) override {
         calls += 1;
         lastMax = max;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/key_codes.h"
+#include "platform/portable_random.h"
 #include "sim/input_script.h"
 #include "test_support.h"
 
@@ -93,6 +94,45 @@ TEST(InputScript, LinesAddUpAndUnlistedPassesHoldNothing) {
         EXPECT_EQ(keys, c.keys);
         EXPECT_EQ(in.pad, c.pad);
         EXPECT_EQ(in.close, c.close);
+    }
+}
+
+TEST(InputScript, EachPassHoldsWhatEveryLineCoveringItSays) {
+    // Random overlapping lines, looked up pass by pass against a plain walk over them.
+    PortableRandom random(11);
+    for (int round = 0; round < 20; round++) {
+        SCOPED_TRACE(round);
+        const char* const words[] = {"UP",  "DOWN", "LEFT", "RIGHT", "Z",    "X",
+                                     "ESC", "PAD0", "PAD7", "PAD15", "CLOSE"};
+        std::string text;
+        const int lines = 1 + random.Uniform(30);
+        for (int i = 0; i < lines; i++) {
+            const int from = 1 + random.Uniform(200);
+            text += std::to_string(from) + "-" + std::to_string(from + random.Uniform(60));
+            for (int w = random.Uniform(3); w >= 0; w--) {
+                text += std::string(" ") + words[random.Uniform(10)];
+            }
+            text += "\n";
+        }
+        InputScript script;
+        std::string error;
+        ASSERT_TRUE(ParseInputScript(text, "s", script, error)) << error;
+        for (long long pass = 1; pass <= 300; pass++) {
+            FrameInput want;
+            for (const ScriptLine& line : script.lines) {
+                if (pass >= line.from && pass <= line.to) {
+                    for (const int code : line.keys) {
+                        want.keys[code] = 1;
+                    }
+                    want.pad |= line.pad;
+                    want.close = want.close || line.close;
+                }
+            }
+            const FrameInput got = InputForPass(script, pass);
+            ASSERT_EQ(std::string(got.keys, 256), std::string(want.keys, 256)) << pass;
+            ASSERT_EQ(got.pad, want.pad) << pass;
+            ASSERT_EQ(got.close, want.close) << pass;
+        }
     }
 }
 
@@ -199,7 +239,7 @@ TEST_F(SimProgram, NormalRunsExitWithZeroAndOneSummaryLine) {
         const char* scene;
     };
     const Case cases[] = {
-        {"", "--frames 5", "5 passes", "(title)"},
+        {"# nothing held\n", "--frames 5", "5 passes", "(title)"},
         {"3 X\n", "", "3 passes", "(title)"},
         {"2 Z\n4 CLOSE\n", "", "4 passes", "(play)"},
         {"2 Z\n", "--frames 7300", "7300 passes", "(game over)"},

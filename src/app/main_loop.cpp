@@ -5,12 +5,14 @@
 
 int FrameStep(Program& p) {
     if (p.core.kit.FlipScreen() != 0) {
+        p.kitFailed = true;
         return -1;
     }
     if (p.core.kit.ProcessMessages() != 0) {
         return -1;
     }
     if (p.core.kit.ClearScreen() != 0) {
+        p.kitFailed = true;
         return -1;
     }
     UpdateKeyCounts(p.core);
@@ -70,5 +72,5 @@ int RunProgram(Program& p) {
     while (RunLoopPass(p)) {
     }
     ShutDown(p);
-    return 0;
+    return p.kitFailed ? 1 : 0;
 }

@@ -18,5 +18,6 @@ bool RunLoopPass(Program& p);
 void ShutDown(Program& p);
 
 // The whole run: start-up, the loop until the window closes or a screen ends the
-// program, shutdown. The process exit code: 0, or 1 when the kit could not start.
+// program, shutdown. The process exit code: 0, or 1 when the kit could not start or
+// could not present or clear a frame.
 int RunProgram(Program& p);

@@ -19,4 +19,5 @@ struct Program {
     TitleScreen title;
     EndingScreen ending;
     GameOverScreen gameOver;
+    bool kitFailed = false;  // a present or clear failed mid-run; the kit has said why
 };

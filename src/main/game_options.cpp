@@ -1,5 +1,7 @@
 #include "main/game_options.h"
 
+#include "platform/message_text.h"
+
 const char* const kGameUsage =
     "usage: porukaton [--scale N] [--fullscreen] [--record FILE [--force] | --replay FILE]\n"
     "                 [--help] [--version]\n"
@@ -10,7 +12,9 @@ const char* const kGameUsage =
     "  --scale N      a window N times 640 x 480, N from 1 to 8 (default 1)\n"
     "  --fullscreen   start on the whole screen, the picture enlarged and centred\n"
     "  --record FILE  write the game's random seed and every frame's buttons to FILE,\n"
-    "                 a replay file; an existing FILE is kept unless --force is given\n"
+    "                 a replay file saved every few seconds and at the end (a kill\n"
+    "                 loses at most those seconds); an existing FILE is kept unless\n"
+    "                 --force is given\n"
     "  --replay FILE  play a replay file back in the window; the keyboard is ignored\n"
     "                 and closing the window ends it (porukaton-sim --input plays it too)\n"
     "  --help         show this help\n"
@@ -34,7 +38,7 @@ bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, s
             }
             const char* value = argv[i + 1];
             if (value[0] < '1' || value[0] > '8' || value[1] != '\0') {
-                error = "option --scale needs a number from 1 to 8, not '" + std::string(value) + "'";
+                error = "option --scale needs a number from 1 to 8, not " + QuoteForMessage(value);
                 return false;
             }
             i += 1;
@@ -52,7 +56,7 @@ bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, s
             }
             path = argv[i];
         } else {
-            error = "unknown option '" + arg + "'";
+            error = "unknown option " + QuoteForMessage(arg);
             return false;
         }
     }

@@ -9,6 +9,8 @@
 #include "app/program.h"
 #include "main/game_options.h"
 #include "platform/sdl_kit.h"
+#include "platform/sdl_messages.h"
+#include "platform/stop_signals.h"
 #include "replay/replay_file.h"
 #include "replay/replay_kit.h"
 
@@ -21,13 +23,23 @@ uint64_t SeedFromClock() {
     return static_cast<uint64_t>(wall) ^ (static_cast<uint64_t>(steady) << 17);
 }
 
+// Says why the game ends before it starts: on stderr and, where the player has no
+// stderr to read, in a message box.
+int Refuse(const std::string& message, int code) {
+    std::fprintf(stderr, "porukaton: %s\n", message.c_str());
+    ShowEndingMessage(message);
+    return code;
+}
+
 }  // namespace
 
 int RunGame(int argc, char** argv) {
+    SendMessagesToLog();
     GameOptions options;
     std::string error;
     if (!ParseGameOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "porukaton: %s\n%s", error.c_str(), kGameUsage);
+        ShowEndingMessage(error);
         return 2;
     }
     if (options.help) {
@@ -40,18 +52,19 @@ int RunGame(int argc, char** argv) {
     }
 
     Replay replay;
-    std::FILE* recording = nullptr;
+    const bool recording = !options.recordPath.empty();
+    ReplayTarget target;
     if (!options.replayPath.empty() && !LoadReplayFile(options.replayPath, replay, error)) {
-        std::fprintf(stderr, "porukaton: %s\n", error.c_str());
-        return 2;
+        return Refuse(error, 2);
     }
-    if (!options.recordPath.empty()) {
-        recording = OpenReplayForWriting(options.recordPath, options.force, error);
-        if (recording == nullptr) {
-            std::fprintf(stderr, "porukaton: %s\n", error.c_str());
-            return 2;
-        }
+    if (recording) {
         replay.seed = SeedFromClock();
+        if (!ClaimReplayTarget(options.recordPath, options.force, replay, target, error)) {
+            return Refuse(error, 2);
+        }
+        // A closed terminal (SIGHUP) ends the run as SIGINT and SIGTERM do, which SDL turns
+        // into the window being closed: the replay is saved.
+        TreatHangUpAsTerminate();
     }
 
     SdlKitOptions look;
@@ -63,15 +76,20 @@ int RunGame(int argc, char** argv) {
     if (!options.replayPath.empty()) {
         replayKit = std::make_unique<ReplayKit>(sdl, replay, ReplayKit::Mode::Play);
         kit = replayKit.get();
-    } else if (recording != nullptr) {
-        replayKit = std::make_unique<ReplayKit>(sdl, replay, ReplayKit::Mode::Record);
+    } else if (recording) {
+        replayKit = std::make_unique<ReplayKit>(sdl, replay, ReplayKit::Mode::Record, &target);
         kit = replayKit.get();
     }
     const auto program = std::make_unique<Program>(*kit);
     int code = RunProgram(*program);
-    if (recording != nullptr && !SaveReplayFile(recording, options.recordPath, replay, error)) {
-        std::fprintf(stderr, "porukaton: %s\n", error.c_str());
+    if (recording && code != 0 && replay.passes == 0) {
+        AbandonReplayTarget(target);  // the run never started: the old file stays as it was
+    } else if (recording && !SaveReplaySnapshot(target, replay)) {
+        std::fprintf(stderr, "porukaton: %s\n", target.error.c_str());
         code = code == 0 ? 1 : code;
+    }
+    if (code != 0) {
+        ShowEndingMessage("The game could not go on.");  // the kit has said why
     }
     return code;
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/file_access.h"
+
 HeadlessKit::HeadlessKit(uint64_t seed, std::string assetRoot) : random(seed), root(std::move(assetRoot)) {
     // Room for the busiest frame, so that recording a frame never allocates: every bullet,
     // enemy, shot and item of full pools plus the field and board; every sound of a frame.
@@ -24,8 +26,12 @@ bool HeadlessKit::IsPlaying(int sound) const {
     return r != nullptr && r->playing;
 }
 
-bool HeadlessKit::Readable(const char* path) const {
+bool HeadlessKit::Readable(const char* path, long long limit) const {
     const std::string full = root.empty() ? std::string(path) : root + "/" + path;
+    // As the real kit: only a regular file within the size limit of its kind is opened.
+    if (!CheckRegularFile(full, limit).empty()) {
+        return false;
+    }
     FILE* f = std::fopen(full.c_str(), "rb");
     if (f == nullptr) {
         return false;
@@ -114,13 +120,13 @@ int HeadlessKit::LogText(const char* text) {
 }
 
 int HeadlessKit::LoadImage(const char* path, int) {
-    const int handle = Readable(path) ? Issue(Kind::Image, path) : kFailureHandle;
+    const int handle = Readable(path, kPictureFileLimit) ? Issue(Kind::Image, path) : kFailureHandle;
     loads.push_back(LoadRecord{path, handle});
     return handle;
 }
 
 int HeadlessKit::LoadImageGrid(const char* path, int count, int, int, int, int, int* handles, int) {
-    const bool ok = Readable(path);
+    const bool ok = Readable(path, kPictureFileLimit);
     for (int i = 0; i < count; i++) {
         handles[i] = ok ? Issue(Kind::Image, path) : kFailureHandle;
     }
@@ -169,7 +175,7 @@ int HeadlessKit::DrawTextWithFont(int x, int y, const char* text, unsigned color
 }
 
 int HeadlessKit::LoadSound(const char* path, int, int) {
-    const int handle = Readable(path) ? Issue(Kind::Sound, path) : kFailureHandle;
+    const int handle = Readable(path, kSoundFileLimit) ? Issue(Kind::Sound, path) : kFailureHandle;
     loads.push_back(LoadRecord{path, handle});
     return handle;
 }

@@ -38,8 +38,9 @@ struct SoundRecord {
 };
 
 // The kit with no window and no sound device. It loads nothing but checks that
-// files can be read, records what the game draws and plays in each frame, takes
-// the input of each frame from `input`, and never sleeps.
+// files are regular files within their kind's size limit and can be read, records
+// what the game draws and plays in each frame, takes the input of each frame from
+// `input`, and never sleeps.
 class HeadlessKit final : public Kit {
 public:
     // `assetRoot` is the folder asset paths are read from ("" for the working directory).
@@ -109,7 +110,7 @@ private:
         bool playing;
     };
 
-    bool Readable(const char* path) const;
+    bool Readable(const char* path, long long limit) const;
     int Issue(Kind kind, const char* path);
     const Resource* Find(int handle, Kind kind) const;
 

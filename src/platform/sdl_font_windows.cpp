@@ -174,5 +174,8 @@ FontFile FindFontFile(const char* face) {
     if (factory != nullptr) {
         factory->Release();
     }
+    if (!found) {
+        ReportNoJapaneseFont();
+    }
     return found ? file : FontFile{};
 }

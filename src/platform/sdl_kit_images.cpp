@@ -6,7 +6,11 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <string>
 #include <utility>
+
+#include "platform/file_access.h"
+#include "platform/picture_header.h"
 
 namespace {
 
@@ -52,7 +56,28 @@ LoadedSurface LoadSurface(const char* path) {
     if (path == nullptr) {
         return loaded;
     }
-    SDL_Surface* surface = IMG_Load(path);
+    // Only a regular PNG file of a sane size, whose header asks for a sane picture,
+    // reaches the decoder: a small file can ask for gigabytes.
+    std::string reason = CheckRegularFile(path, kPictureFileLimit);
+    std::string bytes;
+    if (reason.empty()) {
+        ReadLimitedFile(path, kPictureFileLimit, bytes, reason);
+    }
+    int width = 0;
+    int height = 0;
+    if (reason.empty()) {
+        reason = CheckPictureHeader(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), width,
+                                    height);
+    }
+    if (!reason.empty()) {
+        ReportUnusableFile("picture", path, reason.c_str());
+        return loaded;
+    }
+    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = memory != nullptr ? IMG_LoadPNG_RW(memory) : nullptr;
+    if (memory != nullptr) {
+        SDL_RWclose(memory);
+    }
     if (surface == nullptr) {
         ReportUnusableFile("picture", path, IMG_GetError());
         return loaded;

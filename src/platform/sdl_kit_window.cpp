@@ -13,6 +13,14 @@
 
 namespace {
 
+// A frame that cannot be shown or cleared ends the game (with exit code 1): said on
+// stderr, where the player sees it.
+int FrameFailed(const char* what, const char* reason) {
+    std::fprintf(stderr, "porukaton: cannot %s the frame (%s); the game ends\n", what,
+                 reason != nullptr && reason[0] != '\0' ? reason : "unknown error");
+    return -1;
+}
+
 bool MachineHasGpu() {
 #if defined(__linux__)
     return access("/dev/dri/renderD128", R_OK | W_OK) == 0 || access("/dev/dri/card0", R_OK | W_OK) == 0;
@@ -172,11 +180,11 @@ int WindowScale(int asked) {
 int SdlKit::FlipScreen() {
     SdlKitState& s = *state;
     if (!s.ready) {
-        return -1;
+        return FrameFailed("show", "the game window is not open");
     }
     DrawLog(s);
     if (SDL_UpdateTexture(s.frameTexture, nullptr, s.frame.data(), kScreenWidth * 4) != 0) {
-        return -1;
+        return FrameFailed("show", SDL_GetError());
     }
     int width = 0;
     int height = 0;
@@ -186,8 +194,10 @@ int SdlKit::FlipScreen() {
     s.shown = FitPicture(width, height);
     const SDL_Rect shown{s.shown.x, s.shown.y, s.shown.width, s.shown.height};
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(s.renderer);
-    SDL_RenderCopy(s.renderer, s.frameTexture, nullptr, &shown);
+    if (SDL_RenderClear(s.renderer) != 0 ||
+        SDL_RenderCopy(s.renderer, s.frameTexture, nullptr, &shown) != 0) {
+        return FrameFailed("show", SDL_GetError());
+    }
     const double presentCalled = SteadySeconds();
     SDL_RenderPresent(s.renderer);
     PaceAfterPresent(s, presentCalled);
@@ -222,7 +232,7 @@ int SdlKit::ProcessMessages() {
 int SdlKit::ClearScreen() {
     SdlKitState& s = *state;
     if (!s.ready) {
-        return -1;
+        return FrameFailed("clear", "the game window is not open");
     }
     FillRaster(FrameTarget(s), kBlackPixel);
     return 0;

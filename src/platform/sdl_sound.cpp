@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/file_access.h"
+
 namespace {
 
 constexpr int kSampleRate = 44100;
@@ -29,7 +31,13 @@ bool IsWavePath(const char* path) {
     return length >= 4 && SDL_strcasecmp(path + length - 4, ".wav") == 0;
 }
 
+// Only a regular file of a sane size is opened: a pipe would block, a device never ends.
 bool FileReadable(const char* path) {
+    const std::string reason = CheckRegularFile(path, kSoundFileLimit);
+    if (!reason.empty()) {
+        SDL_SetError("%s", reason.c_str());
+        return false;
+    }
     SDL_RWops* file = SDL_RWFromFile(path, "rb");
     if (file == nullptr) {
         return false;

@@ -1,5 +1,9 @@
 #include "platform/sdl_text.h"
 
+#include <cstdio>
+
+#include "platform/file_access.h"
+
 // Windows looks fonts up through DirectWrite instead: sdl_font_windows.cpp.
 #ifndef _WIN32
 #include <fontconfig/fontconfig.h>
@@ -97,6 +101,9 @@ FontFile FindFontFile(const char* face) {
         FcPatternDestroy(match);
         match = MatchFace(fontConfig, nullptr);
     }
+    if (match == nullptr || !HasJapanese(match)) {
+        ReportNoJapaneseFont();
+    }
     if (match != nullptr) {
         file = FileOfFace(match);
         FcPatternDestroy(match);
@@ -104,6 +111,25 @@ FontFile FindFontFile(const char* face) {
     return file;
 }
 #endif
+
+void ReportNoJapaneseFont() {
+    static bool said = false;
+    if (said) {
+        return;
+    }
+    said = true;
+#ifdef _WIN32
+    std::fputs(
+        "porukaton: no font with Japanese characters was found, so the game's words show as boxes; "
+        "keep the 'fonts' folder next to porukaton.exe\n",
+        stderr);
+#else
+    std::fputs(
+        "porukaton: no installed font has Japanese characters, so the game's words show as boxes; "
+        "install one (on Debian: sudo apt install fonts-vlgothic)\n",
+        stderr);
+#endif
+}
 
 void ReleaseFontLookup() {
 #ifndef _WIN32
@@ -117,6 +143,11 @@ void ReleaseFontLookup() {
 bool OpenTextFont(TextFont& font, const FontFile& file, int size, int fontType, int edgeSize) {
     CloseTextFont(font);
     if (file.path.empty()) {
+        return false;
+    }
+    const std::string reason = CheckRegularFile(file.path, kFontFileLimit);
+    if (!reason.empty()) {
+        TTF_SetError("%s: %s", file.path.c_str(), reason.c_str());
         return false;
     }
     const int pixels = size > 0 ? size : 16;

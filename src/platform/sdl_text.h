@@ -19,6 +19,9 @@ struct FontFile {
 // Japanese glyphs, otherwise a face that has them. (Linux: fontconfig, in
 // sdl_text.cpp; Windows: DirectWrite, in sdl_font_windows.cpp.)
 FontFile FindFontFile(const char* face);
+// Says once per run, on stderr, that no face with Japanese glyphs is installed (the
+// game's words show as boxes) and what to install.
+void ReportNoJapaneseFont();
 // Lets go of what the lookups hold (fontconfig's list of installed faces,
 // read at the first lookup); the next lookup reads it again.
 void ReleaseFontLookup();

@@ -1,9 +1,9 @@
 #include "replay/replay_file.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file_access.h"
 #include "platform/key_codes.h"
 
 namespace {
@@ -88,16 +88,20 @@ bool Damaged(std::string& error, int number, const char* reason) {
 
 }  // namespace
 
-void AppendReplayFrame(Replay& replay, ReplayFrame frame) {
+bool AppendReplayFrame(Replay& replay, ReplayFrame frame) {
+    if (replay.passes >= kReplayMaxPasses) {
+        return false;
+    }
     replay.passes += 1;
     if (!replay.runs.empty()) {
         ReplayRun& last = replay.runs.back();
         if (last.frame.keys == frame.keys && last.frame.pad == frame.pad) {
             last.count += 1;
-            return;
+            return true;
         }
     }
     replay.runs.push_back(ReplayRun{1, frame});
+    return true;
 }
 
 bool NextReplayFrame(const Replay& replay, ReplayCursor& cursor, ReplayFrame& frame) {
@@ -274,33 +278,14 @@ bool ReadReplay(const std::string& text, Replay& replay, std::string& error) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
-    constexpr size_t kLargest = 64u << 20;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        error = "cannot open it: " + std::string(std::strerror(errno));
+    if (!ReadLimitedFile(path, kReplayFileLimit, text, error)) {
         return false;
     }
-    text.clear();
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        const size_t got = std::fread(buffer, 1, sizeof buffer, file);
-        text.append(buffer, got);
-        if (text.size() > kLargest) {
-            error = "it is too large to be a replay file";
-            ok = false;
-            break;
-        }
-        if (got < sizeof buffer) {
-            if (std::ferror(file) != 0) {
-                error = "cannot read it";
-                ok = false;
-            }
-            break;
-        }
+    if (text.empty()) {
+        error = "the file is empty";
+        return false;
     }
-    std::fclose(file);
-    return ok;
+    return true;
 }
 
 bool LoadReplayFile(const std::string& path, Replay& replay, std::string& error) {
@@ -312,29 +297,70 @@ bool LoadReplayFile(const std::string& path, Replay& replay, std::string& error)
     return true;
 }
 
-std::FILE* OpenReplayForWriting(const std::string& path, bool force, std::string& error) {
+bool ClaimReplayTarget(const std::string& path, bool force, const Replay& replay, ReplayTarget& target,
+                       std::string& error) {
+    target = ReplayTarget{};
+    target.path = path;
     if (!force) {
-        std::FILE* existing = std::fopen(path.c_str(), "rb");
-        if (existing != nullptr) {
-            std::fclose(existing);
-            error = path + ": the file exists already (add --force to replace it)";
-            return nullptr;
+        if (!CreateNewFile(path, WriteReplay(replay), error)) {
+            error = path + ": " + error +
+                    (error == "the file exists already" ? " (add --force to replace it)" : "");
+            return false;
         }
+        target.created = true;
+        return true;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = path + ": cannot write it: " + std::strerror(errno);
-    }
-    return file;
-}
-
-bool SaveReplayFile(std::FILE* file, const std::string& path, const Replay& replay, std::string& error) {
-    const std::string text = WriteReplay(replay);
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        error = path + ": error while writing the replay";
+    // The old file stays until the first snapshot; that snapshot must be possible.
+    const std::string probe = path + ".tmp-probe";
+    RemoveFile(probe);
+    if (!CreateNewFile(probe, "", error)) {
+        error = path + ": cannot write beside it: " + error;
         return false;
     }
+    RemoveFile(probe);
     return true;
+}
+
+bool SaveReplaySnapshot(ReplayTarget& target, const Replay& replay) {
+    target.lastSave = std::chrono::steady_clock::now();
+    std::string error;
+    if (!ReplaceFile(target.path, WriteReplay(replay), error)) {
+        target.error = target.path + ": " + error;
+        return false;
+    }
+    target.saved = true;
+    target.error.clear();
+    return true;
+}
+
+bool SaveReplayWhenDue(ReplayTarget& target, const Replay& replay) {
+    const auto age = std::chrono::steady_clock::now() - target.lastSave;
+    if (target.saved && age < std::chrono::seconds(kReplaySnapshotSeconds)) {
+        return true;
+    }
+    if (!target.error.empty() && age < std::chrono::seconds(kReplaySnapshotSeconds)) {
+        return true;  // failed a moment ago: tried again a few seconds on
+    }
+    return SaveReplaySnapshot(target, replay);
+}
+
+void RecordPass(Replay& replay, ReplayFrame frame, ReplayTarget* target, RecordingNotes& notes,
+                const char* program) {
+    if (!AppendReplayFrame(replay, frame) && !notes.fullSaid) {
+        notes.fullSaid = true;
+        std::fprintf(
+            stderr,
+            "%s: the recording holds %lld passes, the most a replay file can; it stops here and keeps them\n",
+            program, kReplayMaxPasses);
+    }
+    if (target != nullptr && !SaveReplayWhenDue(*target, replay) && !notes.saveFailureSaid) {
+        notes.saveFailureSaid = true;
+        std::fprintf(stderr, "%s: %s; trying again every few seconds\n", program, target->error.c_str());
+    }
+}
+
+void AbandonReplayTarget(ReplayTarget& target) {
+    if (target.created && !target.saved) {
+        RemoveFile(target.path);
+    }
 }

@@ -22,8 +22,8 @@
 // the window being closed is played back by closing the window in the first pass
 // after the last recorded one.
 
+#include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -57,8 +57,9 @@ struct Replay {
     std::vector<ReplayRun> runs;
 };
 
-// Adds one pass at the end.
-void AppendReplayFrame(Replay& replay, ReplayFrame frame);
+// Adds one pass at the end; false (and nothing added) once the replay holds
+// kReplayMaxPasses, the most a replay file can.
+bool AppendReplayFrame(Replay& replay, ReplayFrame frame);
 
 // Reads a replay's passes in order.
 struct ReplayCursor {
@@ -83,15 +84,53 @@ bool LooksLikeReplay(const std::string& text);
 // the file's name).
 bool ReadReplay(const std::string& text, Replay& replay, std::string& error);
 
-// Reads a whole file (at most 64 MB). On failure returns false with the reason in `error`.
+// Reads a whole file of at most kReplayFileLimit bytes (as porukaton-sim reads its
+// input); an empty file is refused. On failure returns false with the reason in `error`.
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& error);
 
 // Reads and parses a replay file; the error names the file.
 bool LoadReplayFile(const std::string& path, Replay& replay, std::string& error);
 
-// Opens a file to record a replay into, refusing to replace an existing one unless
-// `force`; nullptr with the reason (naming the file) in `error`.
-std::FILE* OpenReplayForWriting(const std::string& path, bool force, std::string& error);
+// A replay file being recorded. The file on disk is replaced by a snapshot of the
+// replay so far as soon as the run starts, then every kReplaySnapshotSeconds and at
+// the end: at every moment it is the old file (before the first snapshot) or a whole,
+// valid replay of the run up to a few seconds before, whatever ends the run.
+struct ReplayTarget {
+    std::string path;
+    bool created = false;  // the file was made by ClaimReplayTarget
+    bool saved = false;    // a snapshot has replaced it since
+    std::chrono::steady_clock::time_point lastSave;
+    std::string error;  // why the last snapshot failed ("" when it did not), naming the file
+};
 
-// Writes the replay into the file opened by OpenReplayForWriting and closes it.
-bool SaveReplayFile(std::FILE* file, const std::string& path, const Replay& replay, std::string& error);
+constexpr int kReplaySnapshotSeconds = 3;
+
+// Claims `path` for recording `replay` (its seed set, no passes yet). Without `force`
+// the file is created at once, holding the empty replay, and anything of that name
+// (a link, a file that cannot be read) is refused; with `force` the old file stays as
+// it is until the first snapshot. False with the reason (naming the file) in `error`.
+bool ClaimReplayTarget(const std::string& path, bool force, const Replay& replay, ReplayTarget& target,
+                       std::string& error);
+
+// Replaces the file with the replay as it is now. False with the reason in target.error.
+bool SaveReplaySnapshot(ReplayTarget& target, const Replay& replay);
+
+// Saves a snapshot when none has been saved yet or the last is kReplaySnapshotSeconds
+// old. False only when a snapshot was due and failed (the reason in target.error).
+bool SaveReplayWhenDue(ReplayTarget& target, const Replay& replay);
+
+// What a recording has said on stderr, so that each thing is said once.
+struct RecordingNotes {
+    bool fullSaid = false;
+    bool saveFailureSaid = false;
+};
+
+// Adds one pass to a recording and, with a `target`, saves a snapshot when one is due.
+// Says on stderr, once each and with `program` in front, that the recording has
+// reached kReplayMaxPasses (it keeps what it has) and that a snapshot failed.
+void RecordPass(Replay& replay, ReplayFrame frame, ReplayTarget* target, RecordingNotes& notes,
+                const char* program);
+
+// Gives the file up when the run never started: a file the claim created is removed,
+// an old file is left as it was.
+void AbandonReplayTarget(ReplayTarget& target);

@@ -1,7 +1,7 @@
 #include "replay/replay_kit.h"
 
-ReplayKit::ReplayKit(Kit& innerKit, Replay& replayToUse, Mode kitMode)
-    : inner(innerKit), replay(replayToUse), mode(kitMode), random(replayToUse.seed) {}
+ReplayKit::ReplayKit(Kit& innerKit, Replay& replayToUse, Mode kitMode, ReplayTarget* saveTo)
+    : inner(innerKit), replay(replayToUse), mode(kitMode), saveTarget(saveTo), random(replayToUse.seed) {}
 
 long long ReplayKit::Passes() const {
     return mode == Mode::Play ? cursor.pass : replay.passes;
@@ -71,7 +71,7 @@ int ReplayKit::ReadPadButtons(int inputType) {
     const int bits = inner.ReadPadButtons(inputType);
     if (mode == Mode::Record) {
         frame.pad = static_cast<unsigned>(bits) & kReplayButtonMask;
-        AppendReplayFrame(replay, frame);
+        RecordPass(replay, frame, saveTarget, notes, "porukaton");
         return bits;
     }
     return static_cast<int>(frame.pad);

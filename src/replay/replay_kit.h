@@ -11,6 +11,9 @@
 //     own state) but ignored, and the replay's frames are handed to the game
 //     instead; once they are used up, ProcessMessages reports the window closed.
 //     Closing the real window still ends the run at any time.
+// While recording into a file, the file is kept up to date with a snapshot of the
+// replay every few seconds. At kReplayMaxPasses the recording stops with a message and
+// keeps what it has; the run goes on.
 
 #include "platform/kit.h"
 #include "platform/portable_random.h"
@@ -21,8 +24,9 @@ public:
     enum class Mode { Record, Play };
 
     // Record: `replay` (with its seed set) receives the run's frames; it must outlive the kit.
+    // With a `target`, snapshots are saved into it (it must outlive the kit as well).
     // Play: `replay` is played back; it must outlive the kit.
-    ReplayKit(Kit& inner, Replay& replay, Mode mode);
+    ReplayKit(Kit& inner, Replay& replay, Mode mode, ReplayTarget* target = nullptr);
 
     // Passes played back so far (Play), or recorded (Record).
     long long Passes() const;
@@ -60,6 +64,8 @@ private:
     Kit& inner;
     Replay& replay;
     Mode mode;
+    ReplayTarget* saveTarget;
+    RecordingNotes notes;
     PortableRandom random;
     ReplayCursor cursor;
     ReplayFrame frame;  // the pass's frame between ReadAllKeys and ReadPadButtons

@@ -18,13 +18,24 @@ struct ScriptLine {
     bool close;
 };
 
-struct InputScript {
-    std::vector<ScriptLine> lines;
+// Passes from `from` on (up to the next span) hold the same input: `keys` has bit i
+// set for the i-th of UP DOWN LEFT RIGHT Z X ESC.
+struct ScriptSpan {
+    long long from;
+    unsigned keys;
+    int pad;
+    bool close;
 };
 
-// Parses a script. On failure returns false and sets `error` to "NAME:LINE: reason".
+struct InputScript {
+    std::vector<ScriptLine> lines;
+    std::vector<ScriptSpan> spans;  // in order of `from`, made from the lines by the parser
+};
+
+// Parses a script. On failure returns false and sets `error` to "NAME:LINE: reason",
+// quoting at most a short piece of the offending word.
 bool ParseInputScript(const std::string& text, const std::string& name, InputScript& script,
                       std::string& error);
 
-// The input of one loop pass (1-based).
+// The input of one loop pass (1-based), found in logarithmic time.
 FrameInput InputForPass(const InputScript& script, long long pass);

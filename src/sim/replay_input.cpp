@@ -15,11 +15,12 @@ InputChooser ReplayInput(const Replay& replay) {
     };
 }
 
-InputChooser RecordingInput(InputChooser inner, Replay& recording) {
-    return [inner = std::move(inner), &recording](const Program& p, long long pass) {
+InputChooser RecordingInput(InputChooser inner, Replay& recording, ReplayTarget* target) {
+    return [inner = std::move(inner), &recording, target, notes = RecordingNotes{}](const Program& p,
+                                                                                    long long pass) mutable {
         const FrameInput in = inner(p, pass);
         if (!in.close) {
-            AppendReplayFrame(recording, FrameFromInput(in.keys, in.pad));
+            RecordPass(recording, FrameFromInput(in.keys, in.pad), target, notes, "porukaton-sim");
         }
         return in;
     };

@@ -9,5 +9,8 @@
 InputChooser ReplayInput(const Replay& replay);
 
 // Passes the input that `inner` chooses on and adds it to `recording`, one frame for
-// each pass that reads input (not the one whose window is closed).
-InputChooser RecordingInput(InputChooser inner, Replay& recording);
+// each pass that reads input (not the one whose window is closed), and with a
+// `target` saves a snapshot into it when one is due. At kReplayMaxPasses the recording
+// stops with a message and keeps what it has. `recording` and `target` must outlive
+// the chooser.
+InputChooser RecordingInput(InputChooser inner, Replay& recording, ReplayTarget* target = nullptr);

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/message_text.h"
+
 const char* const kSimUsage =
     "usage: porukaton-sim [--seed N] [--frames N] [--input FILE | --autoplay[=MODE]]\n"
     "                     [--trace FILE] [--record FILE [--force]] [--assets DIR]\n"
@@ -23,8 +25,9 @@ const char* const kSimUsage =
     "                  The seed also sets how long it waits before it starts to play.\n"
     "  --trace FILE    write one JSON line per pass ('-' for standard output)\n"
     "  --record FILE   write the run's seed and buttons as a replay file, which the\n"
-    "                  game plays back with --replay; an existing file is kept unless\n"
-    "                  --force is given\n"
+    "                  game plays back with --replay, saved every few seconds and at\n"
+    "                  the end (also on SIGINT, SIGTERM or SIGHUP); an existing file\n"
+    "                  is kept unless --force is given\n"
     "  --assets DIR    folder the game's files are read from (default: the current one)\n"
     "  --dump-schedule print the spawn schedule as CSV and exit\n";
 
@@ -68,7 +71,7 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
                 return false;
             }
             if (!ParseUnsigned(value, number)) {
-                error = "bad number for --seed: '" + std::string(value) + "'";
+                error = "bad number for --seed: " + QuoteForMessage(value);
                 return false;
             }
             options.seed = number;
@@ -78,7 +81,7 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
                 return false;
             }
             if (!ParseUnsigned(value, number) || number > 1000000000000ull) {
-                error = "bad number for --frames: '" + std::string(value) + "'";
+                error = "bad number for --frames: " + QuoteForMessage(value);
                 return false;
             }
             options.frames = static_cast<long long>(number);
@@ -98,8 +101,8 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
         } else if (arg.compare(0, 11, "--autoplay=") == 0) {
             options.autoplay = true;
             if (!ParseAutoplayMode(arg.substr(11), options.autoplayMode)) {
-                error =
-                    "unknown autoplay mode '" + arg.substr(11) + "' (clear, timeout, overshoot or random)";
+                error = "unknown autoplay mode " + QuoteForMessage(arg.substr(11)) +
+                        " (clear, timeout, overshoot or random)";
                 return false;
             }
         } else if (arg == "--record") {
@@ -115,7 +118,7 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
             }
             options.assets = value;
         } else {
-            error = "unknown option '" + arg + "'";
+            error = "unknown option " + QuoteForMessage(arg);
             return false;
         }
     }

@@ -15,7 +15,7 @@ SimResult RunSimulation(const SimRun& run) {
         return result;
     }
     bool going = true;
-    while (going && (run.maxPasses < 0 || result.passes < run.maxPasses)) {
+    while (going && (run.maxPasses < 0 || result.passes < run.maxPasses) && !(run.stop && run.stop())) {
         result.passes += 1;
         kit.input = run.chooseInput ? run.chooseInput(p, result.passes) : FrameInput{};
         going = RunLoopPass(p);

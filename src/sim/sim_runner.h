@@ -16,6 +16,8 @@ struct SimRun {
     long long maxPasses = -1;  // -1: until the program ends
     std::string assetRoot;
     InputChooser chooseInput;
+    // Asked before every pass; true ends the run there, as maxPasses would.
+    std::function<bool()> stop;
     // Called after every pass that ran, with the program and the kit's records of that pass.
     std::function<void(const Program& p, const HeadlessKit& kit, long long pass)> afterPass;
 };

@@ -1,0 +1,34 @@
+// Any bytes given to the replay reader: it refuses or accepts without a crash, and a
+// replay it accepts is written back to text that reads back the same.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "replay/replay_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    Replay replay;
+    std::string error;
+    if (!ReadReplay(text, replay, error)) {
+        if (error.empty()) {
+            std::abort();  // a refusal always says why
+        }
+        return 0;
+    }
+    Replay again;
+    if (!ReadReplay(WriteReplay(replay), again, error) || again.seed != replay.seed ||
+        again.passes != replay.passes || again.runs.size() > replay.runs.size()) {
+        std::abort();
+    }
+    long long counted = 0;
+    for (const ReplayRun& run : replay.runs) {
+        counted += run.count;
+    }
+    if (counted != replay.passes) {
+        std::abort();
+    }
+    return 0;
+}

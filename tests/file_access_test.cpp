@@ -1,0 +1,202 @@
+// What the kits and the replays share for files: only regular files of a sane size are
+// read, new files never replace anything, replaced files change in one step; words
+// quoted in messages stay short and harmless; a picture's size is read from its header.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/file_access.h"
+#include "platform/message_text.h"
+#include "platform/picture_header.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Files : public ::testing::Test {
+protected:
+    AssetFolder folder{false};
+
+    std::string In(const std::string& name) const { return folder.Path() + "/" + name; }
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream(In(name), std::ios::binary) << text;
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(Files, OnlyRegularFilesWithinTheLimitPassTheCheck) {
+    Write("small.png", "12345");
+    fs::create_directory(In("folder"));
+    ASSERT_EQ(mkfifo(In("pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", In("zero.wav"));
+    fs::create_symlink(In("small.png"), In("link.png"));
+    // A sparse file: large on paper, nothing on the disk.
+    { std::ofstream(In("huge.mp3"), std::ios::binary); }
+    fs::resize_file(In("huge.mp3"), (64ll << 20) + 1);
+    struct Case {
+        const char* name;
+        long long limit;
+        const char* reason;  // "" for a file that passes
+    };
+    const Case cases[] = {
+        {"small.png", 5, ""},
+        {"link.png", 5, ""},
+        {"small.png", 4, "it is larger than 4 bytes"},
+        {"folder", 1 << 20, "it is not a regular file"},
+        {"pipe", 1 << 20, "it is not a regular file"},
+        {"zero.wav", 1 << 20, "it is not a regular file"},
+        {"huge.mp3", kSoundFileLimit, "it is larger than 64 MB"},
+        {"missing.png", 1 << 20, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CheckRegularFile(In(c.name), c.limit), c.reason);
+    }
+}
+
+TEST_F(Files, ReadingStopsAtTheLimit) {
+    Write("five", "12345");
+    std::string text;
+    std::string error;
+    EXPECT_TRUE(ReadLimitedFile(In("five"), 5, text, error)) << error;
+    EXPECT_EQ(text, "12345");
+    EXPECT_FALSE(ReadLimitedFile(In("five"), 4, text, error));
+    EXPECT_EQ(error, "it is larger than 4 bytes");
+    EXPECT_TRUE(text.empty());
+    // A device without end: refused once the limit is read, not when memory runs out.
+    EXPECT_FALSE(ReadLimitedFile("/dev/zero", 1 << 20, text, error));
+    EXPECT_EQ(error, "it is larger than 1 MB");
+    EXPECT_FALSE(ReadLimitedFile(In("missing"), 5, text, error));
+    EXPECT_EQ(error.rfind("cannot open it: ", 0), 0u) << error;
+}
+
+TEST_F(Files, ANewFileNeverReplacesAnything) {
+    Write("readable", "old");
+    Write("unreadable", "old");
+    ASSERT_EQ(chmod(In("unreadable").c_str(), 0200), 0);
+    fs::create_symlink(In("nowhere"), In("dangling"));
+    fs::create_symlink(In("readable"), In("link"));
+    for (const char* name : {"readable", "unreadable", "dangling", "link"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        EXPECT_FALSE(CreateNewFile(In(name), "new", error));
+        EXPECT_EQ(error, "the file exists already");
+    }
+    EXPECT_FALSE(fs::exists(In("nowhere")));  // the dangling link was not followed
+    ASSERT_EQ(chmod(In("unreadable").c_str(), 0600), 0);
+    EXPECT_EQ(ReadFile(In("unreadable")), "old");
+    EXPECT_EQ(ReadFile(In("readable")), "old");
+    std::string error;
+    EXPECT_TRUE(CreateNewFile(In("fresh"), "new", error)) << error;
+    EXPECT_EQ(ReadFile(In("fresh")), "new");
+}
+
+TEST_F(Files, AReplacedFileChangesInOneStepAndLeavesNothingBehind) {
+    Write("target", "old");
+    Write("elsewhere", "not mine");
+    fs::create_symlink(In("elsewhere"), In("link"));
+    std::string error;
+    EXPECT_TRUE(ReplaceFile(In("target"), "new", error)) << error;
+    EXPECT_TRUE(ReplaceFile(In("link"), "new", error)) << error;
+    EXPECT_TRUE(ReplaceFile(In("created"), "new", error)) << error;
+    EXPECT_EQ(ReadFile(In("target")), "new");
+    EXPECT_FALSE(fs::is_symlink(In("link")));  // the link is replaced, not what it points to
+    EXPECT_EQ(ReadFile(In("elsewhere")), "not mine");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"created", "elsewhere", "link", "target"}));
+    // A folder that cannot be written: the old file stays whole.
+    fs::create_directory(In("locked"));
+    std::ofstream(In("locked/target"), std::ios::binary) << "old";
+    ASSERT_EQ(chmod(In("locked").c_str(), 0500), 0);
+    if (access(In("locked").c_str(), W_OK) != 0) {  // root writes anyway
+        EXPECT_FALSE(ReplaceFile(In("locked/target"), "new", error));
+        EXPECT_EQ(error.rfind("cannot write beside it: ", 0), 0u) << error;
+        EXPECT_EQ(ReadFile(In("locked/target")), "old");
+    }
+    chmod(In("locked").c_str(), 0700);
+}
+
+TEST(MessageText, QuotedWordsAreShortAndPrintable) {
+    struct Case {
+        std::string text;
+        const char* quoted;
+    };
+    const Case cases[] = {
+        {"FOO", "'FOO'"},
+        {"", "''"},
+        {std::string("Z\0X", 3), "'Z\\x00X'"},
+        {"\xff\xfe", "'\\xff\\xfe'"},
+        {"it's", "'it\\x27s'"},
+        {"\x1b[2J", "'\\x1b[2J'"},
+        {std::string(1000, 'A'), "'AAAAAAAAAAAAAAAAAAAAAAAA'..."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QuoteForMessage(c.text), c.quoted);
+    }
+}
+
+// The first 24 bytes of a PNG file of the given size.
+std::string PngHeader(uint32_t width, uint32_t height, const char* chunk = "IHDR") {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0d", 12);
+    bytes += chunk;
+    for (const uint32_t v : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes += static_cast<char>((v >> shift) & 0xff);
+        }
+    }
+    return bytes;
+}
+
+TEST(PictureHeader, TheSizeIsReadAndBoundedBeforeDecoding) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;  // "" for a picture that passes
+    };
+    const Case cases[] = {
+        {"the title", PngHeader(640, 480), ""},
+        {"a bullet", PngHeader(17, 19), ""},
+        {"the side limit", PngHeader(8192, 2048), ""},
+        {"the area limit", PngHeader(4096, 4096), ""},
+        {"too wide", PngHeader(8193, 1), "a picture of 8193 x 1 pixels, larger than the game takes"},
+        {"too large", PngHeader(4097, 4096), "a picture of 4097 x 4096 pixels, larger than the game takes"},
+        {"the crasher", PngHeader(23171, 23171),
+         "a picture of 23171 x 23171 pixels, larger than the game takes"},
+        {"huge", PngHeader(0xffffffffu, 0xffffffffu), "larger than the game takes"},
+        {"empty width", PngHeader(0, 10), "a damaged PNG picture (no pixels)"},
+        {"another chunk first", PngHeader(10, 10, "IDAT"), "a damaged PNG picture (no header chunk)"},
+        {"cut short", PngHeader(10, 10).substr(0, 23), "not a PNG picture"},
+        {"a bitmap", "BM" + std::string(40, '\0'), "not a PNG picture"},
+        {"nothing", "", "not a PNG picture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int width = -1;
+        int height = -1;
+        const std::string reason = CheckPictureHeader(reinterpret_cast<const unsigned char*>(c.bytes.data()),
+                                                      c.bytes.size(), width, height);
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+        if (std::string(c.reason).empty()) {
+            EXPECT_EQ(reason, "");
+            EXPECT_EQ(width, static_cast<int>(static_cast<unsigned char>(c.bytes[18])) * 256 +
+                                 static_cast<unsigned char>(c.bytes[19]));
+        }
+    }
+}
+
+}  // namespace
