@@ -9,7 +9,7 @@ int SdlKit::ReadAllKeys(char keys[256]) {
         std::memset(keys, 0, 256);
         return -1;
     }
-    ReadKeyboard(keys);
+    ReadGameKeys(*state, keys);
     return 0;
 }
 
@@ -17,5 +17,5 @@ int SdlKit::ReadPadButtons(int inputType) {
     if (!state->ready || (inputType & kInputPad1) == 0) {
         return 0;
     }
-    return ReadPadBits(state->pad);
+    return ReadGamePad(*state);
 }

@@ -9,6 +9,7 @@
 #include "platform/sdl_input.h"
 #include "platform/sdl_kit.h"
 #include "platform/sdl_letterbox.h"
+#include "platform/sdl_pause_menu.h"
 #include "platform/sdl_raster.h"
 #include "platform/sdl_sound.h"
 #include "platform/sdl_text.h"
@@ -87,6 +88,8 @@ struct SdlKitState {
     RasterPicture logLinePicture;
 
     SoundDevice sound;
+
+    PauseState pause;  // the pause menu and the player's settings (sdl_pause_menu.cpp)
 
     std::mt19937 random;
 };

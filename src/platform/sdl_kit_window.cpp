@@ -55,8 +55,16 @@ void HandleEvent(SdlKitState& s, const SDL_Event& e) {
             s.focused = true;
             s.everFocused = true;
             break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: s.focused = false; break;
-        case SDL_WINDOWEVENT_MINIMIZED: s.minimized = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            s.focused = false;
+            if (s.everFocused) {
+                OpenPause(s);
+            }
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            s.minimized = true;
+            OpenPause(s);
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: s.minimized = false; break;
         default: break;
@@ -73,10 +81,18 @@ void HandleEvent(SdlKitState& s, const SDL_Event& e) {
         } else if (e.key.repeat == 0 &&
                    (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))) {
             SetFullscreen(s, !s.fullscreen);
+            NoteFullscreenChosen(s);
             RestartPace(s);
+        } else if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && e.key.repeat == 0) {
+            OpenPause(s);
         }
         break;
     }
+    case SDL_CONTROLLERBUTTONDOWN:
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
+            OpenPause(s);
+        }
+        break;
     case SDL_CONTROLLERDEVICEADDED: OnPadAdded(s.pad, e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: OnPadRemoved(s.pad, e.cdevice.which); break;
     case SDL_RENDER_TARGETS_RESET:
@@ -85,10 +101,11 @@ void HandleEvent(SdlKitState& s, const SDL_Event& e) {
     }
 }
 
-// The game stands still while its window is minimised or has lost the focus;
-// a window that has never had the focus (no window manager) runs.
+// The game stands still while its window is minimised or has lost the focus
+// (a window that has never had the focus, with no window manager, runs) and
+// while the pause menu is open.
 bool Held(const SdlKitState& s) {
-    return s.minimized || (s.everFocused && !s.focused);
+    return s.minimized || (s.everFocused && !s.focused) || s.pause.menu.open;
 }
 
 }  // namespace
@@ -209,12 +226,17 @@ int SdlKit::ProcessMessages() {
     SDL_PumpEvents();
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        HandleEvent(s, e);
+        if (!PauseMenuTakes(s, e)) {
+            HandleEvent(s, e);
+        }
     }
     bool held = false;
     while (!s.closed && Held(s)) {
         held = true;
-        if (SDL_WaitEventTimeout(&e, 100) != 0) {
+        if (!s.minimized) {
+            ShowPauseMenu(s);
+        }
+        if (SDL_WaitEventTimeout(&e, s.pause.menu.open ? 50 : 100) != 0 && !PauseMenuTakes(s, e)) {
             HandleEvent(s, e);
         }
     }

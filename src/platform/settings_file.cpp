@@ -280,6 +280,24 @@ bool operator==(const GameSettings& a, const GameSettings& b) {
            a.unknown == b.unknown;
 }
 
+void CarryChangedSettings(const GameSettings& before, const GameSettings& after, GameSettings& saved) {
+    if (after.musicVolume != before.musicVolume) {
+        saved.musicVolume = after.musicVolume;
+    }
+    if (after.effectsVolume != before.effectsVolume) {
+        saved.effectsVolume = after.effectsVolume;
+    }
+    if (after.windowScale != before.windowScale) {
+        saved.windowScale = after.windowScale;
+    }
+    if (after.fullscreen != before.fullscreen) {
+        saved.fullscreen = after.fullscreen;
+    }
+    if (!(after.bindings == before.bindings)) {
+        saved.bindings = after.bindings;
+    }
+}
+
 std::string WriteSettings(const GameSettings& s) {
     std::string text = "# ポルカトン！！ settings, written by the game when a setting changes\n";
     text += std::string(kSection) + "\n";

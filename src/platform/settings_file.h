@@ -48,6 +48,11 @@ struct GameSettings {
 
 bool operator==(const GameSettings& a, const GameSettings& b);
 
+// Copies into `saved` each setting that differs between `before` and `after`:
+// a change the player makes goes to the file, a command line's choice for one
+// run does not.
+void CarryChangedSettings(const GameSettings& before, const GameSettings& after, GameSettings& saved);
+
 std::string WriteSettings(const GameSettings& settings);
 
 // Parses a settings file's text. On failure returns false with the reason in
