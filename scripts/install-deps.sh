@@ -5,6 +5,7 @@
 #   scripts/install-deps.sh            the Linux build, its tests and benchmarks
 #   scripts/install-deps.sh --windows  the same, plus the Windows cross build and its
 #                                      check under Wine (see windows_packages below)
+#   scripts/install-deps.sh --pause-check  the same, plus the tools of scripts/check-pause.sh
 set -euo pipefail
 
 packages=(
@@ -33,6 +34,10 @@ windows_packages=(
   wine wine64 xvfb xauth xdotool imagemagick x11-utils
 )
 
+# ---- scripts/check-pause.sh only (installed only with --pause-check) ----
+# Screenshots and their pixels, the display's readiness, the replay and sound measures.
+pause_check_packages=(imagemagick x11-utils python3)
+
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
@@ -43,7 +48,8 @@ windows=0
 for arg in "$@"; do
   case "$arg" in
     --windows) windows=1 ;;
-    *) echo "usage: $0 [--windows]" >&2; exit 2 ;;
+    --pause-check) packages+=("${pause_check_packages[@]}") ;;
+    *) echo "usage: $0 [--windows] [--pause-check]" >&2; exit 2 ;;
   esac
 done
 

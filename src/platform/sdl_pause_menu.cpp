@@ -20,7 +20,7 @@ constexpr uint32_t kChalkFaint = 0xB4C8BCu;
 
 constexpr int kLargeText = 22;
 constexpr int kSmallText = 13;
-constexpr int kPanelWidth = 460;
+constexpr int kPanelWidth = 500;
 constexpr int kFrame = 8;
 
 // The game's own face: it asks for it by this name and the kit finds it or one like it.
