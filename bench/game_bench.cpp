@@ -22,6 +22,7 @@
 
 #include <unistd.h>
 
+#include "app/main_loop.h"
 #include "app/program.h"
 #include "platform/key_codes.h"
 #include "platform/sdl_kit.h"

@@ -9,8 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/input.h"
-#include "app/shared_resources.h"
+#include "core/input.h"
+#include "core/shared_resources.h"
 #include "play/play_scene.h"
 #include "play_rig.h"
 
@@ -22,9 +22,9 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 // below them, the bullets fill the rest of the field away from the player, and the items
 // lie out of the player's reach.
 void BuildWorstCase(PlayRig& rig) {
-    Program& p = rig.p;
-    LoadSharedResources(p);  // the status board's font
-    SetButtonMap(p);
+    PlayState& p = rig.p;
+    LoadSharedResources(p.core);  // the status board's font
+    SetButtonMap(p.core);
     rig.PutPlayer(192, 336);
     for (int slot = 0; slot < kEnemyCapacity; slot++) {
         Enemy& e = rig.PutEnemy(slot, 10.0 + (slot % 37) * 10.0, 10.0 + (slot / 37) * 7.0);
@@ -52,7 +52,7 @@ void BuildWorstCase(PlayRig& rig) {
     }
 }
 
-int LiveEnemyCount(const Program& p) {
+int LiveEnemyCount(const PlayState& p) {
     int n = 0;
     for (const Enemy& e : p.enemies.EnemyPool) {
         n += e.active;
@@ -60,7 +60,7 @@ int LiveEnemyCount(const Program& p) {
     return n;
 }
 
-int LiveBulletCount(const Program& p) {
+int LiveBulletCount(const PlayState& p) {
     int n = 0;
     for (const ShotGroup& g : p.groups.ShotGroupPool) {
         for (const Bullet& b : g.bullets) {
@@ -70,7 +70,7 @@ int LiveBulletCount(const Program& p) {
     return n;
 }
 
-int LiveShotCount(const Program& p) {
+int LiveShotCount(const PlayState& p) {
     int n = 0;
     for (const PlayerShot& s : p.shots.PlayerShotPool) {
         n += s.active;
@@ -78,7 +78,7 @@ int LiveShotCount(const Program& p) {
     return n;
 }
 
-int LiveItemCount(const Program& p) {
+int LiveItemCount(const PlayState& p) {
     int n = 0;
     for (const CreditItem& i : p.items.CreditItemPool) {
         n += i.active;
@@ -86,7 +86,7 @@ int LiveItemCount(const Program& p) {
     return n;
 }
 
-bool StillWorstCase(const Program& p) {
+bool StillWorstCase(const PlayState& p) {
     return LiveEnemyCount(p) == kEnemyCapacity &&
            LiveBulletCount(p) == kShotGroupCapacity * kBulletsPerGroup && LiveShotCount(p) == kShotCapacity &&
            LiveItemCount(p) == kItemCapacity && GetHitState(p) == HitNone;
@@ -95,7 +95,7 @@ bool StillWorstCase(const Program& p) {
 void BM_PlayFrameWorstCase(benchmark::State& state) {
     PlayRig rig;
     BuildWorstCase(rig);
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     if (!StillWorstCase(p)) {
         state.SkipWithError("the worst case could not be built");
         return;
@@ -122,7 +122,7 @@ void BM_PlayFrameWorstCase(benchmark::State& state) {
 void BM_PlayUpdateWorstCase(benchmark::State& state) {
     PlayRig rig;
     BuildWorstCase(rig);
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     for (auto _ : state) {
         UpdatePlayScene(p);
     }
@@ -134,7 +134,7 @@ void BM_PlayUpdateWorstCase(benchmark::State& state) {
 void BM_PlayDrawWorstCase(benchmark::State& state) {
     PlayRig rig;
     BuildWorstCase(rig);
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     UpdatePlayScene(p);
     for (auto _ : state) {
         rig.kit.FlipScreen();

@@ -31,8 +31,10 @@
 #include <memory>
 #include <string>
 
+#include "app/main_loop.h"
 #include "app/program.h"
-#include "platform/replay_kit.h"
+#include "app/scene_manager.h"
+#include "replay/replay_kit.h"
 #include "platform/sdl_kit.h"
 #include "replay/replay_file.h"
 #include "sim/autoplayer.h"
@@ -65,7 +67,7 @@ struct OvershootRecording {
 
 int CountEnemies(const Program& p) {
     int count = 0;
-    for (const Enemy& e : p.enemies.EnemyPool) {
+    for (const Enemy& e : p.play.enemies.EnemyPool) {
         count += e.active != 0 ? 1 : 0;
     }
     return count;
@@ -73,7 +75,7 @@ int CountEnemies(const Program& p) {
 
 int CountBullets(const Program& p) {
     int count = 0;
-    for (const ShotGroup& group : p.groups.ShotGroupPool) {
+    for (const ShotGroup& group : p.play.groups.ShotGroupPool) {
         for (int i = 0; i < group.bulletTop; i++) {
             count += group.bullets[i].active != 0 ? 1 : 0;
         }
@@ -83,10 +85,10 @@ int CountBullets(const Program& p) {
 
 // The span whose second half the program is playing, or 0.
 int SpanInSecondHalf(const Program& p) {
-    if (p.scenes.CurrentScene != ScenePlay) {
+    if (p.core.scenes.CurrentScene != SceneId::ScenePlay) {
         return 0;
     }
-    const int frame = GetFrameCount(p);
+    const int frame = GetFrameCount(p.play);
     const int span = (frame - 1) / kFramesPerYear + 1;
     if (span < 1 || span > kSpans || frame < MiddleOfSpan(span)) {
         return 0;
@@ -134,7 +136,7 @@ OvershootRecording& RecordOvershootRun() {
                 return;
             }
             SpanView& view = r.spans[span - 1];
-            view.frameCount = GetFrameCount(p);
+            view.frameCount = GetFrameCount(p.play);
             view.draws = static_cast<long long>(kit.draws.size() + kit.texts.size());
             view.enemies = enemies;
             view.bullets = bullets;
@@ -174,7 +176,7 @@ std::unique_ptr<LiveGame> liveGame;
 bool PlayToFrame(Replay& replay, int target, std::string& error) {
     if (liveGame != nullptr && liveGame->started) {
         const Program& p = *liveGame->program;
-        if (p.scenes.CurrentScene != ScenePlay || GetFrameCount(p) > target) {
+        if (p.core.scenes.CurrentScene != SceneId::ScenePlay || GetFrameCount(p.play) > target) {
             liveGame.reset();
         }
     }
@@ -187,7 +189,7 @@ bool PlayToFrame(Replay& replay, int target, std::string& error) {
         return false;
     }
     Program& p = *liveGame->program;
-    while (p.scenes.CurrentScene != ScenePlay || GetFrameCount(p) != target) {
+    while (p.core.scenes.CurrentScene != SceneId::ScenePlay || GetFrameCount(p.play) != target) {
         if (!RunLoopPass(p)) {
             error = "the replay ended before frame " + std::to_string(target);
             liveGame.reset();
@@ -240,9 +242,9 @@ void BM_RealPlayFrame(benchmark::State& state) {
     long long frames = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        p.kit.ClearScreen();
+        p.core.kit.ClearScreen();
         DrawScene(p);
-        p.kit.FlipScreen();
+        p.core.kit.FlipScreen();
         liveGame->sdl.ProcessMessages();
         ++frames;
     }

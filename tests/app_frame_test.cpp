@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "app/program.h"
 #include "game_harness.h"
 #include "test_support.h"
@@ -28,14 +29,14 @@ std::string Stop(const std::string& path) {
 }
 
 // Passes with nothing held until `scene` is current; false if it never comes.
-bool PassUntilScene(GameHarness& h, int scene, int limit = 8000) {
+bool PassUntilScene(GameHarness& h, SceneId scene, int limit = 8000) {
     for (int i = 0; i < limit && h.running; i++) {
-        if (h.p.scenes.CurrentScene == scene) {
+        if (h.p.core.scenes.CurrentScene == scene) {
             return true;
         }
         h.Pass();
     }
-    return h.p.scenes.CurrentScene == scene;
+    return h.p.core.scenes.CurrentScene == scene;
 }
 
 // From start-up to the first pass of the clear screen: a game in which 48 credits are
@@ -43,7 +44,7 @@ bool PassUntilScene(GameHarness& h, int scene, int limit = 8000) {
 void ReachClearScreen(GameHarness& h) {
     h.StartGame();
     for (int i = 0; i < 48; i++) {
-        AddCredit(h.p);
+        AddCredit(h.p.play);
     }
     h.Pass();  // the tick clears the year
     h.Pass();  // the clear screen is entered
@@ -68,12 +69,12 @@ TEST_F(AppFrame, StartUpSetsUpTheKitAndLoadsInItsOrder) {
         EXPECT_EQ(h.kit.loads[i].path, expected[i].path) << "load " << i;
         EXPECT_EQ(h.kit.loads[i].handle, expected[i].handle) << "load " << i;
     }
-    EXPECT_EQ(GetMainFont(h.p), 4);
+    EXPECT_EQ(GetMainFont(h.p.core), 4);
     EXPECT_EQ(h.kit.PathOf(4), "メイリオ");
-    EXPECT_EQ(GetConfirmSound(h.p), 5);
-    EXPECT_EQ(GetCancelSound(h.p), 6);
-    EXPECT_EQ(h.p.scenes.CurrentScene, SceneTitle);
-    EXPECT_EQ(h.p.scenes.PendingScene, SceneNone);
+    EXPECT_EQ(GetConfirmSound(h.p.core), 5);
+    EXPECT_EQ(GetCancelSound(h.p.core), 6);
+    EXPECT_EQ(h.p.core.scenes.CurrentScene, SceneId::SceneTitle);
+    EXPECT_EQ(h.p.core.scenes.PendingScene, SceneId::SceneNone);
 }
 
 TEST_F(AppFrame, FirstPresentedPictureIsEmptyAndTheTitleComesFromTheSecond) {
@@ -110,17 +111,17 @@ TEST(TitleButtons, PressesOnTheTitle) {
         bool confirm;
         bool cancel;
         bool exits;
-        int nextScene;  // current scene after one more pass (when the loop goes on)
+        SceneId nextScene;  // current scene after one more pass (when the loop goes on)
     };
     const Case cases[] = {
-        {"nothing", {}, 0, false, false, false, SceneTitle},
-        {"Z", {kKeyZ}, 0, true, false, false, ScenePlay},
-        {"joypad button 1", {}, kPadShot, true, false, false, ScenePlay},
-        {"X", {kKeyX}, 0, false, true, true, SceneTitle},
-        {"joypad button 2", {}, kPadCancel, false, true, true, SceneTitle},
-        {"Z and X together", {kKeyZ, kKeyX}, 0, true, true, true, SceneTitle},
-        {"Escape", {kKeyEscape}, 0, false, false, false, SceneTitle},
-        {"arrows", {kKeyUp, kKeyDown, kKeyLeft, kKeyRight}, 0, false, false, false, SceneTitle},
+        {"nothing", {}, 0, false, false, false, SceneId::SceneTitle},
+        {"Z", {kKeyZ}, 0, true, false, false, SceneId::ScenePlay},
+        {"joypad button 1", {}, kPadShot, true, false, false, SceneId::ScenePlay},
+        {"X", {kKeyX}, 0, false, true, true, SceneId::SceneTitle},
+        {"joypad button 2", {}, kPadCancel, false, true, true, SceneId::SceneTitle},
+        {"Z and X together", {kKeyZ, kKeyX}, 0, true, true, true, SceneId::SceneTitle},
+        {"Escape", {kKeyEscape}, 0, false, false, false, SceneId::SceneTitle},
+        {"arrows", {kKeyUp, kKeyDown, kKeyLeft, kKeyRight}, 0, false, false, false, SceneId::SceneTitle},
     };
     AssetFolder assets;
     for (const Case& c : cases) {
@@ -138,11 +139,11 @@ TEST(TitleButtons, PressesOnTheTitle) {
         EXPECT_EQ(going, !c.exits);
         EXPECT_EQ(h.Played(kConfirmSound), c.confirm);
         EXPECT_EQ(h.Played(kCancelSound), c.cancel);
-        EXPECT_EQ(h.p.loop.ExitRequested, c.exits ? 1 : 0);
-        EXPECT_EQ(h.p.scenes.PendingScene, c.confirm ? ScenePlay : SceneNone);
+        EXPECT_EQ(h.p.core.scenes.ExitRequested, c.exits ? 1 : 0);
+        EXPECT_EQ(h.p.core.scenes.PendingScene, c.confirm ? SceneId::ScenePlay : SceneId::SceneNone);
         if (going) {
             h.Pass();
-            EXPECT_EQ(h.p.scenes.CurrentScene, c.nextScene);
+            EXPECT_EQ(h.p.core.scenes.CurrentScene, c.nextScene);
         }
     }
 }
@@ -151,9 +152,9 @@ TEST_F(AppFrame, ShotHeldFromProgramStartStartsAGameAtOnce) {
     h.Start();
     h.Pass({kKeyZ});
     EXPECT_EQ(SoundsOf(h.kit), (Strings{Play(kTitleMusic, 3), Play(kConfirmSound, 1)}));
-    EXPECT_EQ(h.p.scenes.PendingScene, ScenePlay);
+    EXPECT_EQ(h.p.core.scenes.PendingScene, SceneId::ScenePlay);
     h.Pass({kKeyZ});
-    EXPECT_EQ(h.p.scenes.CurrentScene, ScenePlay);
+    EXPECT_EQ(h.p.core.scenes.CurrentScene, SceneId::ScenePlay);
 }
 
 TEST_F(AppFrame, ZAndXInOneFrameEndTheProgramWithoutAGame) {
@@ -166,7 +167,7 @@ TEST_F(AppFrame, ZAndXInOneFrameEndTheProgramWithoutAGame) {
     ShutDown(h.p);
     // The scene left at shutdown is the title; the requested play scene never came.
     EXPECT_EQ(SoundsOf(h.kit), (Strings{Play(kConfirmSound, 1), Play(kCancelSound, 1), Stop(kTitleMusic)}));
-    EXPECT_EQ(h.p.scenes.CurrentScene, SceneTitle);
+    EXPECT_EQ(h.p.core.scenes.CurrentScene, SceneId::SceneTitle);
     EXPECT_EQ(CountLoads(h.kit, kPlayerSheet), 0);
     EXPECT_TRUE(h.kit.ended);
 }
@@ -201,18 +202,18 @@ TEST(WholeRun, EndsWithExitCodeZero) {
         EXPECT_TRUE(h.kit.ended);
         EXPECT_EQ(SoundsOf(h.kit), c.sounds);
         EXPECT_EQ(h.kit.draws.size(), c.draws);
-        EXPECT_EQ(h.p.scenes.CurrentScene, SceneTitle);
+        EXPECT_EQ(h.p.core.scenes.CurrentScene, SceneId::SceneTitle);
     }
 }
 
 TEST_F(AppFrame, LastRequestOfAFrameWins) {
     h.Start();
     h.Pass();
-    RequestScene(h.p, SceneGameOver);
-    RequestScene(h.p, ScenePlay);
+    RequestScene(h.p.core, SceneId::SceneGameOver);
+    RequestScene(h.p.core, SceneId::ScenePlay);
     h.Pass();
-    EXPECT_EQ(h.p.scenes.CurrentScene, ScenePlay);
-    EXPECT_EQ(h.p.scenes.PendingScene, SceneNone);
+    EXPECT_EQ(h.p.core.scenes.CurrentScene, SceneId::ScenePlay);
+    EXPECT_EQ(h.p.core.scenes.PendingScene, SceneId::SceneNone);
     EXPECT_EQ(CountLoads(h.kit, kGameOverPicture), 0);
     EXPECT_EQ(CountLoads(h.kit, kPlayerSheet), 1);
 }
@@ -220,46 +221,46 @@ TEST_F(AppFrame, LastRequestOfAFrameWins) {
 TEST_F(AppFrame, RequestForTheCurrentSceneLeavesAndEntersItAgain) {
     h.Start();
     h.Pass();
-    RequestScene(h.p, SceneTitle);
+    RequestScene(h.p.core, SceneId::SceneTitle);
     h.Pass();
     // Left (music stopped), entered again (nothing reloaded), and the music stays off.
     EXPECT_EQ(SoundsOf(h.kit), Strings{Stop(kTitleMusic)});
-    EXPECT_EQ(h.p.scenes.CurrentScene, SceneTitle);
-    EXPECT_EQ(h.p.scenes.PendingScene, SceneNone);
+    EXPECT_EQ(h.p.core.scenes.CurrentScene, SceneId::SceneTitle);
+    EXPECT_EQ(h.p.core.scenes.PendingScene, SceneId::SceneNone);
     EXPECT_EQ(CountLoads(h.kit, kTitlePicture), 1);
     EXPECT_EQ(DrawsOf(h.kit), Strings{kTitlePicture + " 0,-2 0"});
 }
 
 TEST_F(AppFrame, HeldShotButtonNeverCarriesAPressIntoTheNextScene) {
     h.StartGame();
-    ASSERT_EQ(h.p.scenes.CurrentScene, ScenePlay);
-    while (h.p.clock.FrameCount < 7190) {
+    ASSERT_EQ(h.p.core.scenes.CurrentScene, SceneId::ScenePlay);
+    while (h.p.play.clock.FrameCount < 7190) {
         h.Pass();
     }
     // Held through the time-out into the game-over screen: the screen stays.
-    while (h.p.scenes.CurrentScene == ScenePlay) {
+    while (h.p.core.scenes.CurrentScene == SceneId::ScenePlay) {
         ASSERT_TRUE(h.Pass({kKeyZ, kKeyX}));
     }
-    ASSERT_EQ(h.p.scenes.CurrentScene, SceneGameOver);
+    ASSERT_EQ(h.p.core.scenes.CurrentScene, SceneId::SceneGameOver);
     for (int i = 0; i < 30; i++) {
         h.Pass({kKeyZ, kKeyX});
-        ASSERT_EQ(h.p.scenes.PendingScene, SceneNone) << "pass " << i;
+        ASSERT_EQ(h.p.core.scenes.PendingScene, SceneId::SceneNone) << "pass " << i;
     }
     // A fresh press goes to the title; held on, neither Z nor the X held all along acts there.
     h.Pass({kKeyX});
     h.Pass({kKeyZ, kKeyX});
-    EXPECT_EQ(h.p.scenes.PendingScene, SceneTitle);
+    EXPECT_EQ(h.p.core.scenes.PendingScene, SceneId::SceneTitle);
     for (int i = 0; i < 30; i++) {
         ASSERT_TRUE(h.Pass({kKeyZ, kKeyX}));
         ASSERT_FALSE(h.Played(kCancelSound)) << "pass " << i;
-        ASSERT_EQ(h.p.scenes.CurrentScene, SceneTitle) << "pass " << i;
-        ASSERT_EQ(h.p.scenes.PendingScene, SceneNone) << "pass " << i;
+        ASSERT_EQ(h.p.core.scenes.CurrentScene, SceneId::SceneTitle) << "pass " << i;
+        ASSERT_EQ(h.p.core.scenes.PendingScene, SceneId::SceneNone) << "pass " << i;
         ASSERT_FALSE(h.Played(kConfirmSound)) << "pass " << i;
     }
     // Only a fresh press starts the next game.
     h.Pass();
     h.Pass({kKeyZ});
-    EXPECT_EQ(h.p.scenes.PendingScene, ScenePlay);
+    EXPECT_EQ(h.p.core.scenes.PendingScene, SceneId::ScenePlay);
     EXPECT_TRUE(h.Played(kConfirmSound));
 }
 
@@ -267,7 +268,7 @@ TEST(Shutdown, LeavesTheSceneThatIsCurrent) {
     struct Case {
         const char* name;
         std::function<void(GameHarness&)> reach;
-        int scene;
+        SceneId scene;
         Strings sounds;  // of the closing pass, shutdown included
     };
     const Case cases[] = {
@@ -276,49 +277,49 @@ TEST(Shutdown, LeavesTheSceneThatIsCurrent) {
              h.Start();
              h.Pass();
          },
-         SceneTitle,
+         SceneId::SceneTitle,
          {Stop(kTitleMusic)}},
         {"title with a request pending",
          [](GameHarness& h) {
              h.Start();
              h.Pass({kKeyZ});
          },
-         SceneTitle,
+         SceneId::SceneTitle,
          {Stop(kTitleMusic)}},
         {"play",
          [](GameHarness& h) {
              h.StartGame();
              h.Passes(10);
          },
-         ScenePlay,
+         SceneId::ScenePlay,
          {Stop(kStageTrack)}},
         {"game over",
          [](GameHarness& h) {
              h.StartGame();
-             PassUntilScene(h, SceneGameOver);
+             PassUntilScene(h, SceneId::SceneGameOver);
          },
-         SceneGameOver,
+         SceneId::SceneGameOver,
          {Stop(kGameOverSound)}},
-        {"clear screen", [](GameHarness& h) { ReachClearScreen(h); }, SceneEnding, {Stop(kEndingMusic)}},
+        {"clear screen", [](GameHarness& h) { ReachClearScreen(h); }, SceneId::SceneEnding, {Stop(kEndingMusic)}},
     };
     AssetFolder assets;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameHarness h(1, assets.Path());
         c.reach(h);
-        ASSERT_EQ(h.p.scenes.CurrentScene, c.scene);
+        ASSERT_EQ(h.p.core.scenes.CurrentScene, c.scene);
         EXPECT_FALSE(h.Pass({}, 0, true));
         ShutDown(h.p);
         EXPECT_EQ(SoundsOf(h.kit), c.sounds);
         EXPECT_TRUE(h.kit.draws.empty());
-        EXPECT_EQ(h.p.scenes.CurrentScene, c.scene);
+        EXPECT_EQ(h.p.core.scenes.CurrentScene, c.scene);
         EXPECT_TRUE(h.kit.ended);
     }
 }
 
 TEST_F(AppFrame, ClearScreenShowsItsPictureAndPlaysTheEndingMusicOnce) {
     ReachClearScreen(h);
-    ASSERT_EQ(h.p.scenes.CurrentScene, SceneEnding);
+    ASSERT_EQ(h.p.core.scenes.CurrentScene, SceneId::SceneEnding);
     EXPECT_EQ(SoundsOf(h.kit), (Strings{Stop(kStageTrack), Play(kEndingMusic, 1)}));
     EXPECT_EQ(DrawsOf(h.kit), Strings{kClearPicture + " 0,0 0"});
     EXPECT_TRUE(h.kit.texts.empty());
@@ -346,11 +347,11 @@ TEST_F(AppFrame, ClearScreenEndsOnAFreshPressAndIsLeftTwice) {
 TEST_F(AppFrame, ShotPressedAsTheClearScreenIsEnteredStillStartsAndStopsTheMusic) {
     h.StartGame();
     for (int i = 0; i < 48; i++) {
-        AddCredit(h.p);
+        AddCredit(h.p.play);
     }
     h.Pass();
     EXPECT_FALSE(h.Pass({kKeyZ}));
-    EXPECT_EQ(h.p.scenes.CurrentScene, SceneEnding);
+    EXPECT_EQ(h.p.core.scenes.CurrentScene, SceneId::SceneEnding);
     EXPECT_EQ(SoundsOf(h.kit), (Strings{Stop(kStageTrack), Stop(kEndingMusic), Play(kEndingMusic, 1)}));
     ShutDown(h.p);
     EXPECT_EQ(SoundsOf(h.kit).back(), Stop(kEndingMusic));
@@ -360,20 +361,20 @@ TEST_F(AppFrame, ShotPressedAsTheClearScreenIsEnteredStillStartsAndStopsTheMusic
 TEST_F(AppFrame, ShotHeldIntoTheClearScreenDoesNotEndTheProgram) {
     h.StartGame();
     for (int i = 0; i < 48; i++) {
-        AddCredit(h.p);
+        AddCredit(h.p.play);
     }
     h.Pass({kKeyZ});  // pressed in the cleared frame
     for (int i = 0; i < 30; i++) {
         ASSERT_TRUE(h.Pass({kKeyZ})) << "pass " << i;
     }
-    EXPECT_EQ(h.p.scenes.CurrentScene, SceneEnding);
+    EXPECT_EQ(h.p.core.scenes.CurrentScene, SceneId::SceneEnding);
     h.Pass();
     EXPECT_FALSE(h.Pass({kKeyZ}));
 }
 
 TEST_F(AppFrame, GameOverScreenPlaysItsSoundEachVisitAndReturnsToASilentTitle) {
     h.StartGame();
-    ASSERT_TRUE(PassUntilScene(h, SceneGameOver));
+    ASSERT_TRUE(PassUntilScene(h, SceneId::SceneGameOver));
     EXPECT_EQ(SoundsOf(h.kit), (Strings{Stop(kStageTrack), Play(kGameOverSound, 1)}));
     EXPECT_EQ(DrawsOf(h.kit), Strings{kGameOverPicture + " 0,0 0"});
     EXPECT_EQ(TextsOf(h.kit), Strings{"0,0 Zキーでタイトルへ"});
@@ -386,10 +387,10 @@ TEST_F(AppFrame, GameOverScreenPlaysItsSoundEachVisitAndReturnsToASilentTitle) {
 
     // Z: the request now, the title next pass, the sound cut off, and no title music.
     h.Pass({kKeyZ});
-    EXPECT_EQ(h.p.scenes.PendingScene, SceneTitle);
+    EXPECT_EQ(h.p.core.scenes.PendingScene, SceneId::SceneTitle);
     EXPECT_TRUE(h.kit.sounds.empty());
     h.Pass();
-    EXPECT_EQ(h.p.scenes.CurrentScene, SceneTitle);
+    EXPECT_EQ(h.p.core.scenes.CurrentScene, SceneId::SceneTitle);
     EXPECT_EQ(SoundsOf(h.kit), Strings{Stop(kGameOverSound)});
     EXPECT_EQ(DrawsOf(h.kit), Strings{kTitlePicture + " 0,-2 0"});
     EXPECT_EQ(TextsOf(h.kit), Strings{"90,280 Zキーでスタート！！"});
@@ -402,7 +403,7 @@ TEST_F(AppFrame, GameOverScreenPlaysItsSoundEachVisitAndReturnsToASilentTitle) {
     h.Pass({kKeyZ});
     EXPECT_EQ(SoundsOf(h.kit), Strings{Play(kConfirmSound, 1)});
     h.Pass();
-    ASSERT_TRUE(PassUntilScene(h, SceneGameOver));
+    ASSERT_TRUE(PassUntilScene(h, SceneId::SceneGameOver));
     EXPECT_EQ(SoundsOf(h.kit), (Strings{Stop(kStageTrack), Play(kGameOverSound, 1)}));
     EXPECT_EQ(CountLoads(h.kit, kGameOverPicture), 1);
     EXPECT_EQ(CountLoads(h.kit, kGameOverSound), 1);
@@ -422,7 +423,7 @@ TEST(MissingFiles, TheGameRunsWithFailureHandles) {
     EXPECT_EQ(SoundsOf(h.kit), Strings{"play  3"});  // the failure handle plays nothing
     h.Pass({kKeyZ});
     h.Passes(200, {kKeyZ, kKeyRight});
-    EXPECT_EQ(h.p.scenes.CurrentScene, ScenePlay);
+    EXPECT_EQ(h.p.core.scenes.CurrentScene, SceneId::ScenePlay);
     EXPECT_TRUE(h.kit.draws.empty());
     EXPECT_EQ(h.kit.texts.size(), 4u);
 }

@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "core/scenes.h"
+#include "app/main_loop.h"
 #include "app/program.h"
 #include "platform/headless_kit.h"
-#include "platform/replay_kit.h"
+#include "replay/replay_kit.h"
 #include "replay/replay_file.h"
 #include "sim/autoplayer.h"
 #include "sim/replay_input.h"
@@ -30,7 +32,7 @@ namespace {
 // What a trace line says about one pass.
 struct TracePass {
     long long pass;
-    int scene;
+    SceneId scene;
     int yearPhase;
     int credits;
     int frameCount;
@@ -49,7 +51,7 @@ std::vector<TracePass> ReadTrace(const std::string& text) {
     std::string line;
     while (std::getline(in, line)) {
         out.push_back(TracePass{
-            Field(line, "pass"), static_cast<int>(Field(line, "scene")),
+            Field(line, "pass"), static_cast<SceneId>(Field(line, "scene")),
             static_cast<int>(Field(line, "yearPhase")), static_cast<int>(Field(line, "credits")),
             static_cast<int>(Field(line, "frameCount")), static_cast<int>(Field(line, "monthIndex"))});
     }
@@ -57,8 +59,8 @@ std::vector<TracePass> ReadTrace(const std::string& text) {
 }
 
 // The scenes a run went through, each once per visit.
-std::vector<int> Scenes(const std::vector<TracePass>& trace) {
-    std::vector<int> out;
+std::vector<SceneId> Scenes(const std::vector<TracePass>& trace) {
+    std::vector<SceneId> out;
     for (const TracePass& p : trace) {
         if (out.empty() || out.back() != p.scene) {
             out.push_back(p.scene);
@@ -88,7 +90,7 @@ TEST_F(Autoplay, ClearsTheYearWithExactlyFortyEightCredits) {
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_NE(r.out.find("final scene 9 (clear)"), std::string::npos) << r.out;
         const std::vector<TracePass> trace = ReadTrace(ReadFile(In("clear.jsonl")));
-        EXPECT_EQ(Scenes(trace), (std::vector<int>{SceneTitle, ScenePlay, SceneEnding}));
+        EXPECT_EQ(Scenes(trace), (std::vector<SceneId>{SceneId::SceneTitle, SceneId::ScenePlay, SceneId::SceneEnding}));
         int clears = 0;
         for (size_t i = 1; i < trace.size(); i++) {
             EXPECT_LE(trace[i].credits, 48) << "pass " << trace[i].pass;
@@ -109,9 +111,9 @@ TEST_F(Autoplay, TimeoutLosesTheYearAndQuitsOnTheTitle) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("final scene 0 (title)"), std::string::npos) << r.out;
     const std::vector<TracePass> trace = ReadTrace(ReadFile(In("timeout.jsonl")));
-    EXPECT_EQ(Scenes(trace), (std::vector<int>{SceneTitle, ScenePlay, SceneGameOver, SceneTitle}));
+    EXPECT_EQ(Scenes(trace), (std::vector<SceneId>{SceneId::SceneTitle, SceneId::ScenePlay, SceneId::SceneGameOver, SceneId::SceneTitle}));
     for (size_t i = 1; i < trace.size(); i++) {
-        if (trace[i].scene == SceneGameOver && trace[i - 1].scene == ScenePlay) {
+        if (trace[i].scene == SceneId::SceneGameOver && trace[i - 1].scene == SceneId::ScenePlay) {
             EXPECT_EQ(trace[i - 1].frameCount, 7200);  // the year ran out
             EXPECT_LT(trace[i - 1].credits, 48);
         }
@@ -124,7 +126,7 @@ TEST_F(Autoplay, OvershootTakesTwoCreditsAtOnceAndTheYearNeverEnds) {
         Sim("--autoplay=overshoot --seed 2 --frames 7500 --trace '" + In("over.jsonl") + "'");
     EXPECT_EQ(r.code, 0) << r.err;
     const std::vector<TracePass> trace = ReadTrace(ReadFile(In("over.jsonl")));
-    EXPECT_EQ(Scenes(trace), (std::vector<int>{SceneTitle, ScenePlay}));
+    EXPECT_EQ(Scenes(trace), (std::vector<SceneId>{SceneId::SceneTitle, SceneId::ScenePlay}));
     bool jumped = false;
     bool yearEnd = false;
     bool newYear = false;

@@ -19,7 +19,7 @@
 namespace {
 
 // Bullets of a group with exactly this age.
-int BulletsAged(const Program& p, int group, int age) {
+int BulletsAged(const PlayState& p, int group, int age) {
     int n = 0;
     for (const Bullet& b : p.groups.ShotGroupPool[group].bullets) {
         n += b.active == 1 && b.age == age ? 1 : 0;
@@ -28,7 +28,7 @@ int BulletsAged(const Program& p, int group, int age) {
 }
 
 // One update pass of the two modules that make and move bullets.
-void EnemyPass(Program& p) {
+void EnemyPass(PlayState& p) {
     MoveEnemies(p);
     UpdateShotGroups(p);
 }
@@ -38,7 +38,7 @@ void EnemyPass(Program& p) {
 
 TEST(Volleys, AimedBulletIsBornInTheOwnersSixtiethPassAndMovesAtOnce) {
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     rig.PutPlayer(192, 336);
     Enemy& e = rig.PutEnemy(0, 190.0, 10.0, 0, 200);
     e.shotStartAge = 60;
@@ -85,10 +85,10 @@ TEST(Volleys, FirstPairOfTheYearFiresInPlayPass119WithOneSound) {
     GameHarness h(1, assets.root);
     h.StartGame();
     h.Passes(117);  // play passes 2 to 118
-    EXPECT_EQ(h.p.groups.ShotGroupPool[0].state, 0);
+    EXPECT_EQ(h.p.play.groups.ShotGroupPool[0].state, 0);
     h.Pass();  // play pass 119: both enemies are in their 60th pass
     for (int group = 0; group < 2; group++) {
-        const ShotGroup& g = h.p.groups.ShotGroupPool[group];
+        const ShotGroup& g = h.p.play.groups.ShotGroupPool[group];
         EXPECT_EQ(g.state, 1);
         EXPECT_EQ(g.owner, group);
         EXPECT_EQ(g.bullets[0].active, 1);
@@ -103,7 +103,7 @@ TEST(Volleys, FirstPairOfTheYearFiresInPlayPass119WithOneSound) {
 
 TEST(Volleys, ACulledEnemyStillOpensItsVolleyFromWhereItWasCulled) {
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     rig.PutPlayer(192, 336);
     Enemy& e = rig.PutEnemy(6, 200.0, 448.0, 11);  // falls 3 a pass
     e.age = 59;
@@ -126,7 +126,7 @@ TEST(Volleys, ACulledEnemyStillOpensItsVolleyFromWhereItWasCulled) {
 TEST(Volleys, PatternTwoFlies10BulletsAlongTheFirstAimWhilePatternOneAimsEachAnew) {
     for (const int pattern : {2, 1}) {
         PlayRig rig;
-        Program& p = rig.p;
+        PlayState& p = rig.p;
         rig.PutPlayer(24, 336);
         rig.PutEnemy(0, 190.0, 30.0);
         rig.OpenGroup(0, 0, pattern);
@@ -151,7 +151,7 @@ TEST(Volleys, PatternTwoFlies10BulletsAlongTheFirstAimWhilePatternOneAimsEachAne
 
 TEST(Volleys, PatternTwoSavesItsAngleEvenWhenItsOwnerIsGone) {
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     rig.PutPlayer(100, 300);
     rig.PutEnemy(0, 100.0, 100.0);
     ShotGroup& g = rig.OpenGroup(0, 0, 2);
@@ -164,7 +164,7 @@ TEST(Volleys, PatternTwoSavesItsAngleEvenWhenItsOwnerIsGone) {
 
 TEST(Volleys, PatternFourFiresSixStacksOfTwenty) {
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     rig.PutPlayer(192, 336);
     rig.PutEnemy(0, 190.0, 30.0);
     rig.OpenGroup(0, 0, 4);
@@ -202,7 +202,7 @@ class ShotRequestTest : public testing::TestWithParam<RequestCase> {};
 TEST_P(ShotRequestTest, OnlyPatternFourAsksForTheSoundWhenNothingIsMade) {
     const RequestCase c = GetParam();
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     rig.PutPlayer(192, 336);
     rig.PutEnemy(0, 190.0, 30.0);
     ShotGroup& g = rig.OpenGroup(0, 0, c.pattern);
@@ -247,7 +247,7 @@ class BulletSpeedTest : public testing::TestWithParam<SpeedCase> {};
 TEST_P(BulletSpeedTest, RandomSpeedsAndTheSlowingToOneAndAHalf) {
     const SpeedCase c = GetParam();
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     rig.scripted.value = c.drawn;
     rig.PutPlayer(372, 399);  // the longest flight the field allows
     rig.PutEnemy(0, -50.0, -50.0);
@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Patterns, BulletSpeedTest,
 
 TEST(Volleys, SlowingStopsAtOneAndAHalfExactly) {
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     rig.PutEnemy(0, 190.0, 30.0);
     rig.OpenGroup(0, 0, 9).frame = 1;  // between two shots
     Bullet& at = rig.PutBullet(0, 0, 100.0, 100.0);
@@ -300,7 +300,7 @@ TEST(Volleys, SlowingStopsAtOneAndAHalfExactly) {
 
 TEST(Volleys, TheRandomTermIsDrawnOnlyForABulletReallyMade) {
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     rig.PutPlayer(192, 336);
     rig.PutEnemy(0, 190.0, 30.0);
     ShotGroup& g = rig.OpenGroup(0, 0, 6);
@@ -321,7 +321,7 @@ TEST(Volleys, TheRandomTermIsDrawnOnlyForABulletReallyMade) {
 
 TEST(ShotGroupLife, OpenThenOwnerGoneThenFreeWhenTheLastBulletLeaves) {
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     rig.PutPlayer(192, 336);
     rig.PutEnemy(0, 190.0, 130.0);
     const ShotGroup& g = rig.OpenGroup(0, 0, 1);
@@ -348,7 +348,7 @@ TEST(ShotGroupLife, OpenThenOwnerGoneThenFreeWhenTheLastBulletLeaves) {
 
 TEST(ShotGroupLife, AnEmptyGroupGoesFromOpenToFreeInOnePassWhenItsOwnerGoes) {
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     rig.PutEnemy(0, 190.0, 130.0);
     const ShotGroup& g = rig.OpenGroup(0, 0, 10);
     for (int f = 0; f < 300; f++) {
@@ -364,7 +364,7 @@ TEST(ShotGroupLife, AnEmptyGroupGoesFromOpenToFreeInOnePassWhenItsOwnerGoes) {
 
 TEST(ShotGroupLife, BulletsOfAGroupWhoseOwnerIsGoneStillHitThePlayer) {
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     rig.PutPlayer(192, 336);
     rig.OpenGroup(4, 17, 1).state = 2;
     rig.PutBullet(4, 9, 192.0, 336.0);
@@ -375,7 +375,7 @@ TEST(ShotGroupLife, BulletsOfAGroupWhoseOwnerIsGoneStillHitThePlayer) {
 
 TEST(ShotGroupLife, ANewEnemyInTheOwnersSlotTakesOverTheGroup) {
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     rig.PutPlayer(192, 336);
     for (int slot = 0; slot < 3; slot++) {
         rig.PutEnemy(slot, 50.0 + 100.0 * slot, 60.0);
@@ -406,7 +406,7 @@ TEST(ShotGroupLife, ANewEnemyInTheOwnersSlotTakesOverTheGroup) {
 
 TEST(ShotGroupLife, WithThirtyGroupsOpenTheNextVolleyIsLostForGood) {
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     for (int slot = 0; slot < 31; slot++) {
         Enemy& e = rig.PutEnemy(slot, 10.0 * slot, 100.0);
         e.shotStartAge = 1;
@@ -428,7 +428,7 @@ TEST(ShotGroupLife, WithThirtyGroupsOpenTheNextVolleyIsLostForGood) {
 
 TEST(ShotGroupLife, AFullGroupMakesNoMoreBulletsUntilOneLeaves) {
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     rig.PutPlayer(192, 336);
     rig.PutEnemy(0, 190.0, 30.0);
     rig.OpenGroup(0, 0, 7);
@@ -453,7 +453,7 @@ TEST(ShotGroupLife, AFullGroupMakesNoMoreBulletsUntilOneLeaves) {
 
 TEST(BulletDraw, RotatedByAnglePlusOneWithBilinearFilteringThenBackToNearest) {
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     rig.OpenGroup(0, 0, 10);
     Bullet& a = rig.PutBullet(0, 3, 10.5, 20.25);
     a.sheet = 0;
@@ -501,7 +501,7 @@ TEST(BulletDraw, RotatedByAnglePlusOneWithBilinearFilteringThenBackToNearest) {
 
 TEST(BulletDraw, ManyBulletsInOneFrameGiveOneShotSound) {
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     rig.PutPlayer(192, 336);
     for (int slot = 0; slot < 3; slot++) {
         rig.PutEnemy(slot, 100.0 + 50.0 * slot, 50.0);
@@ -538,7 +538,7 @@ class ToughnessTest : public testing::TestWithParam<ToughnessCase> {};
 TEST_P(ToughnessTest, HitPointsMustFallBelowZero) {
     const ToughnessCase c = GetParam();
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     Enemy& e = rig.PutEnemy(0, 100.0, 100.0);
     e.hitPoints = c.hitPoints;
     for (int shot = 1; shot < c.shots; shot++) {
@@ -560,7 +560,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ToughnessTest,
 
 TEST(ShotsAgainstEnemies, OneShotDamagesEveryEnemyItTouches) {
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     rig.PutEnemy(0, 100.0, 100.0);
     rig.PutEnemy(1, 200.0, 100.0);
     rig.PutEnemy(2, 110.0, 100.0);
@@ -574,7 +574,7 @@ TEST(ShotsAgainstEnemies, OneShotDamagesEveryEnemyItTouches) {
 
 TEST(ShotsAgainstEnemies, TwoKillsGiveTwoItemsAndOneDestroySound) {
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     rig.PutPlayer(192, 336);
     rig.PutEnemy(0, 100.0, 100.0).hitPoints = 5;
     rig.PutEnemy(1, 300.5, 120.25).hitPoints = 5;
@@ -604,7 +604,7 @@ TEST(ShotsAgainstEnemies, TwoKillsGiveTwoItemsAndOneDestroySound) {
 
 TEST(ShotsAgainstEnemies, AnItemDroppedInReachIsCollectedInTheSamePass) {
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     rig.PutPlayer(192, 336);
     rig.PutEnemy(0, 210.0, 350.0).hitPoints = 5;  // 22.8 from the player's centre
     rig.PutShot(0, 210.0, 350.0);
@@ -616,7 +616,7 @@ TEST(ShotsAgainstEnemies, AnItemDroppedInReachIsCollectedInTheSamePass) {
 
 TEST(ItemPickups, EveryItemInReachIsCollectedInOnePass) {
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     rig.PutPlayer(192, 336);
     SpawnCreditItem(p, 192.0, 336.0);
     SpawnCreditItem(p, 300.0, 100.0);
@@ -642,7 +642,7 @@ class AgeGateTest : public testing::TestWithParam<AgeCase> {};
 TEST_P(AgeGateTest, NothingTouchesBeforeItsFirstMove) {
     const AgeCase c = GetParam();
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     rig.PutPlayer(192, 336);
     rig.PutEnemy(0, 100.0, 100.0);
     if (c.bullet) {
@@ -685,7 +685,7 @@ class ContactDistanceTest : public testing::TestWithParam<DistanceCase> {};
 TEST_P(ContactDistanceTest, OnlyAStrictlySmallerDistanceTouches) {
     const DistanceCase c = GetParam();
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     rig.PutPlayer(192, 336);
     switch (c.kind) {
     case Contact::ShotEnemy:
@@ -740,7 +740,7 @@ INSTANTIATE_TEST_SUITE_P(Radii, ContactDistanceTest,
 
 TEST(PlayerHit, OneBulletIsRemovedPerPassInGroupThenBulletOrder) {
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     rig.PutPlayer(192, 336);
     rig.OpenGroup(0, 0, 10);
     rig.OpenGroup(1, 0, 10);
@@ -773,7 +773,7 @@ TEST(PlayerHit, OneBulletIsRemovedPerPassInGroupThenBulletOrder) {
 TEST(PlayerHit, LastsSixtyOneFramesAndTheNextComesInFramePlus62) {
     TempAssets assets;
     GameHarness h(1, assets.root);
-    Program& p = h.p;
+    PlayState& p = h.p.play;
     h.StartGame();
     h.Passes(4, {kKeyRight});
     const std::string overlay = "イラスト/自機/停学.png";

@@ -16,9 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "app/program.h"
 #include "platform/portable_random.h"
-#include "platform/replay_kit.h"
+#include "replay/replay_kit.h"
 #include "platform/sdl_kit.h"
 #include "replay/replay_file.h"
 #include "test_support.h"
@@ -113,26 +114,26 @@ TEST_P(DamagedAssets, TheWholeRunGoesOnWithoutTheBrokenFiles) {
     Passes(p, replay, 1, false);
     Passes(p, replay, 1, true);  // title -> play
     Passes(p, replay, 1, false);
-    ASSERT_EQ(p.scenes.CurrentScene, ScenePlay);
+    ASSERT_EQ(p.core.scenes.CurrentScene, SceneId::ScenePlay);
     Passes(p, replay, 120, true);  // shoot at the first enemies
 
     // The year runs out: the game-over screen, then back to the title.
-    p.clock.FrameCount = 7190;
+    p.play.clock.FrameCount = 7190;
     Passes(p, replay, 20, false);
-    ASSERT_EQ(p.scenes.CurrentScene, SceneGameOver);
+    ASSERT_EQ(p.core.scenes.CurrentScene, SceneId::SceneGameOver);
     Passes(p, replay, 1, true);
     Passes(p, replay, 1, false);
-    ASSERT_EQ(p.scenes.CurrentScene, SceneTitle);
+    ASSERT_EQ(p.core.scenes.CurrentScene, SceneId::SceneTitle);
 
     // A second game cleared with 48 credits held: the clear screen, then Z ends the run.
     Passes(p, replay, 1, true);
     Passes(p, replay, 1, false);
-    ASSERT_EQ(p.scenes.CurrentScene, ScenePlay);
-    p.credits.CreditCount = 48;
+    ASSERT_EQ(p.core.scenes.CurrentScene, SceneId::ScenePlay);
+    p.play.credits.CreditCount = 48;
     Passes(p, replay, 5, false);
-    ASSERT_EQ(p.scenes.CurrentScene, SceneEnding);
+    ASSERT_EQ(p.core.scenes.CurrentScene, SceneId::SceneEnding);
     EXPECT_FALSE(Passes(p, replay, 1, true));
-    EXPECT_EQ(p.loop.ExitRequested, 1);
+    EXPECT_EQ(p.core.scenes.ExitRequested, 1);
     ShutDown(p);
 }
 

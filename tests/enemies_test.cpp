@@ -16,7 +16,7 @@
 
 namespace {
 
-int LiveEnemies(const Program& p) {
+int LiveEnemies(const PlayState& p) {
     int n = 0;
     for (const Enemy& e : p.enemies.EnemyPool) {
         n += e.active == 1 ? 1 : 0;
@@ -32,13 +32,13 @@ TEST(EnemySpawner, FirstPairEntersInPass60AtItsSpawnPoint) {
     GameHarness h(1, assets.root);
     h.StartGame();  // play pass 1
     h.Passes(58);   // play passes 2 to 59
-    ASSERT_EQ(GetFrameCount(h.p), 60);
-    EXPECT_EQ(LiveEnemies(h.p), 0);
+    ASSERT_EQ(GetFrameCount(h.p.play), 60);
+    EXPECT_EQ(LiveEnemies(h.p.play), 0);
 
     h.Pass();  // play pass 60
-    ASSERT_EQ(LiveEnemies(h.p), 2);
-    const Enemy& first = h.p.enemies.EnemyPool[0];   // row 0
-    const Enemy& second = h.p.enemies.EnemyPool[1];  // row 5, its companion
+    ASSERT_EQ(LiveEnemies(h.p.play), 2);
+    const Enemy& first = h.p.play.enemies.EnemyPool[0];   // row 0
+    const Enemy& second = h.p.play.enemies.EnemyPool[1];  // row 5, its companion
     EXPECT_EQ(first.motionPattern, 0);
     EXPECT_EQ(second.motionPattern, 7);
     for (const Enemy* e : {&first, &second}) {
@@ -66,7 +66,7 @@ TEST(EnemySpawner, FirstPairEntersInPass60AtItsSpawnPoint) {
 
 TEST(EnemySpawner, DueRowsTakeTheLowestFreeSlotsAndAFullPoolLosesThemForGood) {
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     for (int slot = 0; slot < kEnemyCapacity; slot++) {
         rig.PutEnemy(slot, 100.0, 100.0);
     }
@@ -87,7 +87,7 @@ TEST(EnemySpawner, DueRowsTakeTheLowestFreeSlotsAndAFullPoolLosesThemForGood) {
 
 TEST(EnemySpawner, ARowBeyondTheMarginIsCulledInItsSpawnPassAndNeverFires) {
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     int due = 0;
     for (const SpawnEntry& row : SpawnSchedule) {
         due += row.frame == 27100 ? 1 : 0;
@@ -118,11 +118,12 @@ TEST(EnemySpawner, ARowBeyondTheMarginIsCulledInItsSpawnPassAndNeverFires) {
 
 TEST(EnemySpawner, ReenteringPlayEmptiesThePoolAndRewindsTheSchedule) {
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     rig.PutEnemy(3, 100.0, 100.0);
     p.enemies.SpawnFrame = 500;
     const size_t loads = rig.kit.loads.size();
-    InitEnemies(p);
+    ResetEnemies(p);
+    LoadEnemySheets(p);
     EXPECT_EQ(LiveEnemies(p), 0);
     EXPECT_EQ(p.enemies.SpawnFrame, 1);
     int sheetLoads = 0;
@@ -168,7 +169,7 @@ TEST(RandomSpread, StaysWithinItsRangeInStepsOfAFiveThousandth) {
     HeadlessKit kit(7, assets.root);
     auto program = std::make_unique<Program>(kit);
     for (int i = 0; i < 20000; i++) {
-        const double v = RandomSpread(*program, 2.0);
+        const double v = RandomSpread(program->play, 2.0);
         ASSERT_GE(v, -2.0);
         ASSERT_LE(v, 2.0);
         const double steps = (v + 2.0) * 2500.0;
@@ -495,7 +496,7 @@ TEST(EnemyAnimation, EachColumnShowsForSixPassesOfAnEighteenPassCycle) {
 
 TEST(EnemyDraw, DrawsEachLiveEnemyCentredWithItsKindAndCell) {
     PlayRig rig;
-    Program& p = rig.p;
+    PlayState& p = rig.p;
     Enemy& a = rig.PutEnemy(2, 10.25, 20.5);
     a.kind = 3;
     a.cell = 7;

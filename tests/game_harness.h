@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/main_loop.h"
 #include "app/program.h"
 #include "platform/headless_kit.h"
 #include "platform/key_codes.h"

@@ -1,7 +1,7 @@
 // The hold counters of keys and joypad bits, their merge into the six virtual buttons,
 // and the guard of the button query.
 
-#include "app/input.h"
+#include "core/input.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ struct InputRig {
     std::unique_ptr<Program> program = std::make_unique<Program>(kit);
     Program& p = *program;
 
-    InputRig() { SetButtonMap(p); }
+    InputRig() { SetButtonMap(p.core); }
 
     void Frame(const std::vector<int>& keys, int pad = 0) {
         kit.input = FrameInput{};
@@ -71,7 +71,7 @@ TEST(HoldCounters, ShotButtonFollowsKeyboardAndJoypad) {
         InputRig rig;
         for (size_t i = 0; i < c.frames.size(); i++) {
             rig.Frame(c.frames[i].keys, c.frames[i].pad);
-            EXPECT_EQ(CheckStatePad(rig.p, rig.p.input.ButtonShot), c.frames[i].shot) << "frame " << i + 1;
+            EXPECT_EQ(CheckStatePad(rig.p.core, rig.p.core.input.ButtonShot), c.frames[i].shot) << "frame " << i + 1;
         }
     }
 }
@@ -96,14 +96,14 @@ TEST(HoldCounters, EachButtonHasItsKeyAndJoypadBit) {
         SCOPED_TRACE(m.name);
         for (bool fromPad : {false, true}) {
             InputRig rig;
-            EXPECT_EQ(rig.p.input.*m.button, m.value);
+            EXPECT_EQ(rig.p.core.input.*m.button, m.value);
             if (fromPad) {
                 rig.Frame({}, 1 << m.padBit);
             } else {
                 rig.Frame({m.key});
             }
             for (unsigned index = 0; index < 7; index++) {
-                EXPECT_EQ(CheckStatePad(rig.p, index), static_cast<int>(index) == m.value ? 1 : 0)
+                EXPECT_EQ(CheckStatePad(rig.p.core, index), static_cast<int>(index) == m.value ? 1 : 0)
                     << "counter " << index << (fromPad ? " (joypad)" : " (key)");
             }
         }
@@ -115,18 +115,18 @@ TEST(HoldCounters, OnlyAKeyByteOfExactlyOneCountsAsDown) {
     rig.kit.input = FrameInput{};
     rig.kit.input.keys[kKeyZ] = 2;
     ASSERT_EQ(FrameStep(rig.p), 0);
-    EXPECT_EQ(GetKeyHoldCount(rig.p, kKeyZ), 0);
-    EXPECT_EQ(CheckStatePad(rig.p, rig.p.input.ButtonShot), 0);
+    EXPECT_EQ(GetKeyHoldCount(rig.p.core, kKeyZ), 0);
+    EXPECT_EQ(CheckStatePad(rig.p.core, rig.p.core.input.ButtonShot), 0);
 }
 
 TEST(HoldCounters, KeyCountsAreReadByTheLowEightBitsOfTheCode) {
     InputRig rig;
     rig.Frame({kKeyZ});
     rig.Frame({kKeyZ});
-    EXPECT_EQ(GetKeyHoldCount(rig.p, kKeyZ), 2);
-    EXPECT_EQ(GetKeyHoldCount(rig.p, kKeyZ + 256), 2);
-    EXPECT_EQ(GetKeyHoldCount(rig.p, kKeyZ - 256), 2);
-    EXPECT_EQ(GetKeyHoldCount(rig.p, kKeyX), 0);
+    EXPECT_EQ(GetKeyHoldCount(rig.p.core, kKeyZ), 2);
+    EXPECT_EQ(GetKeyHoldCount(rig.p.core, kKeyZ + 256), 2);
+    EXPECT_EQ(GetKeyHoldCount(rig.p.core, kKeyZ - 256), 2);
+    EXPECT_EQ(GetKeyHoldCount(rig.p.core, kKeyX), 0);
 }
 
 TEST(HoldCounters, NoOtherKeyReachesAnyCounterTheScreensRead) {
@@ -142,9 +142,9 @@ TEST(HoldCounters, NoOtherKeyReachesAnyCounterTheScreensRead) {
     for (int frame = 1; frame <= 3; frame++) {
         rig.Frame(others);
     }
-    EXPECT_EQ(GetKeyHoldCount(rig.p, kKeyEscape), 3);  // the keys were read ...
+    EXPECT_EQ(GetKeyHoldCount(rig.p.core, kKeyEscape), 3);  // the keys were read ...
     for (unsigned index = 0; index < 7; index++) {
-        EXPECT_EQ(CheckStatePad(rig.p, index), 0) << "counter " << index;  // ... and changed nothing
+        EXPECT_EQ(CheckStatePad(rig.p.core, index), 0) << "counter " << index;  // ... and changed nothing
     }
     EXPECT_TRUE(rig.kit.logLines.empty());
 }
@@ -154,7 +154,7 @@ TEST(CheckStatePad, CounterSixIsTheJoypadBitSixAlone) {
     rig.Frame({kKeyZ, kKeyX}, 1 << 6);
     rig.Frame({}, 1 << 6);
     rig.Frame({}, 1 << 6);
-    EXPECT_EQ(CheckStatePad(rig.p, 6), 3);
+    EXPECT_EQ(CheckStatePad(rig.p.core, 6), 3);
     EXPECT_TRUE(rig.kit.logLines.empty());
 }
 
@@ -165,12 +165,12 @@ TEST(CheckStatePad, AnIndexOfSevenOrMoreLogsAndReadsAsMinusOne) {
     size_t lines = 0;
     for (unsigned index : bad) {
         SCOPED_TRACE(index);
-        EXPECT_EQ(CheckStatePad(rig.p, index), -1);
+        EXPECT_EQ(CheckStatePad(rig.p.core, index), -1);
         lines += 1;
         ASSERT_EQ(rig.kit.logLines.size(), lines);
         EXPECT_EQ(rig.kit.logLines.back(), kBadButtonMessage);
     }
-    EXPECT_EQ(CheckStatePad(rig.p, 6), 1);
+    EXPECT_EQ(CheckStatePad(rig.p.core, 6), 1);
     EXPECT_EQ(rig.kit.logLines.size(), lines);
 }
 

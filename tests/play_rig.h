@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "app/main_loop.h"
 #include "app/program.h"
 #include "platform/headless_kit.h"
 #include "play/play_scene.h"
@@ -88,7 +89,7 @@ public:
 // Tests drive the modules directly and set the pools up by hand.
 struct PlayRig {
     explicit PlayRig(uint64_t seed = 1)
-        : kit(seed, assets.root), scripted(kit), program(std::make_unique<Program>(scripted)), p(*program) {
+        : kit(seed, assets.root), scripted(kit), program(std::make_unique<Program>(scripted)), p(program->play) {
         EnterPlayScene(p);
     }
 
@@ -96,7 +97,7 @@ struct PlayRig {
     HeadlessKit kit;          // records what is drawn and played
     FixedRandomKit scripted;  // the program's kit: random numbers from `scripted.value`
     std::unique_ptr<Program> program;
-    Program& p;
+    PlayState& p;
 
     // A live enemy that keeps still (pattern 9 with a long wait) unless told otherwise,
     // never opens a volley (shot start age 0 is never reached), with 50 hit points.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "app/program.h"
 #include "game_harness.h"
 #include "play/play_scene.h"
@@ -31,16 +32,16 @@ std::string Stop(const std::string& path) {
 
 void AddCredits(Program& p, int count) {
     for (int i = 0; i < count; i++) {
-        AddCredit(p);
+        AddCredit(p.play);
     }
 }
 
 // Passes with these keys until the clock stands at `frame` after a pass.
 void PassUntilFrame(GameHarness& h, int frame, std::initializer_list<int> keys = {}) {
-    while (h.p.clock.FrameCount < frame && h.p.scenes.CurrentScene == ScenePlay) {
+    while (h.p.play.clock.FrameCount < frame && h.p.core.scenes.CurrentScene == SceneId::ScenePlay) {
         h.Pass(keys);
     }
-    ASSERT_EQ(h.p.clock.FrameCount, frame);
+    ASSERT_EQ(h.p.play.clock.FrameCount, frame);
 }
 
 bool HasTextStarting(const HeadlessKit& kit, const std::string& start) {
@@ -61,16 +62,16 @@ protected:
     Program& p = *program;
 
     void SetUp() override {
-        SetButtonMap(p);
-        LoadSharedResources(p);
+        SetButtonMap(p.core);
+        LoadSharedResources(p.core);
     }
     // Marks the virtual buttons as held (a counter above 0) or up for the next update.
     void Hold(std::initializer_list<int> buttons) {
-        for (int& counter : p.input.PadHoldCount) {
+        for (int& counter : p.core.input.PadHoldCount) {
             counter = 0;
         }
         for (int b : buttons) {
-            p.input.PadHoldCount[b] = 1;
+            p.core.input.PadHoldCount[b] = 1;
         }
     }
     void ClearRecords() {
@@ -112,28 +113,28 @@ const std::map<int, int>& MonthStarts() {
 }
 
 TEST_F(PlayModules, MonthScheduleRunsFourTimesThenStaysAtYearEnd) {
-    InitTermClock(p);
+    StartTermClock(p.play);
     AddCredits(p, 49);  // above 48: the year neither clears nor times out
     int month = 4;
     int wrong = 0;
     for (int frame = 2; frame <= 30000; frame++) {
-        TickTermClock(p);
+        TickTermClock(p.play);
         const auto start = MonthStarts().find(frame);
         if (start != MonthStarts().end()) {
             month = start->second;
         }
-        if (p.clock.FrameCount != frame || p.clock.MonthIndex != month) {
-            ADD_FAILURE() << "after the tick to " << frame << ": FrameCount " << p.clock.FrameCount
-                          << " MonthIndex " << p.clock.MonthIndex << ", expected " << month;
+        if (p.play.clock.FrameCount != frame || p.play.clock.MonthIndex != month) {
+            ADD_FAILURE() << "after the tick to " << frame << ": FrameCount " << p.play.clock.FrameCount
+                          << " MonthIndex " << p.play.clock.MonthIndex << ", expected " << month;
             if (++wrong == 5) {
                 break;
             }
         }
     }
-    EXPECT_EQ(p.clock.MonthIndex, 99);
-    EXPECT_EQ(p.clock.YearPhase, YearRunning);
-    EXPECT_EQ(p.scenes.PendingScene, SceneNone);
-    EXPECT_EQ(GetCreditCount(p), 49);
+    EXPECT_EQ(p.play.clock.MonthIndex, 99);
+    EXPECT_EQ(p.play.clock.YearPhase, YearRunning);
+    EXPECT_EQ(p.core.scenes.PendingScene, SceneId::SceneNone);
+    EXPECT_EQ(GetCreditCount(p.play), 49);
 }
 
 TEST_F(PlayModules, TheYearClearsTimesOutOrRunsOnByTheCountAtEachTick) {
@@ -146,43 +147,44 @@ TEST_F(PlayModules, TheYearClearsTimesOutOrRunsOnByTheCountAtEachTick) {
         int frame;
         int month;
         int creditsAfter;
-        int pending;
+        SceneId pending;
         int clearedAt;  // the frame whose tick cleared the year; 0 if none
     };
     const Case cases[] = {
-        {"48 at the first tick", 1, 48, 10, YearCleared, 7201, 4, 0, SceneNone, 2},
-        {"48 in the middle of the year", 3000, 48, 3100, YearCleared, 7201, 4, 0, SceneNone, 3001},
-        {"48 first seen at 7199", 7198, 48, 7300, YearCleared, 7201, 4, 0, SceneNone, 7199},
-        {"48 first seen at 7200 clears late at 7203", 7199, 48, 7300, YearClearedLate, 14401, 4, 0, SceneNone,
-         7203},
-        {"47 at the year end times out", 100, 47, 7199, YearRunning, 7200, 99, 47, SceneGameOver, 0},
-        {"0 at the year end times out", 1, 0, 7199, YearRunning, 7200, 99, 0, SceneGameOver, 0},
-        {"49 never ends the year", 100, 49, 28799, YearRunning, 28800, 99, 49, SceneNone, 0},
-        {"48 at 7200 is neither a clear nor a time-out", 7199, 48, 7199, YearRunning, 7200, 99, 48, SceneNone,
-         0},
-        {"48 through 7202 is not yet a late clear", 7199, 48, 7201, YearRunning, 7202, 4, 48, SceneNone, 0},
+        {"48 at the first tick", 1, 48, 10, YearCleared, 7201, 4, 0, SceneId::SceneNone, 2},
+        {"48 in the middle of the year", 3000, 48, 3100, YearCleared, 7201, 4, 0, SceneId::SceneNone, 3001},
+        {"48 first seen at 7199", 7198, 48, 7300, YearCleared, 7201, 4, 0, SceneId::SceneNone, 7199},
+        {"48 first seen at 7200 clears late at 7203", 7199, 48, 7300, YearClearedLate, 14401, 4, 0,
+         SceneId::SceneNone, 7203},
+        {"47 at the year end times out", 100, 47, 7199, YearRunning, 7200, 99, 47, SceneId::SceneGameOver, 0},
+        {"0 at the year end times out", 1, 0, 7199, YearRunning, 7200, 99, 0, SceneId::SceneGameOver, 0},
+        {"49 never ends the year", 100, 49, 28799, YearRunning, 28800, 99, 49, SceneId::SceneNone, 0},
+        {"48 at 7200 is neither a clear nor a time-out", 7199, 48, 7199, YearRunning, 7200, 99, 48,
+         SceneId::SceneNone, 0},
+        {"48 through 7202 is not yet a late clear", 7199, 48, 7201, YearRunning, 7202, 4, 48,
+         SceneId::SceneNone, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetCreditCount(p);
-        p.scenes.PendingScene = SceneNone;
-        InitTermClock(p);
+        ResetCreditCount(p.play);
+        p.core.scenes.PendingScene = SceneId::SceneNone;
+        StartTermClock(p.play);
         int clearedAt = 0;
         for (int tick = 1; tick <= c.ticks; tick++) {
-            if (p.clock.FrameCount == c.setAfter && p.clock.YearPhase == YearRunning) {
-                p.credits.CreditCount = c.credits;
+            if (p.play.clock.FrameCount == c.setAfter && p.play.clock.YearPhase == YearRunning) {
+                p.play.credits.CreditCount = c.credits;
             }
-            const int before = p.clock.FrameCount;
-            TickTermClock(p);
-            if (clearedAt == 0 && p.clock.YearPhase != YearRunning) {
+            const int before = p.play.clock.FrameCount;
+            TickTermClock(p.play);
+            if (clearedAt == 0 && p.play.clock.YearPhase != YearRunning) {
                 clearedAt = before + 1;
             }
         }
-        EXPECT_EQ(p.clock.YearPhase, c.phase);
-        EXPECT_EQ(p.clock.FrameCount, c.frame);
-        EXPECT_EQ(p.clock.MonthIndex, c.month);
-        EXPECT_EQ(GetCreditCount(p), c.creditsAfter);
-        EXPECT_EQ(p.scenes.PendingScene, c.pending);
+        EXPECT_EQ(p.play.clock.YearPhase, c.phase);
+        EXPECT_EQ(p.play.clock.FrameCount, c.frame);
+        EXPECT_EQ(p.play.clock.MonthIndex, c.month);
+        EXPECT_EQ(GetCreditCount(p.play), c.creditsAfter);
+        EXPECT_EQ(p.core.scenes.PendingScene, c.pending);
         EXPECT_EQ(clearedAt, c.clearedAt);
     }
 }
@@ -192,24 +194,24 @@ TEST_F(PlayScene, FortyEightReachedAt7199ClearsAt7203ThroughTheScene) {
     PassUntilFrame(h, 7199);
     AddCredits(h.p, 48);
     h.Pass();
-    EXPECT_EQ(h.p.clock.FrameCount, 7200);
-    EXPECT_EQ(h.p.clock.MonthIndex, 99);
-    EXPECT_EQ(h.p.scenes.PendingScene, SceneNone);
+    EXPECT_EQ(h.p.play.clock.FrameCount, 7200);
+    EXPECT_EQ(h.p.play.clock.MonthIndex, 99);
+    EXPECT_EQ(h.p.core.scenes.PendingScene, SceneId::SceneNone);
     EXPECT_FALSE(h.kit.draws.empty());
     EXPECT_FALSE(HasTextStarting(h.kit, "残り"));
     h.Pass();
-    EXPECT_EQ(h.p.clock.MonthIndex, 4);
+    EXPECT_EQ(h.p.play.clock.MonthIndex, 4);
     EXPECT_TRUE(HasTextStarting(h.kit, "残り12ヶ月"));
     h.Pass();
-    EXPECT_EQ(h.p.clock.YearPhase, YearRunning);
-    EXPECT_EQ(h.p.scenes.CurrentScene, ScenePlay);
+    EXPECT_EQ(h.p.play.clock.YearPhase, YearRunning);
+    EXPECT_EQ(h.p.core.scenes.CurrentScene, SceneId::ScenePlay);
     h.Pass();
-    EXPECT_EQ(h.p.clock.YearPhase, YearClearedLate);
-    EXPECT_EQ(h.p.scenes.PendingScene, SceneEnding);
+    EXPECT_EQ(h.p.play.clock.YearPhase, YearClearedLate);
+    EXPECT_EQ(h.p.core.scenes.PendingScene, SceneId::SceneEnding);
     EXPECT_TRUE(h.kit.draws.empty());
     EXPECT_TRUE(h.kit.texts.empty());
     h.Pass();
-    EXPECT_EQ(h.p.scenes.CurrentScene, SceneEnding);
+    EXPECT_EQ(h.p.core.scenes.CurrentScene, SceneId::SceneEnding);
 }
 
 TEST_F(PlayScene, CountThatJumpsPastFortyEightNeverEndsTheGame) {
@@ -218,31 +220,31 @@ TEST_F(PlayScene, CountThatJumpsPastFortyEightNeverEndsTheGame) {
     h.Pass();
     AddCredits(h.p, 7);
     h.Pass();
-    ASSERT_EQ(GetCreditTens(h.p), 4);
-    ASSERT_EQ(GetCreditUnits(h.p), 7);
+    ASSERT_EQ(GetCreditTens(h.p.play), 4);
+    ASSERT_EQ(GetCreditUnits(h.p.play), 7);
     // Two items at the player's centre, both picked up by the next collision pass.
-    SpawnCreditItem(h.p, GetPlayerX(h.p), GetPlayerY(h.p));
-    SpawnCreditItem(h.p, GetPlayerX(h.p), GetPlayerY(h.p));
+    SpawnCreditItem(h.p.play, GetPlayerX(h.p.play), GetPlayerY(h.p.play));
+    SpawnCreditItem(h.p.play, GetPlayerX(h.p.play), GetPlayerY(h.p.play));
     h.Pass();
-    EXPECT_EQ(GetCreditCount(h.p), 49);
+    EXPECT_EQ(GetCreditCount(h.p.play), 49);
     EXPECT_EQ(TextsOf(h.kit), (Strings{"380,60 残り12ヶ月", "420,200 1年目", "435,120 7単位", "410,120 4"}));
     PassUntilFrame(h, 29000);
-    EXPECT_EQ(h.p.scenes.CurrentScene, ScenePlay);
-    EXPECT_EQ(h.p.scenes.PendingScene, SceneNone);
-    EXPECT_EQ(h.p.clock.YearPhase, YearRunning);
-    EXPECT_EQ(h.p.clock.MonthIndex, 99);
-    EXPECT_EQ(GetCreditTens(h.p), 4);
-    EXPECT_EQ(GetCreditUnits(h.p), 7);
+    EXPECT_EQ(h.p.core.scenes.CurrentScene, SceneId::ScenePlay);
+    EXPECT_EQ(h.p.core.scenes.PendingScene, SceneId::SceneNone);
+    EXPECT_EQ(h.p.play.clock.YearPhase, YearRunning);
+    EXPECT_EQ(h.p.play.clock.MonthIndex, 99);
+    EXPECT_EQ(GetCreditTens(h.p.play), 4);
+    EXPECT_EQ(GetCreditUnits(h.p.play), 7);
 }
 
 TEST_F(PlayScene, TimeOutFrameIsDrawnInFullAndTheGameOverScreenFollows) {
     h.StartGame();
     PassUntilFrame(h, 7199);
-    EXPECT_EQ(h.p.clock.MonthIndex, 3);
+    EXPECT_EQ(h.p.play.clock.MonthIndex, 3);
     h.Pass();
-    EXPECT_EQ(h.p.clock.FrameCount, 7200);
-    EXPECT_EQ(h.p.scenes.CurrentScene, ScenePlay);
-    EXPECT_EQ(h.p.scenes.PendingScene, SceneGameOver);
+    EXPECT_EQ(h.p.play.clock.FrameCount, 7200);
+    EXPECT_EQ(h.p.core.scenes.CurrentScene, SceneId::ScenePlay);
+    EXPECT_EQ(h.p.core.scenes.PendingScene, SceneId::SceneGameOver);
     // Every layer is drawn, with the year-end board: no months-left label.
     EXPECT_EQ(TextsOf(h.kit), (Strings{"420,200 1年目", "435,120 0単位", "410,120 0"}));
     const Strings draws = DrawsOf(h.kit);
@@ -254,41 +256,41 @@ TEST_F(PlayScene, TimeOutFrameIsDrawnInFullAndTheGameOverScreenFollows) {
                               kBoardRight + " 416,0 0"}));
     bool playerDrawn = false;
     for (const DrawRecord& d : h.kit.draws) {
-        playerDrawn = playerDrawn || d.image == h.p.player.PlayerCells[h.p.player.AnimationCell];
+        playerDrawn = playerDrawn || d.image == h.p.play.player.PlayerCells[h.p.play.player.AnimationCell];
     }
     EXPECT_TRUE(playerDrawn);
     for (const std::string& sound : SoundsOf(h.kit)) {
         EXPECT_NE(sound, Stop(kStageTrack));
     }
-    EXPECT_TRUE(h.kit.IsPlaying(h.p.music.StageTrack));
+    EXPECT_TRUE(h.kit.IsPlaying(h.p.play.music.StageTrack));
 
     h.Pass();
-    EXPECT_EQ(h.p.scenes.CurrentScene, SceneGameOver);
+    EXPECT_EQ(h.p.core.scenes.CurrentScene, SceneId::SceneGameOver);
     EXPECT_EQ(SoundsOf(h.kit).front(), Stop(kStageTrack));
     // Leaving rewinds the clock and keeps the month for the next entry to set.
-    EXPECT_EQ(h.p.clock.FrameCount, 1);
-    EXPECT_EQ(h.p.clock.YearPhase, YearRunning);
-    EXPECT_EQ(h.p.clock.MonthIndex, 99);
+    EXPECT_EQ(h.p.play.clock.FrameCount, 1);
+    EXPECT_EQ(h.p.play.clock.YearPhase, YearRunning);
+    EXPECT_EQ(h.p.play.clock.MonthIndex, 99);
 }
 
 TEST_F(PlayScene, ClearedFrameIsDrawnEmptyAndRunsNoModule) {
     h.StartGame();
     h.Passes(10);
-    const int x = h.p.player.PlayerX;
+    const int x = h.p.play.player.PlayerX;
     AddCredits(h.p, 48);
     h.Pass({kKeyRight, kKeyZ});
-    EXPECT_EQ(h.p.clock.YearPhase, YearCleared);
-    EXPECT_EQ(h.p.clock.FrameCount, 7201);
-    EXPECT_EQ(h.p.clock.MonthIndex, 4);
-    EXPECT_EQ(GetCreditCount(h.p), 0);
-    EXPECT_EQ(h.p.scenes.PendingScene, SceneEnding);
-    EXPECT_EQ(h.p.player.PlayerX, x);
-    EXPECT_EQ(h.p.shots.FireCounter, 0);
+    EXPECT_EQ(h.p.play.clock.YearPhase, YearCleared);
+    EXPECT_EQ(h.p.play.clock.FrameCount, 7201);
+    EXPECT_EQ(h.p.play.clock.MonthIndex, 4);
+    EXPECT_EQ(GetCreditCount(h.p.play), 0);
+    EXPECT_EQ(h.p.core.scenes.PendingScene, SceneId::SceneEnding);
+    EXPECT_EQ(h.p.play.player.PlayerX, x);
+    EXPECT_EQ(h.p.play.shots.FireCounter, 0);
     EXPECT_TRUE(h.kit.draws.empty());
     EXPECT_TRUE(h.kit.texts.empty());
     EXPECT_TRUE(h.kit.sounds.empty());
     h.Pass();
-    EXPECT_EQ(h.p.scenes.CurrentScene, SceneEnding);
+    EXPECT_EQ(h.p.core.scenes.CurrentScene, SceneId::SceneEnding);
     EXPECT_EQ(DrawsOf(h.kit), Strings{kClearPicture + " 0,0 0"});
 }
 
@@ -323,7 +325,7 @@ TEST_F(PlayScene, EntryLoadsModuleByModuleInItsOrder) {
     h.Pass({kKeyZ});
     const size_t before = h.kit.loads.size();
     h.Pass();
-    ASSERT_EQ(h.p.scenes.CurrentScene, ScenePlay);
+    ASSERT_EQ(h.p.core.scenes.CurrentScene, SceneId::ScenePlay);
     // The first load of each module's files, in the order the entry runs the modules.
     const std::vector<std::vector<std::string>> modules = {
         {"サウンド/システム/雑魚撃破音.wav", "サウンド/システム/自機撃墜音.wav"},
@@ -363,9 +365,10 @@ TEST_F(PlayScene, EntryLoadsModuleByModuleInItsOrder) {
 TEST_F(PlayScene, LayersAreDrawnBackToFront) {
     h.StartGame();
     bool seenAll = false;
-    for (int pass = 0; pass < 3000 && !seenAll && h.p.scenes.CurrentScene == ScenePlay; pass++) {
+    for (int pass = 0; pass < 3000 && !seenAll && h.p.core.scenes.CurrentScene == SceneId::ScenePlay;
+         pass++) {
         if (pass % 100 == 0) {
-            SpawnCreditItem(h.p, 60.0, 0.0);
+            SpawnCreditItem(h.p.play, 60.0, 0.0);
         }
         h.Pass({kKeyZ});
         std::vector<int> layers;
@@ -387,10 +390,10 @@ TEST_F(PlayScene, CreditPickedUpShowsOnTheBoardInTheSamePass) {
     h.StartGame();
     AddCredits(h.p, 9);
     h.Pass();
-    SpawnCreditItem(h.p, GetPlayerX(h.p) + 20.0, GetPlayerY(h.p) - 20.0);
+    SpawnCreditItem(h.p.play, GetPlayerX(h.p.play) + 20.0, GetPlayerY(h.p.play) - 20.0);
     h.Pass();
-    EXPECT_EQ(GetCreditCount(h.p), 10);
-    EXPECT_EQ(FindFreeItem(h.p), 0);
+    EXPECT_EQ(GetCreditCount(h.p.play), 10);
+    EXPECT_EQ(FindFreeItem(h.p.play), 0);
     EXPECT_EQ(TextsOf(h.kit), (Strings{"380,60 残り12ヶ月", "420,200 1年目", "435,120 0単位", "410,120 1"}));
 }
 
@@ -415,7 +418,7 @@ TEST_F(PlayScene, EscapeDuringPlayChangesNothing) {
         AppendTraceLine(plain.p, plain.kit, pass, without);
         ASSERT_EQ(withEscape, without) << "pass " << pass;
     }
-    EXPECT_EQ(h.p.scenes.CurrentScene, ScenePlay);
+    EXPECT_EQ(h.p.core.scenes.CurrentScene, SceneId::ScenePlay);
 }
 
 // ---- Player ----------------------------------------------------------------------------
@@ -436,16 +439,17 @@ TEST_F(PlayModules, PlayerStepsThreePixelsAndStopsAtItsBounds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        InitPlayer(p);
-        p.clock.FrameCount = 1;
+        LoadPlayerImages(p.play);
+        ResetPlayer(p.play);
+        p.play.clock.FrameCount = 1;
         const int start = c.vertical ? 336 : 192;
         for (int k = 1; k <= 150; k++) {
             Hold({c.button});
-            MovePlayer(p);
+            MovePlayer(p.play);
             const int moved = start + c.step * k;
             const int expected = c.step > 0 ? std::min(moved, c.bound) : std::max(moved, c.bound);
-            const int at = c.vertical ? p.player.PlayerY : p.player.PlayerX;
-            const int other = c.vertical ? p.player.PlayerX : p.player.PlayerY;
+            const int at = c.vertical ? p.play.player.PlayerY : p.play.player.PlayerX;
+            const int other = c.vertical ? p.play.player.PlayerX : p.play.player.PlayerY;
             ASSERT_EQ(at, expected) << "move " << k;
             ASSERT_EQ(other, c.vertical ? 192 : 336) << "move " << k;
         }
@@ -453,15 +457,17 @@ TEST_F(PlayModules, PlayerStepsThreePixelsAndStopsAtItsBounds) {
 }
 
 TEST_F(PlayModules, OppositeDirectionsCancel) {
-    InitPlayer(p);
-    p.clock.FrameCount = 1;
+    LoadPlayerImages(p.play);
+    ResetPlayer(p.play);
+    p.play.clock.FrameCount = 1;
     for (int k = 0; k < 10; k++) {
-        Hold({p.input.ButtonLeft, p.input.ButtonRight, p.input.ButtonUp, p.input.ButtonDown});
-        MovePlayer(p);
+        Hold({p.core.input.ButtonLeft, p.core.input.ButtonRight, p.core.input.ButtonUp,
+              p.core.input.ButtonDown});
+        MovePlayer(p.play);
     }
-    EXPECT_EQ(p.player.PlayerX, 192);
-    EXPECT_EQ(p.player.PlayerY, 336);
-    EXPECT_EQ(p.player.AnimationCell, 8);  // the left row wins
+    EXPECT_EQ(p.play.player.PlayerX, 192);
+    EXPECT_EQ(p.play.player.PlayerY, 336);
+    EXPECT_EQ(p.play.player.AnimationCell, 8);  // the left row wins
 }
 
 TEST_F(PlayModules, AnimationCellFollowsTheFrameCountAndTheSidewaysMovement) {
@@ -477,48 +483,51 @@ TEST_F(PlayModules, AnimationCellFollowsTheFrameCountAndTheSidewaysMovement) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame);
-        InitPlayer(p);
-        p.clock.FrameCount = c.frame;
+        LoadPlayerImages(p.play);
+        ResetPlayer(p.play);
+        p.play.clock.FrameCount = c.frame;
         Hold({});
         for (int b : c.buttons) {
-            p.input.PadHoldCount[b] = 1;
+            p.core.input.PadHoldCount[b] = 1;
         }
-        MovePlayer(p);
-        EXPECT_EQ(p.player.AnimationCell, c.cell);
+        MovePlayer(p.play);
+        EXPECT_EQ(p.play.player.AnimationCell, c.cell);
     }
 }
 
 TEST_F(PlayModules, StunnedPlayerStandsStillWithItsOverlay) {
-    InitPlayerShots(p);
-    InitPlayer(p);
-    p.clock.FrameCount = 30;
-    Hold({p.input.ButtonRight});
-    UpdatePlayer(p);
-    const int cell = p.player.AnimationCell;
+    LoadPlayerShotAssets(p.play);
+    ResetPlayerShots(p.play);
+    LoadPlayerImages(p.play);
+    ResetPlayer(p.play);
+    p.play.clock.FrameCount = 30;
+    Hold({p.core.input.ButtonRight});
+    UpdatePlayer(p.play);
+    const int cell = p.play.player.AnimationCell;
     ASSERT_EQ(cell, 5);
-    p.shots.FireCounter = 5;
-    p.collisions.HitState = HitStunned;
-    p.clock.FrameCount = 40;
-    Hold({p.input.ButtonRight, p.input.ButtonShot});
-    UpdatePlayer(p);
-    EXPECT_EQ(p.player.PlayerX, 195);
-    EXPECT_EQ(p.player.AnimationCell, cell);
-    EXPECT_EQ(p.shots.FireCounter, 5);
-    EXPECT_EQ(FindFreeShot(p), 0);
+    p.play.shots.FireCounter = 5;
+    p.play.collisions.HitState = HitStunned;
+    p.play.clock.FrameCount = 40;
+    Hold({p.core.input.ButtonRight, p.core.input.ButtonShot});
+    UpdatePlayer(p.play);
+    EXPECT_EQ(p.play.player.PlayerX, 195);
+    EXPECT_EQ(p.play.player.AnimationCell, cell);
+    EXPECT_EQ(p.play.shots.FireCounter, 5);
+    EXPECT_EQ(FindFreeShot(p.play), 0);
     ClearRecords();
-    DrawPlayer(p);
+    DrawPlayer(p.play);
     EXPECT_EQ(DrawsOf(kit), (Strings{kPlayerSheet + " 218,359 1", kHitOverlay + " 218,359 1"}));
     ASSERT_EQ(kit.draws.size(), 2u);
-    EXPECT_EQ(kit.draws[0].image, p.player.PlayerCells[cell]);
+    EXPECT_EQ(kit.draws[0].image, p.play.player.PlayerCells[cell]);
 }
 
 TEST_F(PlayScene, PlayerStartsAtItsPlaceAndIsDrawnThere) {
     h.StartGame();
-    EXPECT_EQ(h.p.player.PlayerX, 192);
-    EXPECT_EQ(h.p.player.PlayerY, 336);
+    EXPECT_EQ(h.p.play.player.PlayerX, 192);
+    EXPECT_EQ(h.p.play.player.PlayerY, 336);
     int found = 0;
     for (const DrawRecord& d : h.kit.draws) {
-        if (d.image == h.p.player.PlayerCells[0]) {
+        if (d.image == h.p.play.player.PlayerCells[0]) {
             found += 1;
             EXPECT_EQ(d.x, 215.0f);
             EXPECT_EQ(d.y, 359.0f);
@@ -528,9 +537,9 @@ TEST_F(PlayScene, PlayerStartsAtItsPlaceAndIsDrawnThere) {
     EXPECT_EQ(found, 1);
     // Every cell of the sheet is a picture of its own.
     for (int i = 0; i < 12; i++) {
-        EXPECT_EQ(h.kit.PathOf(h.p.player.PlayerCells[i]), kPlayerSheet);
+        EXPECT_EQ(h.kit.PathOf(h.p.play.player.PlayerCells[i]), kPlayerSheet);
         for (int j = 0; j < i; j++) {
-            EXPECT_NE(h.p.player.PlayerCells[i], h.p.player.PlayerCells[j]);
+            EXPECT_NE(h.p.play.player.PlayerCells[i], h.p.play.player.PlayerCells[j]);
         }
     }
 }
@@ -550,23 +559,25 @@ TEST_F(PlayModules, ShotsComeEverySixthHeldPass) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.held);
-        InitPlayerShots(p);
-        InitPlayer(p);
-        p.shots.FireCounter = 0;
+        LoadPlayerShotAssets(p.play);
+        ResetPlayerShots(p.play);
+        LoadPlayerImages(p.play);
+        ResetPlayer(p.play);
+        p.play.shots.FireCounter = 0;
         int live = 0;
         for (size_t i = 0; c.held[i] != '\0'; i++) {
             Hold({});
             if (c.held[i] == 'H') {
-                Hold({p.input.ButtonShot});
+                Hold({p.core.input.ButtonShot});
             }
             ClearRecords();
-            UpdatePlayerShots(p);
+            UpdatePlayerShots(p.play);
             const bool fired = c.fired[i] == 'F';
             EXPECT_EQ(SoundsOf(kit), fired ? Strings{Play(kShotSound, 1)} : Strings{}) << "pass " << i + 1;
             live += fired ? 1 : 0;
             int active = 0;
             for (int s = 0; s < GetShotCapacity(); s++) {
-                active += GetShotActive(p, s);
+                active += GetShotActive(p.play, s);
             }
             EXPECT_EQ(active, live) << "pass " << i + 1;
         }
@@ -574,27 +585,29 @@ TEST_F(PlayModules, ShotsComeEverySixthHeldPass) {
 }
 
 TEST_F(PlayModules, ShotIsBornAtThePlayerAndClimbsTwentyPixelsAMove) {
-    InitPlayerShots(p);
-    InitPlayer(p);
-    p.player.PlayerX = 100;
-    p.player.PlayerY = 200;
-    p.shots.FireCounter = 5;
-    Hold({p.input.ButtonShot});
-    UpdatePlayerShots(p);
-    ASSERT_EQ(GetShotActive(p, 0), 1);
-    EXPECT_EQ(GetShotX(p, 0), 100);
-    EXPECT_EQ(GetShotY(p, 0), 200);
-    EXPECT_EQ(GetShotAge(p, 0), 0);
-    EXPECT_EQ(GetShotPower(p, 0), 10);
+    LoadPlayerShotAssets(p.play);
+    ResetPlayerShots(p.play);
+    LoadPlayerImages(p.play);
+    ResetPlayer(p.play);
+    p.play.player.PlayerX = 100;
+    p.play.player.PlayerY = 200;
+    p.play.shots.FireCounter = 5;
+    Hold({p.core.input.ButtonShot});
+    UpdatePlayerShots(p.play);
+    ASSERT_EQ(GetShotActive(p.play, 0), 1);
+    EXPECT_EQ(GetShotX(p.play, 0), 100);
+    EXPECT_EQ(GetShotY(p.play, 0), 200);
+    EXPECT_EQ(GetShotAge(p.play, 0), 0);
+    EXPECT_EQ(GetShotPower(p.play, 0), 10);
     ClearRecords();
-    DrawPlayerShots(p);
+    DrawPlayerShots(p.play);
     EXPECT_EQ(DrawsOf(kit), Strings{kShotPicture + " 123,223 1"});
     Hold({});
-    UpdatePlayerShots(p);
-    EXPECT_EQ(GetShotY(p, 0), 180);
-    EXPECT_EQ(GetShotX(p, 0), 100);
-    EXPECT_EQ(GetShotAge(p, 0), 1);
-    EXPECT_EQ(p.shots.FireCounter, 0);
+    UpdatePlayerShots(p.play);
+    EXPECT_EQ(GetShotY(p.play, 0), 180);
+    EXPECT_EQ(GetShotX(p.play, 0), 100);
+    EXPECT_EQ(GetShotAge(p.play, 0), 1);
+    EXPECT_EQ(p.play.shots.FireCounter, 0);
 }
 
 TEST_F(PlayModules, ShotLeavesTheFieldOnTheMoveThatTakesItAboveMinusSeven) {
@@ -605,78 +618,85 @@ TEST_F(PlayModules, ShotLeavesTheFieldOnTheMoveThatTakesItAboveMinusSeven) {
     const Case cases[] = {{399, 20}, {24, 1}, {336, 17}, {13, 1}, {12, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);
-        InitPlayerShots(p);
-        p.player.PlayerX = 24;
-        p.player.PlayerY = static_cast<int>(c.y);
-        SpawnPlayerShot(p);
+        LoadPlayerShotAssets(p.play);
+        ResetPlayerShots(p.play);
+        p.play.player.PlayerX = 24;
+        p.play.player.PlayerY = static_cast<int>(c.y);
+        SpawnPlayerShot(p.play);
         for (int move = 1; move <= c.lastMoveInField + 1; move++) {
-            MovePlayerShots(p);
-            ASSERT_EQ(GetShotActive(p, 0), move <= c.lastMoveInField ? 1 : 0) << "move " << move;
-            ASSERT_EQ(GetShotAge(p, 0), move);
+            MovePlayerShots(p.play);
+            ASSERT_EQ(GetShotActive(p.play, 0), move <= c.lastMoveInField ? 1 : 0) << "move " << move;
+            ASSERT_EQ(GetShotAge(p.play, 0), move);
         }
     }
     // The one fired at 399 is drawn at -1 after its 20th move.
-    InitPlayerShots(p);
-    p.player.PlayerX = 372;
-    p.player.PlayerY = 399;
-    SpawnPlayerShot(p);
+    LoadPlayerShotAssets(p.play);
+    ResetPlayerShots(p.play);
+    p.play.player.PlayerX = 372;
+    p.play.player.PlayerY = 399;
+    SpawnPlayerShot(p.play);
     for (int move = 0; move < 20; move++) {
-        MovePlayerShots(p);
+        MovePlayerShots(p.play);
     }
     ClearRecords();
-    DrawPlayerShots(p);
+    DrawPlayerShots(p.play);
     EXPECT_EQ(DrawsOf(kit), Strings{kShotPicture + " 395,22 1"});
 }
 
 TEST_F(PlayModules, FullShotPoolStillSoundsAndTakesTheLowestFreeSlot) {
-    InitPlayerShots(p);
-    InitPlayer(p);
+    LoadPlayerShotAssets(p.play);
+    ResetPlayerShots(p.play);
+    LoadPlayerImages(p.play);
+    ResetPlayer(p.play);
     for (int i = 0; i < 200; i++) {
-        SpawnPlayerShot(p);
+        SpawnPlayerShot(p.play);
     }
-    EXPECT_EQ(FindFreeShot(p), -1);
-    p.shots.FireCounter = 5;
-    Hold({p.input.ButtonShot});
+    EXPECT_EQ(FindFreeShot(p.play), -1);
+    p.play.shots.FireCounter = 5;
+    Hold({p.core.input.ButtonShot});
     ClearRecords();
-    FirePlayerShots(p);
+    FirePlayerShots(p.play);
     EXPECT_EQ(SoundsOf(kit), Strings{Play(kShotSound, 1)});
-    EXPECT_EQ(FindFreeShot(p), -1);
-    RemoveShot(p, 150);
-    RemoveShot(p, 7);
-    EXPECT_EQ(FindFreeShot(p), 7);
-    p.player.PlayerX = 300;
-    SpawnPlayerShot(p);
-    EXPECT_EQ(GetShotX(p, 7), 300);
-    EXPECT_EQ(FindFreeShot(p), 150);
+    EXPECT_EQ(FindFreeShot(p.play), -1);
+    RemoveShot(p.play, 150);
+    RemoveShot(p.play, 7);
+    EXPECT_EQ(FindFreeShot(p.play), 7);
+    p.play.player.PlayerX = 300;
+    SpawnPlayerShot(p.play);
+    EXPECT_EQ(GetShotX(p.play, 7), 300);
+    EXPECT_EQ(FindFreeShot(p.play), 150);
 }
 
 TEST_F(PlayModules, FireCounterSurvivesTheSceneEntry) {
-    InitPlayerShots(p);
-    InitPlayer(p);
-    p.shots.FireCounter = 4;
-    SpawnPlayerShot(p);
-    InitPlayerShots(p);
-    EXPECT_EQ(p.shots.FireCounter, 4);
-    EXPECT_EQ(FindFreeShot(p), 0);
-    EXPECT_EQ(GetShotActive(p, 0), 0);
-    Hold({p.input.ButtonShot});
-    UpdatePlayerShots(p);
-    EXPECT_EQ(GetShotActive(p, 0), 0);
-    UpdatePlayerShots(p);
-    EXPECT_EQ(GetShotActive(p, 0), 1);
+    LoadPlayerShotAssets(p.play);
+    ResetPlayerShots(p.play);
+    LoadPlayerImages(p.play);
+    ResetPlayer(p.play);
+    p.play.shots.FireCounter = 4;
+    SpawnPlayerShot(p.play);
+    LoadPlayerShotAssets(p.play);
+    ResetPlayerShots(p.play);
+    EXPECT_EQ(p.play.shots.FireCounter, 4);
+    EXPECT_EQ(FindFreeShot(p.play), 0);
+    EXPECT_EQ(GetShotActive(p.play, 0), 0);
+    Hold({p.core.input.ButtonShot});
+    UpdatePlayerShots(p.play);
+    EXPECT_EQ(GetShotActive(p.play, 0), 0);
+    UpdatePlayerShots(p.play);
+    EXPECT_EQ(GetShotActive(p.play, 0), 1);
 }
 
 // ---- Credit items ----------------------------------------------------------------------
 
 TEST_F(PlayScene, ItemFalls281TimesInPlayAndIsGoneAfterThe282nd) {
     h.StartGame();
-    SpawnCreditItem(h.p, 50.0, 0.0);  // far to the left of the standing player
+    SpawnCreditItem(h.p.play, 50.0, 0.0);  // far to the left of the standing player
     h.Passes(281);
-    ASSERT_EQ(GetItemActive(h.p, 0), 1);
-    EXPECT_NEAR(h.p.items.CreditItemPool[0].y, 449.6, 1e-9);
-    EXPECT_EQ(h.p.items.CreditItemPool[0].x, 50.0);
-    EXPECT_EQ(GetItemX(h.p, 0), 50);
-    EXPECT_EQ(GetItemY(h.p, 0), 449);
+    ASSERT_EQ(GetItemActive(h.p.play, 0), 1);
+    EXPECT_NEAR(h.p.play.items.CreditItemPool[0].y, 449.6, 1e-9);
+    EXPECT_EQ(h.p.play.items.CreditItemPool[0].x, 50.0);
+    EXPECT_EQ(GetItemX(h.p.play, 0), 50);
+    EXPECT_EQ(GetItemY(h.p.play, 0), 449);
     bool drawn = false;
     for (const DrawRecord& d : h.kit.draws) {
         if (h.kit.PathOf(d.image) == kItemPicture) {
@@ -688,11 +708,11 @@ TEST_F(PlayScene, ItemFalls281TimesInPlayAndIsGoneAfterThe282nd) {
     }
     EXPECT_TRUE(drawn);
     h.Pass();
-    EXPECT_EQ(GetItemActive(h.p, 0), 0);
+    EXPECT_EQ(GetItemActive(h.p.play, 0), 0);
     for (const DrawRecord& d : h.kit.draws) {
         EXPECT_NE(h.kit.PathOf(d.image), kItemPicture);
     }
-    EXPECT_EQ(GetCreditCount(h.p), 0);
+    EXPECT_EQ(GetCreditCount(h.p.play), 0);
 }
 
 TEST_F(PlayModules, ItemIsRemovedByTheFallThatTakesItBelow450) {
@@ -703,37 +723,40 @@ TEST_F(PlayModules, ItemIsRemovedByTheFallThatTakesItBelow450) {
     const Case cases[] = {{448.5, 0}, {448.3, 1}, {440.0, 6}, {-50.0, 312}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);
-        InitCreditItems(p);
-        SpawnCreditItem(p, 100.0, c.y);
+        ResetCreditItems(p.play);
+        LoadCreditItemImage(p.play);
+        SpawnCreditItem(p.play, 100.0, c.y);
         for (int fall = 1; fall <= c.fallsInPlay + 1; fall++) {
-            UpdateCreditItems(p);
-            ASSERT_EQ(GetItemActive(p, 0), fall <= c.fallsInPlay ? 1 : 0) << "fall " << fall;
-            ASSERT_EQ(p.items.CreditItemPool[0].x, 100.0);
+            UpdateCreditItems(p.play);
+            ASSERT_EQ(GetItemActive(p.play, 0), fall <= c.fallsInPlay ? 1 : 0) << "fall " << fall;
+            ASSERT_EQ(p.play.items.CreditItemPool[0].x, 100.0);
         }
     }
 }
 
 TEST_F(PlayModules, ItemPoolHoldsThirtyAndReusesTheLowestFreeSlot) {
-    InitCreditItems(p);
+    ResetCreditItems(p.play);
+    LoadCreditItemImage(p.play);
     for (int i = 0; i < 30; i++) {
-        SpawnCreditItem(p, i, 10.0);
+        SpawnCreditItem(p.play, i, 10.0);
     }
-    EXPECT_EQ(FindFreeItem(p), -1);
-    SpawnCreditItem(p, 99.0, 99.0);  // lost
+    EXPECT_EQ(FindFreeItem(p.play), -1);
+    SpawnCreditItem(p.play, 99.0, 99.0);  // lost
     for (int i = 0; i < 30; i++) {
-        EXPECT_EQ(GetItemX(p, i), i);
-        EXPECT_EQ(GetItemY(p, i), 10);
+        EXPECT_EQ(GetItemX(p.play, i), i);
+        EXPECT_EQ(GetItemY(p.play, i), 10);
     }
-    RemoveItem(p, 12);
-    RemoveItem(p, 5);
-    SpawnCreditItem(p, 77.5, 3.0);
-    EXPECT_EQ(GetItemActive(p, 5), 1);
-    EXPECT_EQ(GetItemX(p, 5), 77);
-    EXPECT_EQ(FindFreeItem(p), 12);
-    InitCreditItems(p);
-    EXPECT_EQ(FindFreeItem(p), 0);
+    RemoveItem(p.play, 12);
+    RemoveItem(p.play, 5);
+    SpawnCreditItem(p.play, 77.5, 3.0);
+    EXPECT_EQ(GetItemActive(p.play, 5), 1);
+    EXPECT_EQ(GetItemX(p.play, 5), 77);
+    EXPECT_EQ(FindFreeItem(p.play), 12);
+    ResetCreditItems(p.play);
+    LoadCreditItemImage(p.play);
+    EXPECT_EQ(FindFreeItem(p.play), 0);
     for (int i = 0; i < 30; i++) {
-        EXPECT_EQ(GetItemActive(p, i), 0);
+        EXPECT_EQ(GetItemActive(p.play, i), 0);
     }
 }
 
@@ -747,13 +770,15 @@ TEST_F(PlayModules, ItemsAreDrawnFromTheirCornerWithTheSumTruncatedTowardZero) {
         {0.0, 0.0, "23,23"},      {10.7, 5.9, "33,28"},         {-30.5, -23.5, "-7,0"},
         {-24.9, -40.2, "-1,-17"}, {351.99, 399.999, "374,422"},
     };
-    InitCreditItems(p);
+    ResetCreditItems(p.play);
+    LoadCreditItemImage(p.play);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.at);
-        InitCreditItems(p);
-        SpawnCreditItem(p, c.x, c.y);
+        ResetCreditItems(p.play);
+        LoadCreditItemImage(p.play);
+        SpawnCreditItem(p.play, c.x, c.y);
         ClearRecords();
-        DrawCreditItems(p);
+        DrawCreditItems(p.play);
         EXPECT_EQ(DrawsOf(kit), Strings{kItemPicture + " " + c.at + " 1"});
     }
 }
@@ -761,12 +786,12 @@ TEST_F(PlayModules, ItemsAreDrawnFromTheirCornerWithTheSumTruncatedTowardZero) {
 // ---- Credit digits and the board --------------------------------------------------------
 
 TEST_F(PlayModules, CreditDigitsSpellTheCountWhenItGrowsOneByOne) {
-    ResetCreditDigits(p);
+    ResetCreditDigits(p.play);
     for (int n = 0; n <= 48; n++) {
-        p.credits.CreditCount = n;
-        UpdateCreditDigits(p);
-        EXPECT_EQ(GetCreditTens(p), n / 10) << n;
-        EXPECT_EQ(GetCreditUnits(p), n % 10) << n;
+        p.play.credits.CreditCount = n;
+        UpdateCreditDigits(p.play);
+        EXPECT_EQ(GetCreditTens(p.play), n / 10) << n;
+        EXPECT_EQ(GetCreditUnits(p.play), n % 10) << n;
     }
 }
 
@@ -796,13 +821,13 @@ TEST_F(PlayModules, CreditDigitsFollowTheirLookupWhenTheCountJumps) {
             name += std::to_string(n) + " ";
         }
         SCOPED_TRACE(name);
-        ResetCreditDigits(p);
+        ResetCreditDigits(p.play);
         for (int n : c.counts) {
-            p.credits.CreditCount = n;
-            UpdateCreditDigits(p);
+            p.play.credits.CreditCount = n;
+            UpdateCreditDigits(p.play);
         }
-        EXPECT_EQ(GetCreditTens(p), c.tens);
-        EXPECT_EQ(GetCreditUnits(p), c.units);
+        EXPECT_EQ(GetCreditTens(p.play), c.tens);
+        EXPECT_EQ(GetCreditUnits(p.play), c.units);
     }
 }
 
@@ -820,14 +845,14 @@ TEST_F(PlayModules, MonthsLeftLabelFollowsTheMonthIndex) {
         {99, nullptr, false},      {0, nullptr, false},       {13, nullptr, false},
         {-1, nullptr, false},
     };
-    InitBoardImages(p);
+    LoadBoardImages(p.play);
     const unsigned white = kit.MakeColor(255, 255, 255);
     const unsigned red = kit.MakeColor(255, 0, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.month);
-        p.clock.MonthIndex = c.month;
+        p.play.clock.MonthIndex = c.month;
         ClearRecords();
-        DrawStatusBoard(p);
+        DrawStatusBoard(p.play);
         ASSERT_EQ(kit.texts.size(), c.text != nullptr ? 4u : 3u);
         if (c.text != nullptr) {
             EXPECT_EQ(TextsOf(kit)[0], std::string("380,60 ") + c.text);
@@ -838,12 +863,12 @@ TEST_F(PlayModules, MonthsLeftLabelFollowsTheMonthIndex) {
 }
 
 TEST_F(PlayModules, StatusBoardDrawsItsFramesThenItsLabelsInWhite) {
-    InitBoardImages(p);
-    p.clock.MonthIndex = 4;
-    p.board.CreditTens = 2;
-    p.board.CreditUnits = 5;
+    LoadBoardImages(p.play);
+    p.play.clock.MonthIndex = 4;
+    p.play.board.CreditTens = 2;
+    p.play.board.CreditUnits = 5;
     ClearRecords();
-    DrawStatusBoard(p);
+    DrawStatusBoard(p.play);
     EXPECT_EQ(DrawsOf(kit), (Strings{kBoardTop + " 0,0 0", kBoardBottom + " 0,464 0", kBoardLeft + " 0,16 0",
                                      kBoardRight + " 416,0 0"}));
     EXPECT_EQ(TextsOf(kit), (Strings{"380,60 残り12ヶ月", "420,200 1年目", "435,120 5単位", "410,120 2"}));
@@ -854,10 +879,10 @@ TEST_F(PlayModules, StatusBoardDrawsItsFramesThenItsLabelsInWhite) {
                                  "5単位", "6単位", "7単位", "8単位", "9単位"};
     for (int u = 0; u < 10; u++) {
         for (int t = 0; t < 5; t++) {
-            p.board.CreditTens = t;
-            p.board.CreditUnits = u;
+            p.play.board.CreditTens = t;
+            p.play.board.CreditUnits = u;
             ClearRecords();
-            DrawStatusBoard(p);
+            DrawStatusBoard(p.play);
             EXPECT_EQ(TextsOf(kit)[2], std::string("435,120 ") + units[u]);
             EXPECT_EQ(TextsOf(kit)[3], "410,120 " + std::to_string(t));
         }
@@ -875,12 +900,12 @@ TEST_F(PlayModules, FieldBackgroundScrollsInTwoCopies) {
         {700, "32,-700", "32,0"},     {1399, "32,-1", "32,699"}, {7200, "32,-500", "32,200"},
         {14401, "32,-299", "32,401"},
     };
-    InitFieldBackground(p);
+    LoadFieldBackground(p.play);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame);
-        p.clock.FrameCount = c.frame;
+        p.play.clock.FrameCount = c.frame;
         ClearRecords();
-        DrawFieldBackground(p);
+        DrawFieldBackground(p.play);
         EXPECT_EQ(DrawsOf(kit),
                   (Strings{kFieldPicture + " " + c.first + " 0", kFieldPicture + " " + c.second + " 0"}));
     }
@@ -917,8 +942,8 @@ TEST_F(PlayScene, StageMusicPlaysOnlyInTheFirstGameAndStopsWithEachGame) {
         count();
         EXPECT_EQ(plays, 1);
         bool shotHeard = false;
-        while (h.p.scenes.CurrentScene == ScenePlay) {
-            if (h.p.clock.FrameCount < 20) {
+        while (h.p.core.scenes.CurrentScene == SceneId::ScenePlay) {
+            if (h.p.play.clock.FrameCount < 20) {
                 h.Pass({kKeyZ});
             } else {
                 h.Pass();
@@ -933,7 +958,7 @@ TEST_F(PlayScene, StageMusicPlaysOnlyInTheFirstGameAndStopsWithEachGame) {
         count();
         h.Pass();
         count();
-        ASSERT_EQ(h.p.scenes.CurrentScene, SceneTitle);
+        ASSERT_EQ(h.p.core.scenes.CurrentScene, SceneId::SceneTitle);
     }
     EXPECT_EQ(CountLoads(h.kit, kStageTrack), 1);
 }
@@ -943,50 +968,50 @@ TEST_F(PlayScene, SecondGameAfterAGameOverStartsFromScratch) {
     // Leave traces everywhere: a moved player, shots in flight, an item, some credits.
     h.Passes(20, {kKeyRight, kKeyUp});
     h.Passes(12, {kKeyZ});
-    SpawnCreditItem(h.p, 50.0, 0.0);
+    SpawnCreditItem(h.p.play, 50.0, 0.0);
     AddCredits(h.p, 5);
     h.Pass();
-    ASSERT_EQ(GetCreditUnits(h.p), 5);
+    ASSERT_EQ(GetCreditUnits(h.p.play), 5);
     PassUntilFrame(h, 7196);
     // Z held for the last four passes of the year leaves the fire counter at 4 or less
     // (less only if a bullet stunned the player meanwhile).
     h.Passes(4, {kKeyZ});
-    ASSERT_EQ(h.p.scenes.PendingScene, SceneGameOver);
-    const int carried = h.p.shots.FireCounter;
+    ASSERT_EQ(h.p.core.scenes.PendingScene, SceneId::SceneGameOver);
+    const int carried = h.p.play.shots.FireCounter;
     ASSERT_GT(carried, 0);
     h.Pass({kKeyZ});
-    ASSERT_EQ(h.p.scenes.CurrentScene, SceneGameOver);
+    ASSERT_EQ(h.p.core.scenes.CurrentScene, SceneId::SceneGameOver);
     h.Pass();
     h.Pass({kKeyZ});
     h.Pass();
-    ASSERT_EQ(h.p.scenes.CurrentScene, SceneTitle);
+    ASSERT_EQ(h.p.core.scenes.CurrentScene, SceneId::SceneTitle);
     h.Pass({kKeyZ});
-    EXPECT_EQ(h.p.shots.FireCounter, carried);
+    EXPECT_EQ(h.p.play.shots.FireCounter, carried);
 
     // The first pass of the new game, Z still held.
     h.Pass({kKeyZ});
-    ASSERT_EQ(h.p.scenes.CurrentScene, ScenePlay);
-    EXPECT_EQ(h.p.clock.FrameCount, 2);
-    EXPECT_EQ(h.p.clock.YearPhase, YearRunning);
-    EXPECT_EQ(h.p.clock.MonthIndex, 4);
-    EXPECT_EQ(GetCreditCount(h.p), 0);
-    EXPECT_EQ(GetCreditTens(h.p), 0);
-    EXPECT_EQ(GetCreditUnits(h.p), 0);
-    EXPECT_EQ(h.p.player.PlayerX, 192);
-    EXPECT_EQ(h.p.player.PlayerY, 336);
-    EXPECT_EQ(FindFreeItem(h.p), 0);
-    EXPECT_EQ(h.p.collisions.HitState, HitNone);
+    ASSERT_EQ(h.p.core.scenes.CurrentScene, SceneId::ScenePlay);
+    EXPECT_EQ(h.p.play.clock.FrameCount, 2);
+    EXPECT_EQ(h.p.play.clock.YearPhase, YearRunning);
+    EXPECT_EQ(h.p.play.clock.MonthIndex, 4);
+    EXPECT_EQ(GetCreditCount(h.p.play), 0);
+    EXPECT_EQ(GetCreditTens(h.p.play), 0);
+    EXPECT_EQ(GetCreditUnits(h.p.play), 0);
+    EXPECT_EQ(h.p.play.player.PlayerX, 192);
+    EXPECT_EQ(h.p.play.player.PlayerY, 336);
+    EXPECT_EQ(FindFreeItem(h.p.play), 0);
+    EXPECT_EQ(h.p.play.collisions.HitState, HitNone);
     EXPECT_EQ(TextsOf(h.kit), (Strings{"380,60 残り12ヶ月", "420,200 1年目", "435,120 0単位", "410,120 0"}));
 
     // The fire counter ran on from the last game: the first shot comes early.
     const int firstShotPass = 6 - carried % 6;
     int pass = 1;
-    while (FindFreeShot(h.p) == 0 && pass < 6) {
+    while (FindFreeShot(h.p.play) == 0 && pass < 6) {
         h.Pass({kKeyZ});
         pass += 1;
     }
     EXPECT_EQ(pass, firstShotPass);
-    EXPECT_EQ(GetShotActive(h.p, 1), 0);
+    EXPECT_EQ(GetShotActive(h.p.play, 1), 0);
 
     // Pictures are kept from the first game; only the shot picture and sound load again.
     EXPECT_EQ(CountLoads(h.kit, kPlayerSheet), 1);

@@ -15,7 +15,7 @@
 #include "platform/headless_kit.h"
 #include "platform/key_codes.h"
 #include "platform/portable_random.h"
-#include "platform/replay_kit.h"
+#include "replay/replay_kit.h"
 #include "replay/replay_file.h"
 #include "test_support.h"
 

@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "app/program.h"
 #include "platform/headless_kit.h"
 

@@ -1,40 +1,33 @@
 #include "app/main_loop.h"
 
-#include "app/input.h"
 #include "app/program.h"
 #include "app/scene_manager.h"
-#include "app/shared_resources.h"
-#include "play/stage_music.h"
-
-void RequestExit(Program& p, int value) {
-    p.loop.ExitRequested = value;
-}
 
 int FrameStep(Program& p) {
-    if (p.kit.FlipScreen() != 0) {
+    if (p.core.kit.FlipScreen() != 0) {
         return -1;
     }
-    if (p.kit.ProcessMessages() != 0) {
+    if (p.core.kit.ProcessMessages() != 0) {
         return -1;
     }
-    if (p.kit.ClearScreen() != 0) {
+    if (p.core.kit.ClearScreen() != 0) {
         return -1;
     }
-    UpdateKeyCounts(p);
-    UpdatePadCounts(p);
+    UpdateKeyCounts(p.core);
+    UpdatePadCounts(p.core);
     return 0;
 }
 
 void EnterCurrentScene(Program& p) {
-    EnterScene(p, p.scenes.CurrentScene);
+    EnterScene(p, p.core.scenes.CurrentScene);
 }
 
 void LeaveCurrentScene(Program& p) {
-    LeaveScene(p, p.scenes.CurrentScene);
+    LeaveScene(p, p.core.scenes.CurrentScene);
 }
 
 int StartUp(Program& p) {
-    Kit& kit = p.kit;
+    Kit& kit = p.core.kit;
     kit.SetLogFileEnabled(0);
     kit.SetWindowTitle("ポルカトン！！");
     if (kit.SetWindowedMode(1) != 0) {
@@ -47,10 +40,10 @@ int StartUp(Program& p) {
         kit.EndKit();
         return 1;
     }
-    LoadStageMusic(p);
+    LoadStageMusic(p.play);
     EnterCurrentScene(p);
-    SetButtonMap(p);
-    LoadSharedResources(p);
+    SetButtonMap(p.core);
+    LoadSharedResources(p.core);
     return 0;
 }
 
@@ -58,16 +51,16 @@ bool RunLoopPass(Program& p) {
     if (FrameStep(p) != 0) {
         return false;
     }
-    if (p.loop.ExitRequested == 0) {
+    if (p.core.scenes.ExitRequested == 0) {
         UpdateScene(p);
         DrawScene(p);
     }
-    return p.loop.ExitRequested != 1;
+    return p.core.scenes.ExitRequested != 1;
 }
 
 void ShutDown(Program& p) {
     LeaveCurrentScene(p);
-    p.kit.EndKit();
+    p.core.kit.EndKit();
 }
 
 int RunProgram(Program& p) {

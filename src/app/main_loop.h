@@ -3,11 +3,6 @@
 struct Program;
 
 // Start-up, the frame loop and shutdown.
-struct MainLoop {
-    int ExitRequested = 0;  // 1: leave the loop at the end of the current frame
-};
-
-void RequestExit(Program& p, int value);
 
 // One frame step: present, pump messages, clear, read input. 0 to go on, -1 to leave the loop.
 int FrameStep(Program& p);

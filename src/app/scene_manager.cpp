@@ -6,53 +6,71 @@
 #include "screens/game_over_screen.h"
 #include "screens/title_screen.h"
 
-void RequestScene(Program& p, int id) {
-    p.scenes.PendingScene = id;
+namespace {
+
+// The four operations of a scene.
+struct SceneOps {
+    SceneId id;
+    void (*enter)(Program& p);
+    void (*update)(Program& p);
+    void (*draw)(Program& p);
+    void (*leave)(Program& p);
+};
+
+const SceneOps kScenes[] = {
+    {SceneId::SceneTitle, [](Program& p) { EnterTitleScene(p.core, p.title); },
+     [](Program& p) { UpdateTitleScene(p.core, p.title); }, [](Program& p) { DrawTitleScene(p.core, p.title); },
+     [](Program& p) { LeaveTitleScene(p.core, p.title); }},
+    {SceneId::ScenePlay, [](Program& p) { EnterPlayScene(p.play); }, [](Program& p) { UpdatePlayScene(p.play); },
+     [](Program& p) { DrawPlayScene(p.play); }, [](Program& p) { LeavePlayScene(p.play); }},
+    {SceneId::SceneEnding, [](Program& p) { EnterEndingScene(p.core, p.ending); },
+     [](Program& p) { UpdateEndingScene(p.core, p.ending); },
+     [](Program& p) { DrawEndingScene(p.core, p.ending); }, [](Program& p) { LeaveEndingScene(p.core, p.ending); }},
+    {SceneId::SceneGameOver, [](Program& p) { EnterGameOverScene(p.core, p.gameOver); },
+     [](Program& p) { UpdateGameOverScene(p.core, p.gameOver); },
+     [](Program& p) { DrawGameOverScene(p.core, p.gameOver); },
+     [](Program& p) { LeaveGameOverScene(p.core, p.gameOver); }},
+};
+
+// The operations of a scene; nullptr for an id that names none.
+const SceneOps* FindScene(SceneId id) {
+    for (const SceneOps& scene : kScenes) {
+        if (scene.id == id) {
+            return &scene;
+        }
+    }
+    return nullptr;
 }
 
+}  // namespace
+
 void UpdateScene(Program& p) {
-    SceneManager& s = p.scenes;
-    if (s.PendingScene != SceneNone) {
+    Scenes& s = p.core.scenes;
+    if (s.PendingScene != SceneId::SceneNone) {
         LeaveScene(p, s.CurrentScene);
         s.CurrentScene = s.PendingScene;
-        s.PendingScene = SceneNone;
+        s.PendingScene = SceneId::SceneNone;
         EnterScene(p, s.CurrentScene);
     }
-    switch (s.CurrentScene) {
-    case SceneTitle: UpdateTitleScene(p); break;
-    case ScenePlay: UpdatePlayScene(p); break;
-    case SceneEnding: UpdateEndingScene(p); break;
-    case SceneGameOver: UpdateGameOverScene(p); break;
-    default: break;
+    if (const SceneOps* scene = FindScene(s.CurrentScene)) {
+        scene->update(p);
     }
 }
 
 void DrawScene(Program& p) {
-    switch (p.scenes.CurrentScene) {
-    case SceneTitle: DrawTitleScene(p); break;
-    case ScenePlay: DrawPlayScene(p); break;
-    case SceneEnding: DrawEndingScene(p); break;
-    case SceneGameOver: DrawGameOverScene(p); break;
-    default: break;
+    if (const SceneOps* scene = FindScene(p.core.scenes.CurrentScene)) {
+        scene->draw(p);
     }
 }
 
-void EnterScene(Program& p, int id) {
-    switch (id) {
-    case SceneTitle: EnterTitleScene(p); break;
-    case ScenePlay: EnterPlayScene(p); break;
-    case SceneEnding: EnterEndingScene(p); break;
-    case SceneGameOver: EnterGameOverScene(p); break;
-    default: break;
+void EnterScene(Program& p, SceneId id) {
+    if (const SceneOps* scene = FindScene(id)) {
+        scene->enter(p);
     }
 }
 
-void LeaveScene(Program& p, int id) {
-    switch (id) {
-    case SceneTitle: LeaveTitleScene(p); break;
-    case ScenePlay: LeavePlayScene(p); break;
-    case SceneEnding: LeaveEndingScene(p); break;
-    case SceneGameOver: LeaveGameOverScene(p); break;
-    default: break;
+void LeaveScene(Program& p, SceneId id) {
+    if (const SceneOps* scene = FindScene(id)) {
+        scene->leave(p);
     }
 }

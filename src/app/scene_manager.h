@@ -1,23 +1,12 @@
 #pragma once
 
+#include "core/scenes.h"
+
 struct Program;
 
-enum SceneId : int {
-    SceneTitle = 0,
-    ScenePlay = 2,
-    SceneEnding = 9,  // the clear screen
-    SceneGameOver = 10,
-    SceneNone = 11,  // no pending request; never a current scene
-};
-
-struct SceneManager {
-    int CurrentScene = SceneTitle;
-    int PendingScene = SceneNone;
-};
-
-// Posts a scene change, carried out at the start of the next update pass.
-void RequestScene(Program& p, int id);
+// Carries out a pending scene request (leave the old scene, switch, enter the new
+// one), then runs the current scene's update.
 void UpdateScene(Program& p);
 void DrawScene(Program& p);
-void EnterScene(Program& p, int id);
-void LeaveScene(Program& p, int id);
+void EnterScene(Program& p, SceneId id);
+void LeaveScene(Program& p, SceneId id);

@@ -5,9 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "app/main_loop.h"
 #include "app/program.h"
 #include "main/game_options.h"
-#include "platform/replay_kit.h"
+#include "replay/replay_kit.h"
 #include "platform/sdl_kit.h"
 #include "platform/settings_file.h"
 #include "replay/replay_file.h"

@@ -1,9 +1,9 @@
 #include "play/collisions.h"
 
-#include "app/program.h"
 #include "play/credit_counter.h"
 #include "play/credit_items.h"
 #include "play/enemies.h"
+#include "play/play_state.h"
 #include "play/player.h"
 #include "play/player_shots.h"
 #include "play/shot_groups.h"
@@ -39,21 +39,23 @@ struct EnemySpot {
 
 }  // namespace
 
-void InitCollisions(Program& p) {
+void LoadCollisionSounds(PlayState& p) {
     Collisions& c = p.collisions;
     if (c.CollisionSoundsPending == 1) {
         c.CollisionSoundSlots[kHitSoundDestroyed] =
-            p.kit.LoadSound("サウンド/システム/雑魚撃破音.wav", 3, -1);
+            p.core.kit.LoadSound("サウンド/システム/雑魚撃破音.wav", 3, -1);
         c.CollisionSoundSlots[kHitSoundPlayerHit] =
-            p.kit.LoadSound("サウンド/システム/自機撃墜音.wav", 3, -1);
+            p.core.kit.LoadSound("サウンド/システム/自機撃墜音.wav", 3, -1);
         c.CollisionSoundsPending = 0;
     }
-    c.HitState = HitNone;
-    c.HitTimer = 0;
-    ResetCreditCount(p);
 }
 
-void RunCollisionPass(Program& p) {
+void ResetHitState(PlayState& p) {
+    p.collisions.HitState = HitNone;
+    p.collisions.HitTimer = 0;
+}
+
+void RunCollisionPass(PlayState& p) {
     CheckShotsAgainstEnemies(p);
     CheckBulletsAgainstPlayer(p);
     CheckItemPickups(p);
@@ -61,25 +63,25 @@ void RunCollisionPass(Program& p) {
     TickHitState(p);
 }
 
-int GetHitState(const Program& p) {
+int GetHitState(const PlayState& p) {
     return p.collisions.HitState;
 }
 
-void CheckShotsAgainstEnemies(Program& p) {
+void CheckShotsAgainstEnemies(PlayState& p) {
     // Nothing moves during the pass; enemies only die. The live enemies and their positions
     // are read once, and a contact then checks that its enemy has not been destroyed by an
     // earlier shot of the same pass.
     EnemySpot live[kEnemyCapacity];
     int liveCount = 0;
     for (int e = 0; e < GetEnemyCapacity(); e++) {
-        if (GetEnemyActive(p, e) > 0) {
+        if (GetEnemyActive(p, e) == EnemyAlive) {
             live[liveCount] = EnemySpot{e, GetEnemyX(p, e), GetEnemyY(p, e)};
             liveCount += 1;
         }
     }
     for (int s = 0; s < GetShotCapacity(); s++) {
         // A shot that has not moved yet touches nothing.
-        if (GetShotActive(p, s) <= 0 || GetShotAge(p, s) <= 0) {
+        if (GetShotActive(p, s) != ShotFlying || GetShotAge(p, s) <= 0) {
             continue;
         }
         const double shotX = GetShotX(p, s);
@@ -87,7 +89,7 @@ void CheckShotsAgainstEnemies(Program& p) {
         // A shot that touches several enemies in one pass damages each of them.
         for (int i = 0; i < liveCount; i++) {
             const EnemySpot& e = live[i];
-            if (ShotTouches(shotX, shotY, e.x, e.y) && GetEnemyActive(p, e.slot) > 0) {
+            if (ShotTouches(shotX, shotY, e.x, e.y) && GetEnemyActive(p, e.slot) == EnemyAlive) {
                 RemoveShot(p, s);
                 DamageEnemy(p, s, e.slot);
                 CheckEnemyDestroyed(p, e.slot);
@@ -96,12 +98,12 @@ void CheckShotsAgainstEnemies(Program& p) {
     }
 }
 
-bool ShotHitsEnemy(const Program& p, int shot, int enemy) {
+bool ShotHitsEnemy(const PlayState& p, int shot, int enemy) {
     return GetShotAge(p, shot) > 0 &&
            ShotTouches(GetShotX(p, shot), GetShotY(p, shot), GetEnemyX(p, enemy), GetEnemyY(p, enemy));
 }
 
-void CheckEnemyDestroyed(Program& p, int enemy) {
+void CheckEnemyDestroyed(PlayState& p, int enemy) {
     if (GetEnemyHitPoints(p, enemy) < 0) {
         RemoveEnemy(p, enemy);
         p.collisions.CollisionSoundRequests[kHitSoundDestroyed] = 1;
@@ -109,7 +111,7 @@ void CheckEnemyDestroyed(Program& p, int enemy) {
     }
 }
 
-void CheckBulletsAgainstPlayer(Program& p) {
+void CheckBulletsAgainstPlayer(PlayState& p) {
     Collisions& c = p.collisions;
     // The player stands still during the pass.
     const double playerX = GetPlayerX(p);
@@ -121,7 +123,7 @@ void CheckBulletsAgainstPlayer(Program& p) {
         const int top = GetBulletTop(p, g);
         for (int b = 0; b < top; b++) {
             // A bullet that has not moved yet touches nothing.
-            if (GetBulletActive(p, g, b) != 1 || GetBulletAge(p, g, b) <= 0 ||
+            if (GetBulletActive(p, g, b) != BulletFlying || GetBulletAge(p, g, b) <= 0 ||
                 !BulletTouches(GetBulletX(p, g, b), GetBulletY(p, g, b), playerX, playerY)) {
                 continue;
             }
@@ -136,15 +138,15 @@ void CheckBulletsAgainstPlayer(Program& p) {
     }
 }
 
-bool BulletHitsPlayer(const Program& p, int group, int bullet) {
+bool BulletHitsPlayer(const PlayState& p, int group, int bullet) {
     return GetBulletAge(p, group, bullet) > 0 &&
            BulletTouches(GetBulletX(p, group, bullet), GetBulletY(p, group, bullet), GetPlayerX(p),
                          GetPlayerY(p));
 }
 
-void CheckItemPickups(Program& p) {
+void CheckItemPickups(PlayState& p) {
     for (int i = 0; i < GetItemCapacity(); i++) {
-        if (GetItemActive(p, i) <= 0) {
+        if (GetItemActive(p, i) != ItemFalling) {
             continue;
         }
         if (DistanceSquared(GetItemX(p, i), GetItemY(p, i), GetPlayerX(p), GetPlayerY(p)) <
@@ -155,11 +157,11 @@ void CheckItemPickups(Program& p) {
     }
 }
 
-void PlayCollisionSounds(Program& p) {
+void PlayCollisionSounds(PlayState& p) {
     Collisions& c = p.collisions;
     for (int k = 0; k < 10; k++) {
         if (c.CollisionSoundRequests[k] == 1) {
-            p.kit.PlaySound(c.CollisionSoundSlots[k], kPlayOnce, 1);
+            p.core.kit.PlaySound(c.CollisionSoundSlots[k], kPlayOnce, 1);
         }
     }
     for (int& request : c.CollisionSoundRequests) {
@@ -167,7 +169,7 @@ void PlayCollisionSounds(Program& p) {
     }
 }
 
-void TickHitState(Program& p) {
+void TickHitState(PlayState& p) {
     Collisions& c = p.collisions;
     if (c.HitState == HitStunned && c.HitTimer > kHitFrames) {
         c.HitTimer = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-struct Program;
+struct PlayState;
 
 enum HitStateValue : int {
     HitNone = 0,
@@ -19,15 +19,17 @@ struct Collisions {
     int CollisionSoundsPending = 1;
 };
 
-void InitCollisions(Program& p);
-void RunCollisionPass(Program& p);
-int GetHitState(const Program& p);
+// The destroy and hit sounds, loaded in the first game of a run.
+void LoadCollisionSounds(PlayState& p);
+void ResetHitState(PlayState& p);
+void RunCollisionPass(PlayState& p);
+int GetHitState(const PlayState& p);
 
-void CheckShotsAgainstEnemies(Program& p);
-void CheckBulletsAgainstPlayer(Program& p);
-void CheckItemPickups(Program& p);
-void PlayCollisionSounds(Program& p);
-void TickHitState(Program& p);
-bool ShotHitsEnemy(const Program& p, int shot, int enemy);
-bool BulletHitsPlayer(const Program& p, int group, int bullet);
-void CheckEnemyDestroyed(Program& p, int enemy);
+void CheckShotsAgainstEnemies(PlayState& p);
+void CheckBulletsAgainstPlayer(PlayState& p);
+void CheckItemPickups(PlayState& p);
+void PlayCollisionSounds(PlayState& p);
+void TickHitState(PlayState& p);
+bool ShotHitsEnemy(const PlayState& p, int shot, int enemy);
+bool BulletHitsPlayer(const PlayState& p, int group, int bullet);
+void CheckEnemyDestroyed(PlayState& p, int enemy);

@@ -1,19 +1,19 @@
 #include "play/credit_counter.h"
 
-#include "app/program.h"
+#include "play/play_state.h"
 
-void ResetCreditCount(Program& p) {
+void ResetCreditCount(PlayState& p) {
     p.credits.CreditCount = 0;
 }
 
-void AddCredit(Program& p) {
+void AddCredit(PlayState& p) {
     p.credits.CreditCount += 1;
 }
 
-int GetCreditCount(const Program& p) {
+int GetCreditCount(const PlayState& p) {
     return p.credits.CreditCount;
 }
 
-void ClearCreditCount(Program& p) {
+void ClearCreditCount(PlayState& p) {
     p.credits.CreditCount = 0;
 }

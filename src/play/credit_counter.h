@@ -1,13 +1,13 @@
 #pragma once
 
-struct Program;
+struct PlayState;
 
 // Credits ("単位") collected in the running game.
 struct CreditCounter {
     int CreditCount = 0;
 };
 
-void ResetCreditCount(Program& p);
-void AddCredit(Program& p);
-int GetCreditCount(const Program& p);
-void ClearCreditCount(Program& p);
+void ResetCreditCount(PlayState& p);
+void AddCredit(PlayState& p);
+int GetCreditCount(const PlayState& p);
+void ClearCreditCount(PlayState& p);

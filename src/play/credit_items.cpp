@@ -1,8 +1,8 @@
 #include "play/credit_items.h"
 
-#include "app/program.h"
 #include "play/enemies.h"
 #include "play/play_field.h"
+#include "play/play_state.h"
 
 namespace {
 
@@ -11,61 +11,64 @@ constexpr double kLostBelow = 450.0;
 
 }  // namespace
 
-void InitCreditItems(Program& p) {
-    CreditItems& c = p.items;
-    for (CreditItem& item : c.CreditItemPool) {
+void ResetCreditItems(PlayState& p) {
+    for (CreditItem& item : p.items.CreditItemPool) {
         item = CreditItem{};
     }
+}
+
+void LoadCreditItemImage(PlayState& p) {
+    CreditItems& c = p.items;
     if (c.ItemImagePending == 1) {
-        c.ItemImage = p.kit.LoadImage("イラスト/アイテム/単位.png", 0);
+        c.ItemImage = p.core.kit.LoadImage("イラスト/アイテム/単位.png", 0);
         c.ItemImagePending = 0;
     }
 }
 
-void DropCreditItem(Program& p, int enemy) {
+void DropCreditItem(PlayState& p, int enemy) {
     SpawnCreditItem(p, GetEnemyX(p, enemy), GetEnemyY(p, enemy));
 }
 
-void SpawnCreditItem(Program& p, double x, double y) {
+void SpawnCreditItem(PlayState& p, double x, double y) {
     const int slot = FindFreeItem(p);
     if (slot == -1) {
         return;
     }
     CreditItem& item = p.items.CreditItemPool[slot];
-    item.active = 1;
+    item.active = ItemFalling;
     item.fallSpeed = kFallSpeed;
     item.x = x;
     item.y = y;
 }
 
-int FindFreeItem(const Program& p) {
+int FindFreeItem(const PlayState& p) {
     for (int i = 0; i < kItemCapacity; i++) {
-        if (p.items.CreditItemPool[i].active == 0) {
+        if (p.items.CreditItemPool[i].active == ItemFree) {
             return i;
         }
     }
     return -1;
 }
 
-void UpdateCreditItems(Program& p) {
+void UpdateCreditItems(PlayState& p) {
     for (CreditItem& item : p.items.CreditItemPool) {
-        if (item.active <= 0) {
+        if (item.active != ItemFalling) {
             continue;
         }
         item.y += item.fallSpeed;
         if (item.y > kLostBelow) {
-            item.active = 0;
+            item.active = ItemFree;
         }
     }
 }
 
-void DrawCreditItems(Program& p) {
+void DrawCreditItems(PlayState& p) {
     const CreditItems& c = p.items;
     for (const CreditItem& item : c.CreditItemPool) {
-        if (item.active == 1) {
+        if (item.active == ItemFalling) {
             const int x = static_cast<int>(GetFieldLeft() + item.x);
             const int y = static_cast<int>(GetFieldTop() + item.y);
-            p.kit.DrawImage(x, y, c.ItemImage, 1);
+            p.core.kit.DrawImage(x, y, c.ItemImage, 1);
         }
     }
 }
@@ -74,18 +77,18 @@ int GetItemCapacity() {
     return kItemCapacity;
 }
 
-int GetItemActive(const Program& p, int item) {
+int GetItemActive(const PlayState& p, int item) {
     return p.items.CreditItemPool[item].active;
 }
 
-void RemoveItem(Program& p, int item) {
-    p.items.CreditItemPool[item].active = 0;
+void RemoveItem(PlayState& p, int item) {
+    p.items.CreditItemPool[item].active = ItemFree;
 }
 
-int GetItemX(const Program& p, int item) {
+int GetItemX(const PlayState& p, int item) {
     return static_cast<int>(p.items.CreditItemPool[item].x);
 }
 
-int GetItemY(const Program& p, int item) {
+int GetItemY(const PlayState& p, int item) {
     return static_cast<int>(p.items.CreditItemPool[item].y);
 }

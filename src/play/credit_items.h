@@ -1,11 +1,14 @@
 #pragma once
 
-struct Program;
+struct PlayState;
 
 // A credit ("単位") falling where an enemy died. Its position is the top-left corner
 // of its picture and the centre of its pick-up circle.
+// A credit item slot: free, or an item falling.
+enum ItemSlotState : int { ItemFree = 0, ItemFalling = 1 };
+
 struct CreditItem {
-    int active;
+    int active;  // ItemSlotState
     double fallSpeed;
     double x;
     double y;
@@ -19,15 +22,17 @@ struct CreditItems {
     int ItemImagePending = 1;
 };
 
-void InitCreditItems(Program& p);
-void DropCreditItem(Program& p, int enemy);
-void SpawnCreditItem(Program& p, double x, double y);
-int FindFreeItem(const Program& p);
-void UpdateCreditItems(Program& p);
-void DrawCreditItems(Program& p);
+// The credit picture, loaded in the first game of a run.
+void LoadCreditItemImage(PlayState& p);
+void ResetCreditItems(PlayState& p);
+void DropCreditItem(PlayState& p, int enemy);
+void SpawnCreditItem(PlayState& p, double x, double y);
+int FindFreeItem(const PlayState& p);
+void UpdateCreditItems(PlayState& p);
+void DrawCreditItems(PlayState& p);
 
 int GetItemCapacity();
-int GetItemActive(const Program& p, int item);
-void RemoveItem(Program& p, int item);
-int GetItemX(const Program& p, int item);
-int GetItemY(const Program& p, int item);
+int GetItemActive(const PlayState& p, int item);
+void RemoveItem(PlayState& p, int item);
+int GetItemX(const PlayState& p, int item);
+int GetItemY(const PlayState& p, int item);

@@ -1,7 +1,7 @@
 #include "play/enemies.h"
 
-#include "app/program.h"
 #include "play/motion_patterns.h"
+#include "play/play_state.h"
 #include "play/player_shots.h"
 #include "play/spawn_schedule.h"
 #include "play/term_clock.h"
@@ -15,28 +15,32 @@ const char* const kEnemySheetPaths[kEnemyKinds] = {
 
 }  // namespace
 
-void InitEnemies(Program& p) {
+void ResetEnemies(PlayState& p) {
     Enemies& e = p.enemies;
     e.SpawnFrame = 1;
     for (Enemy& enemy : e.EnemyPool) {
         enemy = Enemy{};
     }
+}
+
+void LoadEnemySheets(PlayState& p) {
+    Enemies& e = p.enemies;
     if (e.EnemySheetsPending == 1) {
         for (int kind = 0; kind < kEnemyKinds; kind++) {
-            p.kit.LoadImageGrid(kEnemySheetPaths[kind], kEnemySheetCells, 3, 3, 32, 32, e.EnemySheets[kind],
-                                0);
+            p.core.kit.LoadImageGrid(kEnemySheetPaths[kind], kEnemySheetCells, 3, 3, 32, 32,
+                                     e.EnemySheets[kind], 0);
         }
         e.EnemySheetsPending = 0;
     }
 }
 
-void UpdateEnemies(Program& p) {
+void UpdateEnemies(PlayState& p) {
     SpawnDueEnemies(p);
     MoveEnemies(p);
     p.enemies.SpawnFrame = GetFrameCount(p);
 }
 
-void SpawnDueEnemies(Program& p) {
+void SpawnDueEnemies(PlayState& p) {
     Enemies& e = p.enemies;
     for (const SpawnEntry& row : SpawnSchedule) {
         if (row.frame != e.SpawnFrame) {
@@ -47,7 +51,7 @@ void SpawnDueEnemies(Program& p) {
             continue;
         }
         Enemy& enemy = e.EnemyPool[slot];
-        enemy.active = 1;
+        enemy.active = EnemyAlive;
         enemy.age = 0;
         enemy.facing = 1;
         enemy.vx = 0.0;
@@ -67,56 +71,56 @@ void SpawnDueEnemies(Program& p) {
     }
 }
 
-int FindFreeEnemySlot(const Program& p) {
+int FindFreeEnemySlot(const PlayState& p) {
     for (int i = 0; i < kEnemyCapacity; i++) {
-        if (p.enemies.EnemyPool[i].active == 0) {
+        if (p.enemies.EnemyPool[i].active == EnemyFree) {
             return i;
         }
     }
     return -1;
 }
 
-double RandomSpread(Program& p, double x) {
-    const int r = p.kit.RandomInt(10000);
+double RandomSpread(PlayState& p, double x) {
+    const int r = p.core.kit.RandomInt(10000);
     return r * (2.0 * x) / 10000.0 - x;
 }
 
-double GetEnemyX(const Program& p, int slot) {
+double GetEnemyX(const PlayState& p, int slot) {
     return p.enemies.EnemyPool[slot].x;
 }
 
-double GetEnemyY(const Program& p, int slot) {
+double GetEnemyY(const PlayState& p, int slot) {
     return p.enemies.EnemyPool[slot].y;
 }
 
-int GetEnemyHitPoints(const Program& p, int slot) {
+int GetEnemyHitPoints(const PlayState& p, int slot) {
     return p.enemies.EnemyPool[slot].hitPoints;
 }
 
-void DamageEnemy(Program& p, int shot, int slot) {
+void DamageEnemy(PlayState& p, int shot, int slot) {
     p.enemies.EnemyPool[slot].hitPoints -= GetShotPower(p, shot);
 }
 
-int GetEnemyActive(const Program& p, int slot) {
+int GetEnemyActive(const PlayState& p, int slot) {
     return p.enemies.EnemyPool[slot].active;
 }
 
-void RemoveEnemy(Program& p, int slot) {
-    p.enemies.EnemyPool[slot].active = 0;
+void RemoveEnemy(PlayState& p, int slot) {
+    p.enemies.EnemyPool[slot].active = EnemyFree;
 }
 
 int GetEnemyCapacity() {
     return kEnemyCapacity;
 }
 
-int GetEnemyShotPattern(const Program& p, int slot) {
+int GetEnemyShotPattern(const PlayState& p, int slot) {
     return p.enemies.EnemyPool[slot].shotPattern;
 }
 
-int GetEnemyBulletSheet(const Program& p, int slot) {
+int GetEnemyBulletSheet(const PlayState& p, int slot) {
     return p.enemies.EnemyPool[slot].bulletSheet;
 }
 
-int GetEnemyBulletCell(const Program& p, int slot) {
+int GetEnemyBulletCell(const PlayState& p, int slot) {
     return p.enemies.EnemyPool[slot].bulletCell;
 }

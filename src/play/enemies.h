@@ -1,9 +1,12 @@
 #pragma once
 
-struct Program;
+struct PlayState;
+
+// An enemy slot: free, or an enemy on the field.
+enum EnemySlotState : int { EnemyFree = 0, EnemyAlive = 1 };
 
 struct Enemy {
-    int active;
+    int active;  // EnemySlotState
     int age;
     int motionPattern;
     int facing;  // sheet row: 0 turned left, 1 neutral, 2 turned right
@@ -35,20 +38,22 @@ struct Enemies {
     int EnemySheetsPending = 1;
 };
 
-void InitEnemies(Program& p);
-void UpdateEnemies(Program& p);
-void SpawnDueEnemies(Program& p);
-int FindFreeEnemySlot(const Program& p);
+// The six enemy sheets, loaded in the first game of a run.
+void LoadEnemySheets(PlayState& p);
+void ResetEnemies(PlayState& p);
+void UpdateEnemies(PlayState& p);
+void SpawnDueEnemies(PlayState& p);
+int FindFreeEnemySlot(const PlayState& p);
 // A uniform random value from -x to +x, in steps of x / 5000.
-double RandomSpread(Program& p, double x);
+double RandomSpread(PlayState& p, double x);
 
-double GetEnemyX(const Program& p, int slot);
-double GetEnemyY(const Program& p, int slot);
-int GetEnemyHitPoints(const Program& p, int slot);
-void DamageEnemy(Program& p, int shot, int slot);
-int GetEnemyActive(const Program& p, int slot);
-void RemoveEnemy(Program& p, int slot);
+double GetEnemyX(const PlayState& p, int slot);
+double GetEnemyY(const PlayState& p, int slot);
+int GetEnemyHitPoints(const PlayState& p, int slot);
+void DamageEnemy(PlayState& p, int shot, int slot);
+int GetEnemyActive(const PlayState& p, int slot);
+void RemoveEnemy(PlayState& p, int slot);
 int GetEnemyCapacity();
-int GetEnemyShotPattern(const Program& p, int slot);
-int GetEnemyBulletSheet(const Program& p, int slot);
-int GetEnemyBulletCell(const Program& p, int slot);
+int GetEnemyShotPattern(const PlayState& p, int slot);
+int GetEnemyBulletSheet(const PlayState& p, int slot);
+int GetEnemyBulletCell(const PlayState& p, int slot);

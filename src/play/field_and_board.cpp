@@ -1,8 +1,7 @@
 #include "play/field_and_board.h"
 
-#include "app/program.h"
-#include "app/shared_resources.h"
 #include "play/credit_counter.h"
+#include "play/play_state.h"
 #include "play/term_clock.h"
 
 namespace {
@@ -39,32 +38,32 @@ const MonthLabel* FindMonthLabel(int monthIndex) {
     return nullptr;
 }
 
-void InitFieldBackground(Program& p) {
+void LoadFieldBackground(PlayState& p) {
     FieldAndBoard& b = p.board;
     if (b.BackgroundImagePending == 1) {
-        b.BackgroundImage = p.kit.LoadImage("イラスト/ゲーム画面/1.png", 0);
+        b.BackgroundImage = p.core.kit.LoadImage("イラスト/ゲーム画面/1.png", 0);
         b.BackgroundImagePending = 0;
     }
 }
 
-void InitBoardImages(Program& p) {
+void LoadBoardImages(PlayState& p) {
     FieldAndBoard& b = p.board;
     if (b.BoardImagesPending == 1) {
         for (int i = 0; i < 4; i++) {
-            b.BoardImages[i] = p.kit.LoadImage(kBoardPaths[i], 0);
+            b.BoardImages[i] = p.core.kit.LoadImage(kBoardPaths[i], 0);
         }
         b.BoardImagesPending = 0;
     }
 }
 
-void ResetCreditDigits(Program& p) {
+void ResetCreditDigits(PlayState& p) {
     p.board.CreditTens = 0;
     p.board.CreditUnits = 0;
 }
 
 // The digits follow the count only on the values listed; a count that skips a
 // multiple of ten leaves the tens digit behind, and nothing changes above 48.
-void UpdateCreditDigits(Program& p) {
+void UpdateCreditDigits(PlayState& p) {
     FieldAndBoard& b = p.board;
     const int n = GetCreditCount(p);
     if (n == 0) {
@@ -82,14 +81,14 @@ void UpdateCreditDigits(Program& p) {
     }
 }
 
-void DrawFieldBackground(Program& p) {
+void DrawFieldBackground(PlayState& p) {
     const int r = GetFrameCount(p) % kBackgroundHeight;
-    p.kit.DrawImage(32, r - kBackgroundHeight, p.board.BackgroundImage, 0);
-    p.kit.DrawImage(32, r, p.board.BackgroundImage, 0);
+    p.core.kit.DrawImage(32, r - kBackgroundHeight, p.board.BackgroundImage, 0);
+    p.core.kit.DrawImage(32, r, p.board.BackgroundImage, 0);
 }
 
-void DrawStatusBoard(Program& p) {
-    Kit& kit = p.kit;
+void DrawStatusBoard(PlayState& p) {
+    Kit& kit = p.core.kit;
     const FieldAndBoard& b = p.board;
     kit.DrawImage(0, 0, b.BoardImages[0], 0);
     kit.DrawImage(0, 464, b.BoardImages[1], 0);
@@ -97,7 +96,7 @@ void DrawStatusBoard(Program& p) {
     kit.DrawImage(416, 0, b.BoardImages[3], 0);
 
     const unsigned white = kit.MakeColor(255, 255, 255);
-    const int font = GetMainFont(p);
+    const int font = GetMainFont(p.core);
     if (const MonthLabel* label = FindMonthLabel(GetMonthIndex(p))) {
         const unsigned colour = label->red ? kit.MakeColor(255, 0, 0) : white;
         kit.DrawTextWithFont(380, 60, label->text, colour, font, 0, 0);
@@ -107,10 +106,10 @@ void DrawStatusBoard(Program& p) {
     kit.DrawTextWithFont(410, 120, kTensLabels[GetCreditTens(p)], white, font, 0, 0);
 }
 
-int GetCreditTens(const Program& p) {
+int GetCreditTens(const PlayState& p) {
     return p.board.CreditTens;
 }
 
-int GetCreditUnits(const Program& p) {
+int GetCreditUnits(const PlayState& p) {
     return p.board.CreditUnits;
 }

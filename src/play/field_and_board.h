@@ -1,6 +1,6 @@
 #pragma once
 
-struct Program;
+struct PlayState;
 
 // The scrolling picture behind the field and the status board framing it.
 struct FieldAndBoard {
@@ -21,11 +21,12 @@ struct MonthLabel {
 // The months-left label of a month index, or nullptr when none is shown.
 const MonthLabel* FindMonthLabel(int monthIndex);
 
-void InitFieldBackground(Program& p);
-void InitBoardImages(Program& p);
-void ResetCreditDigits(Program& p);
-void UpdateCreditDigits(Program& p);
-void DrawFieldBackground(Program& p);
-void DrawStatusBoard(Program& p);
-int GetCreditTens(const Program& p);
-int GetCreditUnits(const Program& p);
+// The background and the board pictures, loaded in the first game of a run.
+void LoadFieldBackground(PlayState& p);
+void LoadBoardImages(PlayState& p);
+void ResetCreditDigits(PlayState& p);
+void UpdateCreditDigits(PlayState& p);
+void DrawFieldBackground(PlayState& p);
+void DrawStatusBoard(PlayState& p);
+int GetCreditTens(const PlayState& p);
+int GetCreditUnits(const PlayState& p);

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "app/program.h"
 #include "play/enemies.h"
 #include "play/play_field.h"
+#include "play/play_state.h"
 #include "play/shot_groups.h"
 
 namespace {
 
-Enemy& EnemyAt(Program& p, int slot) {
+Enemy& EnemyAt(PlayState& p, int slot) {
     return p.enemies.EnemyPool[slot];
 }
 
@@ -81,35 +81,35 @@ void SquareLoop(Enemy& e, double turn) {
 }
 // clang-format on
 
-void Pattern0(Program& p, int slot) {
+void MotionDropHoverRise(PlayState& p, int slot) {
     DescendHoverRise(EnemyAt(p, slot), 3.0);
 }
-void Pattern1(Program& p, int slot) {
+void MotionDropHoverLeaveLeft(PlayState& p, int slot) {
     DescendHoverLeave(EnemyAt(p, slot), -1.0, 0);
 }
-void Pattern2(Program& p, int slot) {
+void MotionDropHoverLeaveRight(PlayState& p, int slot) {
     DescendHoverLeave(EnemyAt(p, slot), 1.0, 2);
 }
-void Pattern3(Program& p, int slot) {
+void MotionDiveBendLeft(PlayState& p, int slot) {
     DiveAndBend(EnemyAt(p, slot), -0.05, 0);
 }
-void Pattern4(Program& p, int slot) {
+void MotionDiveBendRight(PlayState& p, int slot) {
     DiveAndBend(EnemyAt(p, slot), 0.05, 2);
 }
-void Pattern5(Program& p, int slot) {
+void MotionSlantLeft(PlayState& p, int slot) {
     StraightLine(EnemyAt(p, slot), -1.0, 0);
 }
-void Pattern6(Program& p, int slot) {
+void MotionSlantRight(PlayState& p, int slot) {
     StraightLine(EnemyAt(p, slot), 1.0, 2);
 }
-void Pattern7(Program& p, int slot) {
+void MotionHoverDriftLeft(PlayState& p, int slot) {
     HoverThenDrift(EnemyAt(p, slot), -0.7, 0);
 }
-void Pattern8(Program& p, int slot) {
+void MotionHoverDriftRight(PlayState& p, int slot) {
     HoverThenDrift(EnemyAt(p, slot), 0.7, 2);
 }
 
-void Pattern9(Program& p, int slot) {
+void MotionHoverRise(PlayState& p, int slot) {
     Enemy& e = EnemyAt(p, slot);
     if (e.age == e.wait) {
         e.vy = -1.0;
@@ -117,7 +117,7 @@ void Pattern9(Program& p, int slot) {
 }
 
 // Comes down, then dashes alternately left and right, each dash slowing; finally rises.
-void Pattern10(Program& p, int slot) {
+void MotionDashSideToSide(PlayState& p, int slot) {
     Enemy& e = EnemyAt(p, slot);
     if (e.age == 0) {
         e.vy = 4.0;
@@ -139,33 +139,47 @@ void Pattern10(Program& p, int slot) {
     }
 }
 
-void Pattern11(Program& p, int slot) {
+void MotionFall(PlayState& p, int slot) {
     EnemyAt(p, slot).vy = 3.0;
 }
-void Pattern12(Program& p, int slot) {
+void MotionSquareLoopRight(PlayState& p, int slot) {
     SquareLoop(EnemyAt(p, slot), 1.0);
 }
-void Pattern13(Program& p, int slot) {
+void MotionSquareLoopLeft(PlayState& p, int slot) {
     SquareLoop(EnemyAt(p, slot), -1.0);
 }
-void Pattern14(Program& p, int slot) {
+void MotionDropFastHoverRise(PlayState& p, int slot) {
     DescendHoverRise(EnemyAt(p, slot), 6.0);
 }
-void Pattern15(Program& p, int slot) {
+void MotionDropSlowHoverRise(PlayState& p, int slot) {
     DescendHoverRise(EnemyAt(p, slot), 2.0);
 }
 
 }  // namespace
 
 const MotionPattern MotionPatternTable[kMotionPatterns] = {
-    Pattern0, Pattern1, Pattern2,  Pattern3,  Pattern4,  Pattern5,  Pattern6,  Pattern7,
-    Pattern8, Pattern9, Pattern10, Pattern11, Pattern12, Pattern13, Pattern14, Pattern15,
+    MotionDropHoverRise,        // 0
+    MotionDropHoverLeaveLeft,   // 1
+    MotionDropHoverLeaveRight,  // 2
+    MotionDiveBendLeft,         // 3
+    MotionDiveBendRight,        // 4
+    MotionSlantLeft,            // 5
+    MotionSlantRight,           // 6
+    MotionHoverDriftLeft,       // 7
+    MotionHoverDriftRight,      // 8
+    MotionHoverRise,            // 9
+    MotionDashSideToSide,       // 10
+    MotionFall,                 // 11
+    MotionSquareLoopRight,      // 12
+    MotionSquareLoopLeft,       // 13
+    MotionDropFastHoverRise,    // 14
+    MotionDropSlowHoverRise,    // 15
 };
 
-void MoveEnemies(Program& p) {
+void MoveEnemies(PlayState& p) {
     for (int slot = 0; slot < kEnemyCapacity; slot++) {
         Enemy& e = p.enemies.EnemyPool[slot];
-        if (e.active != 1) {
+        if (e.active != EnemyAlive) {
             continue;
         }
         MotionPatternTable[e.motionPattern](p, slot);
@@ -176,7 +190,7 @@ void MoveEnemies(Program& p) {
         e.age += 1;
         e.cell = e.facing * 3 + (e.age % 18) / 6;
         if (BeyondFieldMargin(e.x, e.y)) {
-            e.active = 0;
+            e.active = EnemyFree;
         }
         // An enemy culled in this very pass still opens its volley.
         if (e.shotStartAge == e.age) {
@@ -185,14 +199,14 @@ void MoveEnemies(Program& p) {
     }
 }
 
-void DrawEnemies(Program& p) {
+void DrawEnemies(PlayState& p) {
     const Enemies& en = p.enemies;
     for (const Enemy& e : en.EnemyPool) {
-        if (e.active != 1) {
+        if (e.active != EnemyAlive) {
             continue;
         }
         const float cx = static_cast<float>(GetFieldLeft() + e.x);
         const float cy = static_cast<float>(GetFieldTop() + e.y);
-        p.kit.DrawImageRotatedF(cx, cy, 1.0, 0.0, en.EnemySheets[e.kind][e.cell], 1, 0);
+        p.core.kit.DrawImageRotatedF(cx, cy, 1.0, 0.0, en.EnemySheets[e.kind][e.cell], 1, 0);
     }
 }

@@ -1,12 +1,32 @@
 #pragma once
 
-struct Program;
+struct PlayState;
 
-using MotionPattern = void (*)(Program& p, int slot);
+// The motion patterns by the number the spawn schedule gives them.
+enum class MotionPatternId : int {
+    DropHoverRise = 0,        // comes down at 3, hovers, rises
+    DropHoverLeaveLeft = 1,   // comes down, hovers, leaves down to the left
+    DropHoverLeaveRight = 2,  // comes down, hovers, leaves down to the right
+    DiveBendLeft = 3,         // dives fast and bends away to the left
+    DiveBendRight = 4,        // dives fast and bends away to the right
+    SlantLeft = 5,            // slants down to the left
+    SlantRight = 6,           // slants down to the right
+    HoverDriftLeft = 7,       // hovers, then drifts up to the left
+    HoverDriftRight = 8,      // hovers, then drifts up to the right
+    HoverRise = 9,            // keeps still, then rises
+    DashSideToSide = 10,      // comes down, dashes left and right, rises
+    Fall = 11,                // falls straight down
+    SquareLoopRight = 12,     // a square loop: down, right, up, left, then away up
+    SquareLoopLeft = 13,      // a square loop: down, left, up, right, then away up
+    DropFastHoverRise = 14,   // comes down at 6, hovers, rises
+    DropSlowHoverRise = 15,   // comes down at 2, hovers, rises
+};
+
+using MotionPattern = void (*)(PlayState& p, int slot);
 
 constexpr int kMotionPatterns = 16;
 extern const MotionPattern MotionPatternTable[kMotionPatterns];
 
 // Runs every live enemy's pattern, moves, animates and culls it, and opens its volley.
-void MoveEnemies(Program& p);
-void DrawEnemies(Program& p);
+void MoveEnemies(PlayState& p);
+void DrawEnemies(PlayState& p);

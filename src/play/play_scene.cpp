@@ -1,32 +1,57 @@
 #include "play/play_scene.h"
 
-#include "app/program.h"
-#include "app/scene_manager.h"
 #include "play/collisions.h"
 #include "play/credit_items.h"
 #include "play/enemies.h"
 #include "play/field_and_board.h"
 #include "play/motion_patterns.h"
+#include "play/play_state.h"
 #include "play/player.h"
 #include "play/player_shots.h"
 #include "play/shot_groups.h"
 #include "play/stage_music.h"
 #include "play/term_clock.h"
 
-void EnterPlayScene(Program& p) {
-    ResetCreditDigits(p);
-    InitCollisions(p);
-    InitPlayerShots(p);
-    InitBoardImages(p);
-    InitPlayer(p);
-    InitEnemies(p);
-    InitFieldBackground(p);
-    InitTermClock(p);
-    InitShotGroups(p);
-    InitCreditItems(p);
+namespace {
+
+// The files of the play scene, in the order they have always been asked for. Most
+// are loaded in the first game of a run only; the pencil's picture and sound are
+// loaded again in every game.
+void LoadPlayAssets(PlayState& p) {
+    LoadCollisionSounds(p);
+    LoadPlayerShotAssets(p);
+    LoadBoardImages(p);
+    LoadPlayerImages(p);
+    LoadEnemySheets(p);
+    LoadFieldBackground(p);
+    LoadBulletAssets(p);
+    LoadCreditItemImage(p);
 }
 
-void UpdatePlayScene(Program& p) {
+// What a new game starts from: no credits, the student at the start and unhurt, empty
+// pools, the year's first frame in April. Carried over from the game before: the
+// fire counter (a shot button held at the start goes on counting from where the last
+// game left it) and the stage track's state (it is heard in the first game only).
+void NewGame(PlayState& p) {
+    ResetCreditDigits(p);
+    ResetHitState(p);
+    ResetCreditCount(p);
+    ResetPlayerShots(p);
+    ResetPlayer(p);
+    ResetEnemies(p);
+    StartTermClock(p);
+    ResetShotGroups(p);
+    ResetCreditItems(p);
+}
+
+}  // namespace
+
+void EnterPlayScene(PlayState& p) {
+    LoadPlayAssets(p);
+    NewGame(p);
+}
+
+void UpdatePlayScene(PlayState& p) {
     TickTermClock(p);
     const int phase = GetYearPhase(p);
     if (phase == YearRunning) {
@@ -37,11 +62,11 @@ void UpdatePlayScene(Program& p) {
         UpdateCreditItems(p);
         UpdateCreditDigits(p);
     } else if (phase == YearCleared || phase == YearClearedLate) {
-        RequestScene(p, SceneEnding);
+        RequestScene(p.core, SceneId::SceneEnding);
     }
 }
 
-void DrawPlayScene(Program& p) {
+void DrawPlayScene(PlayState& p) {
     if (GetYearPhase(p) != YearRunning) {
         return;
     }
@@ -55,7 +80,7 @@ void DrawPlayScene(Program& p) {
     DrawStatusBoard(p);
 }
 
-void LeavePlayScene(Program& p) {
+void LeavePlayScene(PlayState& p) {
     ResetTermClock(p);
     StopStageMusic(p);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-struct Program;
+struct PlayState;
 
 // The shoot-'em-up itself: runs the gameplay modules in fixed orders.
-void EnterPlayScene(Program& p);
-void UpdatePlayScene(Program& p);
-void DrawPlayScene(Program& p);
-void LeavePlayScene(Program& p);
+void EnterPlayScene(PlayState& p);
+void UpdatePlayScene(PlayState& p);
+void DrawPlayScene(PlayState& p);
+void LeavePlayScene(PlayState& p);

@@ -1,6 +1,6 @@
 #pragma once
 
-struct Program;
+struct PlayState;
 
 // The student the user steers around the field.
 struct Player {
@@ -13,9 +13,11 @@ struct Player {
     int PlayerImagesPending = 1;
 };
 
-void InitPlayer(Program& p);
-void UpdatePlayer(Program& p);
-void MovePlayer(Program& p);
-void DrawPlayer(Program& p);
-double GetPlayerX(const Program& p);
-double GetPlayerY(const Program& p);
+// The student's sheet and the stun overlay, loaded in the first game of a run.
+void LoadPlayerImages(PlayState& p);
+void ResetPlayer(PlayState& p);
+void UpdatePlayer(PlayState& p);
+void MovePlayer(PlayState& p);
+void DrawPlayer(PlayState& p);
+double GetPlayerX(const PlayState& p);
+double GetPlayerY(const PlayState& p);

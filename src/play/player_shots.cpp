@@ -1,8 +1,7 @@
 #include "play/player_shots.h"
 
-#include "app/input.h"
-#include "app/program.h"
 #include "play/play_field.h"
+#include "play/play_state.h"
 #include "play/player.h"
 
 namespace {
@@ -11,55 +10,66 @@ constexpr int kFireInterval = 6;
 constexpr double kShotSpeed = -20.0;
 constexpr int kShotPower = 10;
 
+// A shot is removed once it leaves this box (play-field coordinates): a little wider
+// than the field, and beyond its top and bottom by half a pencil.
+constexpr double kShotLeftLimit = 15;
+constexpr double kShotRightLimit = 380;
+constexpr double kShotTopLimit = -7;
+constexpr double kShotBottomLimit = 407;
+
 }  // namespace
 
-void InitPlayerShots(Program& p) {
+void LoadPlayerShotAssets(PlayState& p) {
     PlayerShots& s = p.shots;
-    for (PlayerShot& shot : s.PlayerShotPool) {
-        shot = PlayerShot{};
-    }
-    s.ShotImage = p.kit.LoadImage("イラスト/自機の弾/夏VER.png", 0);
-    s.ShotSound = p.kit.LoadSound("サウンド/ポコリナ/弱ショット(鉛筆).wav", 3, -1);
+    s.ShotImage = p.core.kit.LoadImage("イラスト/自機の弾/夏VER.png", 0);
+    s.ShotSound = p.core.kit.LoadSound("サウンド/ポコリナ/弱ショット(鉛筆).wav", 3, -1);
 }
 
-void UpdatePlayerShots(Program& p) {
+void ResetPlayerShots(PlayState& p) {
+    for (PlayerShot& shot : p.shots.PlayerShotPool) {
+        shot = PlayerShot{};
+    }
+}
+
+void UpdatePlayerShots(PlayState& p) {
     MovePlayerShots(p);
     FirePlayerShots(p);
 }
 
-void MovePlayerShots(Program& p) {
+void MovePlayerShots(PlayState& p) {
     for (PlayerShot& shot : p.shots.PlayerShotPool) {
-        if (shot.active != 1) {
+        if (shot.active != ShotFlying) {
             continue;
         }
         shot.y += shot.speed;
         shot.age += 1;
-        if (shot.x < 15 || shot.x > 380 || shot.y < -7 || shot.y > 407) {
-            shot.active = 0;
+        if (shot.x < kShotLeftLimit || shot.x > kShotRightLimit || shot.y < kShotTopLimit ||
+            shot.y > kShotBottomLimit) {
+            shot.active = ShotFree;
         }
     }
 }
 
-void FirePlayerShots(Program& p) {
+void FirePlayerShots(PlayState& p) {
     PlayerShots& s = p.shots;
-    if (CheckStatePad(p, p.input.ButtonShot) <= 0) {
+    if (CheckStatePad(p.core, p.core.input.ButtonShot) <= 0) {
         s.FireCounter = 0;
         return;
     }
     s.FireCounter += 1;
     if (s.FireCounter % kFireInterval == 0) {
-        p.kit.PlaySound(s.ShotSound, kPlayOnce, 1);
+        p.core.kit.PlaySound(s.ShotSound, kPlayOnce, 1);
         SpawnPlayerShot(p);
     }
 }
 
-void SpawnPlayerShot(Program& p) {
+void SpawnPlayerShot(PlayState& p) {
     const int slot = FindFreeShot(p);
     if (slot == -1) {
         return;
     }
     PlayerShot& shot = p.shots.PlayerShotPool[slot];
-    shot.active = 1;
+    shot.active = ShotFlying;
     shot.age = 0;
     shot.speed = kShotSpeed;
     shot.x = GetPlayerX(p);
@@ -67,23 +77,23 @@ void SpawnPlayerShot(Program& p) {
     shot.power = kShotPower;
 }
 
-int FindFreeShot(const Program& p) {
+int FindFreeShot(const PlayState& p) {
     for (int i = 0; i < kShotCapacity; i++) {
-        if (p.shots.PlayerShotPool[i].active == 0) {
+        if (p.shots.PlayerShotPool[i].active == ShotFree) {
             return i;
         }
     }
     return -1;
 }
 
-void DrawPlayerShots(Program& p) {
+void DrawPlayerShots(PlayState& p) {
     const PlayerShots& s = p.shots;
     for (const PlayerShot& shot : s.PlayerShotPool) {
-        if (shot.active > 0) {
+        if (shot.active == ShotFlying) {
             const double cx = GetFieldLeft() + shot.x;
             const double cy = GetFieldTop() + shot.y;
-            p.kit.DrawImageRotatedF(static_cast<float>(cx), static_cast<float>(cy), 1.0, 0.0, s.ShotImage, 1,
-                                    0);
+            p.core.kit.DrawImageRotatedF(static_cast<float>(cx), static_cast<float>(cy), 1.0, 0.0,
+                                         s.ShotImage, 1, 0);
         }
     }
 }
@@ -92,26 +102,26 @@ int GetShotCapacity() {
     return kShotCapacity;
 }
 
-int GetShotActive(const Program& p, int shot) {
+int GetShotActive(const PlayState& p, int shot) {
     return p.shots.PlayerShotPool[shot].active;
 }
 
-void RemoveShot(Program& p, int shot) {
-    p.shots.PlayerShotPool[shot].active = 0;
+void RemoveShot(PlayState& p, int shot) {
+    p.shots.PlayerShotPool[shot].active = ShotFree;
 }
 
-int GetShotX(const Program& p, int shot) {
+int GetShotX(const PlayState& p, int shot) {
     return static_cast<int>(p.shots.PlayerShotPool[shot].x);
 }
 
-int GetShotY(const Program& p, int shot) {
+int GetShotY(const PlayState& p, int shot) {
     return static_cast<int>(p.shots.PlayerShotPool[shot].y);
 }
 
-int GetShotAge(const Program& p, int shot) {
+int GetShotAge(const PlayState& p, int shot) {
     return p.shots.PlayerShotPool[shot].age;
 }
 
-int GetShotPower(const Program& p, int shot) {
+int GetShotPower(const PlayState& p, int shot) {
     return p.shots.PlayerShotPool[shot].power;
 }

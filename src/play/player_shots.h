@@ -1,9 +1,12 @@
 #pragma once
 
-struct Program;
+struct PlayState;
+
+// A player shot slot: free, or a pencil in flight.
+enum ShotSlotState : int { ShotFree = 0, ShotFlying = 1 };
 
 struct PlayerShot {
-    int active;
+    int active;  // ShotSlotState
     int power;
     int age;
     double x;
@@ -21,18 +24,21 @@ struct PlayerShots {
     int ShotSound = 0;
 };
 
-void InitPlayerShots(Program& p);
-void UpdatePlayerShots(Program& p);
-void MovePlayerShots(Program& p);
-void FirePlayerShots(Program& p);
-void SpawnPlayerShot(Program& p);
-int FindFreeShot(const Program& p);
-void DrawPlayerShots(Program& p);
+// The pencil picture and sound, loaded again at the start of every game.
+void LoadPlayerShotAssets(PlayState& p);
+// Empties the pool; the fire counter carries over.
+void ResetPlayerShots(PlayState& p);
+void UpdatePlayerShots(PlayState& p);
+void MovePlayerShots(PlayState& p);
+void FirePlayerShots(PlayState& p);
+void SpawnPlayerShot(PlayState& p);
+int FindFreeShot(const PlayState& p);
+void DrawPlayerShots(PlayState& p);
 
 int GetShotCapacity();
-int GetShotActive(const Program& p, int shot);
-void RemoveShot(Program& p, int shot);
-int GetShotX(const Program& p, int shot);
-int GetShotY(const Program& p, int shot);
-int GetShotAge(const Program& p, int shot);
-int GetShotPower(const Program& p, int shot);
+int GetShotActive(const PlayState& p, int shot);
+void RemoveShot(PlayState& p, int shot);
+int GetShotX(const PlayState& p, int shot);
+int GetShotY(const PlayState& p, int shot);
+int GetShotAge(const PlayState& p, int shot);
+int GetShotPower(const PlayState& p, int shot);

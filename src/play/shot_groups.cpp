@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/program.h"
 #include "play/enemies.h"
 #include "play/play_field.h"
+#include "play/play_state.h"
 #include "play/player.h"
 
 namespace {
@@ -13,32 +13,32 @@ constexpr double kBulletRotation = 1.0;  // added to the flight angle when drawi
 constexpr double kSlowSpeed = 1.5;
 constexpr double kSlowStep = 0.04;
 
-ShotGroup& GroupAt(Program& p, int group) {
+ShotGroup& GroupAt(PlayState& p, int group) {
     return p.groups.ShotGroupPool[group];
 }
 
-void FireAimed(Program& p, int group, double speed, double spread) {
+void FireAimed(PlayState& p, int group, double speed, double spread) {
     FireBullet(p, group, AimAtPlayer(p, group), speed, spread);
 }
 
 // Bullets of the slowing patterns lose speed every pass until they are down to 1.5.
-void SlowBullets(Program& p, int group) {
+void SlowBullets(PlayState& p, int group) {
     ShotGroup& g = GroupAt(p, group);
     for (int i = 0; i < g.bulletTop; i++) {
         Bullet& b = g.bullets[i];
-        if (b.active == 1 && b.speed > kSlowSpeed) {
+        if (b.active == BulletFlying && b.speed > kSlowSpeed) {
             b.speed -= kSlowStep;
         }
     }
 }
 
-void Pattern0(Program& p, int g) {
+void VolleySingleAimed(PlayState& p, int g) {
     if (GroupAt(p, g).frame == 0) {
         FireAimed(p, g, 3.0, 0.0);
     }
 }
 
-void Pattern1(Program& p, int g) {
+void VolleyAimedStream(PlayState& p, int g) {
     const int f = GroupAt(p, g).frame;
     if (f < 100 && f % 10 == 0) {
         FireAimed(p, g, 3.0, 0.0);
@@ -46,7 +46,7 @@ void Pattern1(Program& p, int g) {
 }
 
 // A line of ten bullets along the direction taken at the first shot.
-void Pattern2(Program& p, int g) {
+void VolleyLineAlongFirstAim(PlayState& p, int g) {
     ShotGroup& group = GroupAt(p, g);
     if (group.frame == 0) {
         group.savedAngle = AimAtPlayer(p, g);
@@ -56,7 +56,7 @@ void Pattern2(Program& p, int g) {
     }
 }
 
-void Pattern3(Program& p, int g) {
+void VolleyAimedStreamSpeedingUp(PlayState& p, int g) {
     const int f = GroupAt(p, g).frame;
     if (f < 100 && f % 10 == 0) {
         FireAimed(p, g, 1.0 + 0.05 * f, 0.0);
@@ -64,7 +64,7 @@ void Pattern3(Program& p, int g) {
 }
 
 // Six volleys of twenty bullets stacked on one another.
-void Pattern4(Program& p, int g) {
+void VolleyStackedBursts(PlayState& p, int g) {
     const int f = GroupAt(p, g).frame;
     if (f < 120 && f % 20 == 0) {
         const double angle = AimAtPlayer(p, g);
@@ -75,14 +75,14 @@ void Pattern4(Program& p, int g) {
     }
 }
 
-void Pattern5(Program& p, int g) {
+void VolleyAimedSpray(PlayState& p, int g) {
     const int f = GroupAt(p, g).frame;
     if (f < 120 && f % 10 == 0) {
         FireAimed(p, g, 3.0, 1.5);
     }
 }
 
-void Pattern6(Program& p, int g) {
+void VolleySlowingSpray(PlayState& p, int g) {
     const int f = GroupAt(p, g).frame;
     if (f < 120 && f % 10 == 0) {
         FireAimed(p, g, 4.0, 2.0);
@@ -90,13 +90,13 @@ void Pattern6(Program& p, int g) {
     SlowBullets(p, g);
 }
 
-void Pattern7(Program& p, int g) {
+void VolleyEndlessAimedStream(PlayState& p, int g) {
     if (GroupAt(p, g).frame % 10 == 0) {
         FireAimed(p, g, 3.0, 0.0);
     }
 }
 
-void Pattern8(Program& p, int g) {
+void VolleyRapidSlowingSpray(PlayState& p, int g) {
     const int f = GroupAt(p, g).frame;
     if (f < 120 && f % 4 == 0) {
         FireAimed(p, g, 4.0, 2.0);
@@ -104,14 +104,14 @@ void Pattern8(Program& p, int g) {
     SlowBullets(p, g);
 }
 
-void Pattern9(Program& p, int g) {
+void VolleyEndlessSlowingSpray(PlayState& p, int g) {
     if (GroupAt(p, g).frame % 10 == 0) {
         FireAimed(p, g, 4.0, 2.0);
     }
     SlowBullets(p, g);
 }
 
-void Pattern10(Program&, int) {}
+void VolleyNoShots(PlayState&, int) {}
 
 const char* const kBulletSheetPaths[2] = {
     "イラスト/エネミーバレット/真イレイザー.png",
@@ -121,25 +121,37 @@ const char* const kBulletSheetPaths[2] = {
 }  // namespace
 
 const ShotPattern ShotPatternTable[kShotPatterns] = {
-    Pattern0, Pattern1, Pattern2, Pattern3, Pattern4,  Pattern5,
-    Pattern6, Pattern7, Pattern8, Pattern9, Pattern10,
+    VolleySingleAimed,            // 0
+    VolleyAimedStream,            // 1
+    VolleyLineAlongFirstAim,      // 2
+    VolleyAimedStreamSpeedingUp,  // 3
+    VolleyStackedBursts,          // 4
+    VolleyAimedSpray,             // 5
+    VolleySlowingSpray,           // 6
+    VolleyEndlessAimedStream,     // 7
+    VolleyRapidSlowingSpray,      // 8
+    VolleyEndlessSlowingSpray,    // 9
+    VolleyNoShots,                // 10
 };
 
-void InitShotGroups(Program& p) {
-    ShotGroups& s = p.groups;
-    for (ShotGroup& group : s.ShotGroupPool) {
+void ResetShotGroups(PlayState& p) {
+    for (ShotGroup& group : p.groups.ShotGroupPool) {
         group = ShotGroup{};
     }
+}
+
+void LoadBulletAssets(PlayState& p) {
+    ShotGroups& s = p.groups;
     if (s.BulletAssetsPending == 1) {
         for (int sheet = 0; sheet < 2; sheet++) {
-            p.kit.LoadImageGrid(kBulletSheetPaths[sheet], 10, 10, 1, 17, 19, s.BulletSheets[sheet], 0);
+            p.core.kit.LoadImageGrid(kBulletSheetPaths[sheet], 10, 10, 1, 17, 19, s.BulletSheets[sheet], 0);
         }
-        s.EnemySoundSlots[kEnemyShotSoundSlot] = p.kit.LoadSound("サウンド/敵機用/ショット2.wav", 3, -1);
+        s.EnemySoundSlots[kEnemyShotSoundSlot] = p.core.kit.LoadSound("サウンド/敵機用/ショット2.wav", 3, -1);
         s.BulletAssetsPending = 0;
     }
 }
 
-void StartShotGroup(Program& p, int slot) {
+void StartShotGroup(PlayState& p, int slot) {
     for (int g = 0; g < kShotGroupCapacity; g++) {
         ShotGroup& group = GroupAt(p, g);
         if (group.state != GroupFree) {
@@ -154,7 +166,7 @@ void StartShotGroup(Program& p, int slot) {
     }
 }
 
-void UpdateShotGroups(Program& p) {
+void UpdateShotGroups(PlayState& p) {
     for (int g = 0; g < kShotGroupCapacity; g++) {
         ShotGroup& group = GroupAt(p, g);
         if (group.state == GroupFree || group.shotPattern < 0 || group.shotPattern >= kShotPatterns) {
@@ -166,22 +178,22 @@ void UpdateShotGroups(Program& p) {
     }
 }
 
-double AimAtPlayer(const Program& p, int group) {
+double AimAtPlayer(const PlayState& p, int group) {
     const int owner = p.groups.ShotGroupPool[group].owner;
     return std::atan2(GetPlayerY(p) - GetEnemyY(p, owner), GetPlayerX(p) - GetEnemyX(p, owner));
 }
 
-int FindFreeBullet(const Program& p, int group) {
+int FindFreeBullet(const PlayState& p, int group) {
     const ShotGroup& g = p.groups.ShotGroupPool[group];
     for (int b = 0; b < g.bulletTop; b++) {
-        if (g.bullets[b].active == 0) {
+        if (g.bullets[b].active == BulletFree) {
             return b;
         }
     }
     return g.bulletTop < kBulletsPerGroup ? g.bulletTop : -1;
 }
 
-void FireBullet(Program& p, int group, double angle, double speed, double spread) {
+void FireBullet(PlayState& p, int group, double angle, double speed, double spread) {
     ShotGroup& g = GroupAt(p, group);
     if (g.state == GroupOwnerGone) {
         return;
@@ -198,30 +210,30 @@ void FireBullet(Program& p, int group, double angle, double speed, double spread
     b.angle = angle;
     b.speed = spread != 0.0 ? speed + RandomSpread(p, spread) : speed;
     b.age = 0;
-    b.active = 1;
+    b.active = BulletFlying;
     if (free >= g.bulletTop) {
         g.bulletTop = free + 1;
     }
     p.groups.EnemySoundRequests[kEnemyShotSoundSlot] = 1;
 }
 
-void MoveShotGroup(Program& p, int group) {
+void MoveShotGroup(PlayState& p, int group) {
     ShotGroup& g = GroupAt(p, group);
-    const bool ownerAlive = GetEnemyActive(p, g.owner) == 1;
+    const bool ownerAlive = GetEnemyActive(p, g.owner) == EnemyAlive;
     if (!ownerAlive) {
         g.state = GroupOwnerGone;
     }
     bool anyLeft = false;
     for (int i = 0; i < g.bulletTop; i++) {
         Bullet& b = g.bullets[i];
-        if (b.active != 1) {
+        if (b.active != BulletFlying) {
             continue;
         }
         b.x += std::cos(b.angle) * b.speed;
         b.y += std::sin(b.angle) * b.speed;
         b.age += 1;
         if (BeyondFieldMargin(b.x, b.y)) {
-            b.active = 0;
+            b.active = BulletFree;
         } else {
             anyLeft = true;
         }
@@ -231,8 +243,8 @@ void MoveShotGroup(Program& p, int group) {
     }
 }
 
-void DrawBullets(Program& p) {
-    Kit& kit = p.kit;
+void DrawBullets(PlayState& p) {
+    Kit& kit = p.core.kit;
     const ShotGroups& s = p.groups;
     kit.SetDrawFilter(kFilterBilinear);
     for (const ShotGroup& g : s.ShotGroupPool) {
@@ -241,7 +253,7 @@ void DrawBullets(Program& p) {
         }
         for (int i = 0; i < g.bulletTop; i++) {
             const Bullet& b = g.bullets[i];
-            if (b.active == 0) {
+            if (b.active == BulletFree) {
                 continue;
             }
             const float cx = static_cast<float>(GetFieldLeft() + b.x);
@@ -254,11 +266,11 @@ void DrawBullets(Program& p) {
     PlayEnemySoundRequests(p);
 }
 
-void PlayEnemySoundRequests(Program& p) {
+void PlayEnemySoundRequests(PlayState& p) {
     ShotGroups& s = p.groups;
     for (int k = 0; k < kSoundSlots; k++) {
         if (s.EnemySoundRequests[k] == 1) {
-            p.kit.PlaySound(s.EnemySoundSlots[k], kPlayOnce, 1);
+            p.core.kit.PlaySound(s.EnemySoundSlots[k], kPlayOnce, 1);
         }
     }
     for (int& request : s.EnemySoundRequests) {
@@ -270,30 +282,30 @@ int GetShotGroupCapacity() {
     return kShotGroupCapacity;
 }
 
-int GetShotGroupState(const Program& p, int group) {
+int GetShotGroupState(const PlayState& p, int group) {
     return p.groups.ShotGroupPool[group].state;
 }
 
-int GetBulletActive(const Program& p, int group, int bullet) {
+int GetBulletActive(const PlayState& p, int group, int bullet) {
     return p.groups.ShotGroupPool[group].bullets[bullet].active;
 }
 
-int GetBulletAge(const Program& p, int group, int bullet) {
+int GetBulletAge(const PlayState& p, int group, int bullet) {
     return p.groups.ShotGroupPool[group].bullets[bullet].age;
 }
 
-double GetBulletX(const Program& p, int group, int bullet) {
+double GetBulletX(const PlayState& p, int group, int bullet) {
     return p.groups.ShotGroupPool[group].bullets[bullet].x;
 }
 
-double GetBulletY(const Program& p, int group, int bullet) {
+double GetBulletY(const PlayState& p, int group, int bullet) {
     return p.groups.ShotGroupPool[group].bullets[bullet].y;
 }
 
-int GetBulletTop(const Program& p, int group) {
+int GetBulletTop(const PlayState& p, int group) {
     return p.groups.ShotGroupPool[group].bulletTop;
 }
 
-void RemoveBullet(Program& p, int group, int bullet) {
-    p.groups.ShotGroupPool[group].bullets[bullet].active = 0;
+void RemoveBullet(PlayState& p, int group, int bullet) {
+    p.groups.ShotGroupPool[group].bullets[bullet].active = BulletFree;
 }

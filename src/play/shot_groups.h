@@ -1,9 +1,12 @@
 #pragma once
 
-struct Program;
+struct PlayState;
+
+// A bullet slot of a volley: free, or a bullet in flight.
+enum BulletSlotState : int { BulletFree = 0, BulletFlying = 1 };
 
 struct Bullet {
-    int active;
+    int active;  // BulletSlotState
     int sheet;
     int age;
     int cell;
@@ -46,28 +49,45 @@ struct ShotGroups {
     int BulletAssetsPending = 1;
 };
 
-using ShotPattern = void (*)(Program& p, int group);
+// The volley (shot) patterns by the number the spawn schedule gives them.
+enum class ShotPatternId : int {
+    SingleAimed = 0,            // one bullet at the student
+    AimedStream = 1,            // ten bullets at the student, one every 10 passes
+    LineAlongFirstAim = 2,      // ten bullets along the direction of the first
+    AimedStreamSpeedingUp = 3,  // ten aimed bullets, each faster than the last
+    StackedBursts = 4,          // six bursts of twenty bullets on one another
+    AimedSpray = 5,             // twelve aimed bullets of scattered speed
+    SlowingSpray = 6,           // twelve aimed bullets of scattered speed that slow down
+    EndlessAimedStream = 7,     // an aimed bullet every 10 passes while the owner lives
+    RapidSlowingSpray = 8,      // thirty aimed bullets, one every 4 passes, that slow down
+    EndlessSlowingSpray = 9,    // an aimed, slowing bullet every 10 passes while the owner lives
+    NoShots = 10,               // fires nothing
+};
+
+using ShotPattern = void (*)(PlayState& p, int group);
 extern const ShotPattern ShotPatternTable[kShotPatterns];
 
-void InitShotGroups(Program& p);
-void StartShotGroup(Program& p, int slot);
-void UpdateShotGroups(Program& p);
-void DrawBullets(Program& p);
+// The two bullet sheets and the enemy shot sound, loaded in the first game of a run.
+void LoadBulletAssets(PlayState& p);
+void ResetShotGroups(PlayState& p);
+void StartShotGroup(PlayState& p, int slot);
+void UpdateShotGroups(PlayState& p);
+void DrawBullets(PlayState& p);
 
-double AimAtPlayer(const Program& p, int group);
-int FindFreeBullet(const Program& p, int group);
+double AimAtPlayer(const PlayState& p, int group);
+int FindFreeBullet(const PlayState& p, int group);
 // Creates a bullet unless the group's owner is gone or the group is full. A nonzero
 // `spread` adds RandomSpread(spread) to the speed, drawn only when a bullet is made.
-void FireBullet(Program& p, int group, double angle, double speed, double spread);
-void MoveShotGroup(Program& p, int group);
-void PlayEnemySoundRequests(Program& p);
+void FireBullet(PlayState& p, int group, double angle, double speed, double spread);
+void MoveShotGroup(PlayState& p, int group);
+void PlayEnemySoundRequests(PlayState& p);
 
 int GetShotGroupCapacity();
-int GetShotGroupState(const Program& p, int group);
-int GetBulletActive(const Program& p, int group, int bullet);
-int GetBulletAge(const Program& p, int group, int bullet);
-double GetBulletX(const Program& p, int group, int bullet);
-double GetBulletY(const Program& p, int group, int bullet);
+int GetShotGroupState(const PlayState& p, int group);
+int GetBulletActive(const PlayState& p, int group, int bullet);
+int GetBulletAge(const PlayState& p, int group, int bullet);
+double GetBulletX(const PlayState& p, int group, int bullet);
+double GetBulletY(const PlayState& p, int group, int bullet);
 // One past the highest bullet number that has flown since the group opened.
-int GetBulletTop(const Program& p, int group);
-void RemoveBullet(Program& p, int group, int bullet);
+int GetBulletTop(const PlayState& p, int group);
+void RemoveBullet(PlayState& p, int group, int bullet);

@@ -1,13 +1,16 @@
 #pragma once
 
-struct Program;
+struct PlayState;
 
 // The stage track: loaded at start-up, heard only in the first game of a run.
+// The stage track over a run: it starts in the first game and is not heard again.
+enum StageTrackStateValue : int { StageTrackNotStarted = 0, StageTrackStarted = 2 };
+
 struct StageMusic {
     int StageTrack = 0;
-    int StageTrackStarted = 0;  // 0 not started yet in this run, 2 started
+    int StageTrackState = StageTrackNotStarted;
 };
 
-void LoadStageMusic(Program& p);
-void StartStageMusic(Program& p);
-void StopStageMusic(Program& p);
+void LoadStageMusic(PlayState& p);
+void StartStageMusic(PlayState& p);
+void StopStageMusic(PlayState& p);

@@ -1,8 +1,7 @@
 #include "play/term_clock.h"
 
-#include "app/program.h"
-#include "app/scene_manager.h"
 #include "play/credit_counter.h"
+#include "play/play_state.h"
 
 namespace {
 
@@ -18,29 +17,44 @@ constexpr MonthStart kMonthStarts[] = {
 };
 constexpr int kSpans = 4;
 
-}  // namespace
-
-void InitTermClock(Program& p) {
-    p.clock.FrameCount = 1;
-    p.clock.YearPhase = YearRunning;
-    p.clock.MonthIndex = 4;
+// The first frame of a span after the first: the board shows April again.
+constexpr int SpanStart(int span) {
+    return span * kFramesPerYear + 1;
 }
 
-void TickTermClock(Program& p) {
+// A year cleared in time jumps to the start of the second span.
+constexpr int kClearedJump = SpanStart(1);
+// After the year end the count is checked again from this frame (a count that reached
+// 48 in the frames around the jump does not count) until the second span ends.
+constexpr int kLateClearFirst = kFramesPerYear + 3;
+constexpr int kLateClearEnd = 2 * kFramesPerYear;
+// A year cleared late jumps to the start of the third span.
+constexpr int kLateClearedJump = SpanStart(2);
+
+}  // namespace
+
+void StartTermClock(PlayState& p) {
+    p.clock.FrameCount = 1;
+    p.clock.YearPhase = YearRunning;
+    p.clock.MonthIndex = kApril;
+}
+
+void TickTermClock(PlayState& p) {
     TermClock& c = p.clock;
     if (c.YearPhase == YearRunning) {
         c.FrameCount += 1;
     }
     if (c.FrameCount < kFramesPerYear && GetCreditCount(p) == kCreditsToClear) {
-        c.FrameCount = 7201;
+        c.FrameCount = kClearedJump;
         c.YearPhase = YearCleared;
         ClearCreditCount(p);
     }
     if (c.FrameCount == kFramesPerYear && GetCreditCount(p) < kCreditsToClear) {
-        RequestScene(p, SceneGameOver);
+        RequestScene(p.core, SceneId::SceneGameOver);
     }
-    if (c.FrameCount > 7202 && c.FrameCount < 14400 && GetCreditCount(p) == kCreditsToClear) {
-        c.FrameCount = 14401;
+    if (c.FrameCount >= kLateClearFirst && c.FrameCount < kLateClearEnd &&
+        GetCreditCount(p) == kCreditsToClear) {
+        c.FrameCount = kLateClearedJump;
         c.YearPhase = YearClearedLate;
         ClearCreditCount(p);
     }
@@ -51,24 +65,26 @@ void TickTermClock(Program& p) {
             }
         }
     }
-    if (c.FrameCount == 7201 || c.FrameCount == 14401 || c.FrameCount == 21601) {
-        c.MonthIndex = 4;
+    for (int span = 1; span < kSpans; span++) {
+        if (c.FrameCount == SpanStart(span)) {
+            c.MonthIndex = kApril;
+        }
     }
 }
 
-void ResetTermClock(Program& p) {
+void ResetTermClock(PlayState& p) {
     p.clock.FrameCount = 1;
     p.clock.YearPhase = YearRunning;
 }
 
-int GetFrameCount(const Program& p) {
+int GetFrameCount(const PlayState& p) {
     return p.clock.FrameCount;
 }
 
-int GetYearPhase(const Program& p) {
+int GetYearPhase(const PlayState& p) {
     return p.clock.YearPhase;
 }
 
-int GetMonthIndex(const Program& p) {
+int GetMonthIndex(const PlayState& p) {
     return p.clock.MonthIndex;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-struct Program;
+struct PlayState;
 
 enum YearPhaseValue : int {
     YearRunning = 1,
@@ -10,6 +10,7 @@ enum YearPhaseValue : int {
 
 constexpr int kFramesPerYear = 7200;
 constexpr int kCreditsToClear = 48;
+constexpr int kApril = 4;  // the month a year starts in
 
 // The timekeeper and referee of a game: frames, the month shown on the board, the outcome.
 struct TermClock {
@@ -18,9 +19,10 @@ struct TermClock {
     int MonthIndex = 0;  // 4 (April) .. 12, 1 .. 3 (March); 99 in the year-end frame
 };
 
-void InitTermClock(Program& p);
-void TickTermClock(Program& p);
-void ResetTermClock(Program& p);
-int GetFrameCount(const Program& p);
-int GetYearPhase(const Program& p);
-int GetMonthIndex(const Program& p);
+// A new year: frame 1, running, April.
+void StartTermClock(PlayState& p);
+void TickTermClock(PlayState& p);
+void ResetTermClock(PlayState& p);
+int GetFrameCount(const PlayState& p);
+int GetYearPhase(const PlayState& p);
+int GetMonthIndex(const PlayState& p);

@@ -1,6 +1,6 @@
 #pragma once
 
-struct Program;
+struct Core;
 
 // The clear screen: shown once a year has been cleared; the shot button ends the program.
 struct EndingScreen {
@@ -9,7 +9,7 @@ struct EndingScreen {
     int EndingMusicStarted = 0;
 };
 
-void EnterEndingScene(Program& p);
-void UpdateEndingScene(Program& p);
-void DrawEndingScene(Program& p);
-void LeaveEndingScene(Program& p);
+void EnterEndingScene(Core& core, EndingScreen& e);
+void UpdateEndingScene(Core& core, EndingScreen& e);
+void DrawEndingScene(Core& core, EndingScreen& e);
+void LeaveEndingScene(Core& core, EndingScreen& e);

@@ -1,37 +1,32 @@
 #include "screens/game_over_screen.h"
 
-#include "app/input.h"
-#include "app/program.h"
-#include "app/scene_manager.h"
-#include "app/shared_resources.h"
+#include "core/core.h"
 
-void EnterGameOverScene(Program& p) {
-    GameOverScreen& g = p.gameOver;
+void EnterGameOverScene(Core& core, GameOverScreen& g) {
     if (g.GameOverLoaded == 0) {
-        g.GameOverPicture = p.kit.LoadImage("イラスト/ゲームオーバー/ゲームオーバー.png", 0);
-        g.GameOverSound = p.kit.LoadSound("サウンド/ゲームオーバー/ゲームオーバー.wav", 3, -1);
+        g.GameOverPicture = core.kit.LoadImage("イラスト/ゲームオーバー/ゲームオーバー.png", 0);
+        g.GameOverSound = core.kit.LoadSound("サウンド/ゲームオーバー/ゲームオーバー.wav", 3, -1);
         g.GameOverLoaded = 1;
     }
     g.GameOverSoundPlayed = 0;
 }
 
-void UpdateGameOverScene(Program& p) {
-    if (CheckStatePad(p, p.input.ButtonShot) == 1) {
-        RequestScene(p, SceneTitle);
+void UpdateGameOverScene(Core& core, GameOverScreen&) {
+    if (CheckStatePad(core, core.input.ButtonShot) == 1) {
+        RequestScene(core, SceneId::SceneTitle);
     }
 }
 
-void DrawGameOverScene(Program& p) {
-    GameOverScreen& g = p.gameOver;
-    Kit& kit = p.kit;
+void DrawGameOverScene(Core& core, GameOverScreen& g) {
+    Kit& kit = core.kit;
     kit.DrawImage(0, 0, g.GameOverPicture, 0);
-    kit.DrawTextWithFont(0, 0, "Zキーでタイトルへ", kit.MakeColor(255, 255, 255), GetMainFont(p), 0, 0);
+    kit.DrawTextWithFont(0, 0, "Zキーでタイトルへ", kit.MakeColor(255, 255, 255), GetMainFont(core), 0, 0);
     if (g.GameOverSoundPlayed == 0) {
         kit.PlaySound(g.GameOverSound, kPlayOnce, 1);
         g.GameOverSoundPlayed = 1;
     }
 }
 
-void LeaveGameOverScene(Program& p) {
-    p.kit.StopSound(p.gameOver.GameOverSound);
+void LeaveGameOverScene(Core& core, GameOverScreen& g) {
+    core.kit.StopSound(g.GameOverSound);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-struct Program;
+struct Core;
 
 struct GameOverScreen {
     int GameOverLoaded = 0;
@@ -9,7 +9,7 @@ struct GameOverScreen {
     int GameOverSoundPlayed = 0;  // 0 on entering, 1 once the sound has started in this visit
 };
 
-void EnterGameOverScene(Program& p);
-void UpdateGameOverScene(Program& p);
-void DrawGameOverScene(Program& p);
-void LeaveGameOverScene(Program& p);
+void EnterGameOverScene(Core& core, GameOverScreen& g);
+void UpdateGameOverScene(Core& core, GameOverScreen& g);
+void DrawGameOverScene(Core& core, GameOverScreen& g);
+void LeaveGameOverScene(Core& core, GameOverScreen& g);

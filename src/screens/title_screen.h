@@ -1,15 +1,18 @@
 #pragma once
 
-struct Program;
+struct Core;
+
+// The title music's state over a run: it starts once, on the first title, and loops on.
+enum TitleMusicStateValue : int { TitleMusicNotStarted = 0, TitleMusicStarted = 2 };
 
 struct TitleScreen {
     int TitleLoaded = 0;
     int TitlePicture = 0;
     int TitleMusic = 0;
-    int TitleMusicState = 0;  // 0 until the title music has been started in this run, then 2
+    int TitleMusicState = TitleMusicNotStarted;
 };
 
-void EnterTitleScene(Program& p);
-void UpdateTitleScene(Program& p);
-void DrawTitleScene(Program& p);
-void LeaveTitleScene(Program& p);
+void EnterTitleScene(Core& core, TitleScreen& t);
+void UpdateTitleScene(Core& core, TitleScreen& t);
+void DrawTitleScene(Core& core, TitleScreen& t);
+void LeaveTitleScene(Core& core, TitleScreen& t);

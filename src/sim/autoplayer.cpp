@@ -122,7 +122,7 @@ struct View {
 void LookAtEnemies(Autoplayer& a, const Program& p) {
     a.seenEnemies.clear();
     for (int i = 0; i < kEnemyCapacity; i++) {
-        const Enemy& e = p.enemies.EnemyPool[i];
+        const Enemy& e = p.play.enemies.EnemyPool[i];
         if (e.active != 1) {
             continue;
         }
@@ -149,7 +149,7 @@ void LookAtEnemies(Autoplayer& a, const Program& p) {
 void LookAtShots(Autoplayer& a, const Program& p) {
     a.seenShots.clear();
     for (int s = 0; s < kShotCapacity; s++) {
-        const PlayerShot& shot = p.shots.PlayerShotPool[s];
+        const PlayerShot& shot = p.play.shots.PlayerShotPool[s];
         SeenObject& seen = a.shots[s];
         const bool wasFlying = seen.pass == a.pass - 1;
         const bool sameShot = shot.active == 1 && wasFlying && shot.y < seen.y;
@@ -181,7 +181,7 @@ void LookAtShots(Autoplayer& a, const Program& p) {
 void LookAtBullets(Autoplayer& a, const Program& p, int px, int py) {
     a.seenBullets.clear();
     for (int g = 0; g < kShotGroupCapacity; g++) {
-        const ShotGroup& group = p.groups.ShotGroupPool[g];
+        const ShotGroup& group = p.play.groups.ShotGroupPool[g];
         if (group.state == GroupFree) {
             a.groupTop[g] = -1;  // a free group has no bullet in flight
             continue;
@@ -238,7 +238,7 @@ void LookAtBullets(Autoplayer& a, const Program& p, int px, int py) {
 void LookAtItems(Autoplayer& a, const Program& p) {
     a.seenItems.clear();
     for (int i = 0; i < kItemCapacity; i++) {
-        const CreditItem& item = p.items.CreditItemPool[i];
+        const CreditItem& item = p.play.items.CreditItemPool[i];
         if (item.active == 1) {
             a.seenItems.push_back(SeenMover{i, item.x, item.y, 0.0, kItemFall});
         }
@@ -899,8 +899,8 @@ FrameInput PlayPass(Autoplayer& a, const Program& p) {
         in.close = true;
         return in;
     }
-    const int px = p.player.PlayerX;
-    const int py = p.player.PlayerY;
+    const int px = p.play.player.PlayerX;
+    const int py = p.play.player.PlayerY;
     LookAtEnemies(a, p);
     LookAtShots(a, p);
     LookAtBullets(a, p, px, py);
@@ -908,7 +908,7 @@ FrameInput PlayPass(Autoplayer& a, const Program& p) {
     if (a.playPasses <= a.idlePasses) {
         return in;
     }
-    if (p.collisions.HitState != HitNone) {
+    if (p.play.collisions.HitState != HitNone) {
         in.keys[kKeyZ] = a.mode != AutoplayMode::Timeout ? 1 : 0;
         return in;  // stunned: no step is taken
     }
@@ -928,7 +928,7 @@ FrameInput PlayPass(Autoplayer& a, const Program& p) {
             a.nearBullets.push_back(b);
         }
     }
-    const View v{px,           py,           p.credits.CreditCount, &a.seenEnemies, &a.seenBullets,
+    const View v{px,           py,           p.play.credits.CreditCount, &a.seenEnemies, &a.seenBullets,
                  &a.seenItems, &a.seenShots, &a.nearEnemies,        &a.nearBullets};
     int gx = 0;
     int gy = 0;
@@ -958,7 +958,7 @@ FrameInput MashButtons(Autoplayer& a, const Program& p) {
         }
     }
     FrameInput in = a.mashed;
-    if (p.scenes.CurrentScene == SceneTitle) {
+    if (GetCurrentScene(p.core) == SceneId::SceneTitle) {
         in.keys[kKeyX] = 0;
         in.pad &= ~(1 << 5);
     }
@@ -1014,9 +1014,9 @@ FrameInput ChooseAutoplayInput(Autoplayer& a, const Program& p) {
         return MashButtons(a, p);
     }
     FrameInput in;
-    switch (p.scenes.CurrentScene) {
-    case ScenePlay: in = PlayPass(a, p); break;
-    case SceneTitle:
+    switch (GetCurrentScene(p.core)) {
+    case SceneId::ScenePlay: in = PlayPass(a, p); break;
+    case SceneId::SceneTitle:
         a.playPasses = 0;
         a.target = -1;
         a.pairStep = PairStep::None;
@@ -1026,7 +1026,7 @@ FrameInput ChooseAutoplayInput(Autoplayer& a, const Program& p) {
             PressShot(a, in);
         }
         break;
-    case SceneGameOver:
+    case SceneId::SceneGameOver:
         if (a.playPasses > 0) {
             // An overshoot run tries the year again, starting a little later.
             a.gameOvers += 1;
@@ -1035,7 +1035,7 @@ FrameInput ChooseAutoplayInput(Autoplayer& a, const Program& p) {
         }
         PressShot(a, in);
         break;
-    case SceneEnding: PressShot(a, in); break;
+    case SceneId::SceneEnding: PressShot(a, in); break;
     default: break;
     }
     a.shotHeld = in.keys[kKeyZ] != 0;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/main_loop.h"
 #include "app/program.h"
 
 SimResult RunSimulation(const SimRun& run) {
@@ -24,16 +25,16 @@ SimResult RunSimulation(const SimRun& run) {
     }
     result.programEnded = !going;
     ShutDown(p);
-    result.finalScene = p.scenes.CurrentScene;
+    result.finalScene = static_cast<int>(GetCurrentScene(p.core));
     return result;
 }
 
 const char* SceneName(int scene) {
-    switch (scene) {
-    case SceneTitle: return "title";
-    case ScenePlay: return "play";
-    case SceneEnding: return "clear";
-    case SceneGameOver: return "game over";
+    switch (static_cast<SceneId>(scene)) {
+    case SceneId::SceneTitle: return "title";
+    case SceneId::ScenePlay: return "play";
+    case SceneId::SceneEnding: return "clear";
+    case SceneId::SceneGameOver: return "game over";
     default: return "none";
     }
 }

@@ -52,11 +52,11 @@ void AppendTraceLine(const Program& p, const HeadlessKit& kit, long long pass, s
     out += "{\"pass\":";
     AppendInt(out, pass);
     Key(out, "scene");
-    AppendInt(out, p.scenes.CurrentScene);
+    AppendInt(out, static_cast<int>(GetCurrentScene(p.core)));
     Key(out, "pending");
-    AppendInt(out, p.scenes.PendingScene);
+    AppendInt(out, static_cast<int>(GetPendingScene(p.core)));
     Key(out, "exit");
-    AppendInt(out, p.loop.ExitRequested);
+    AppendInt(out, GetExitRequested(p.core));
 
     Key(out, "sounds");
     out += '[';
@@ -91,32 +91,32 @@ void AppendTraceLine(const Program& p, const HeadlessKit& kit, long long pass, s
 
     // The play state, as it stands after the pass's update.
     Key(out, "frameCount");
-    AppendInt(out, p.clock.FrameCount);
+    AppendInt(out, p.play.clock.FrameCount);
     Key(out, "yearPhase");
-    AppendInt(out, p.clock.YearPhase);
+    AppendInt(out, p.play.clock.YearPhase);
     Key(out, "monthIndex");
-    AppendInt(out, p.clock.MonthIndex);
+    AppendInt(out, p.play.clock.MonthIndex);
     Key(out, "credits");
-    AppendInt(out, p.credits.CreditCount);
+    AppendInt(out, p.play.credits.CreditCount);
     Key(out, "creditTens");
-    AppendInt(out, p.board.CreditTens);
+    AppendInt(out, p.play.board.CreditTens);
     Key(out, "creditUnits");
-    AppendInt(out, p.board.CreditUnits);
+    AppendInt(out, p.play.board.CreditUnits);
     Key(out, "player");
     out += '[';
-    AppendInt(out, p.player.PlayerX);
+    AppendInt(out, p.play.player.PlayerX);
     out += ',';
-    AppendInt(out, p.player.PlayerY);
+    AppendInt(out, p.play.player.PlayerY);
     out += ']';
     Key(out, "cell");
-    AppendInt(out, p.player.AnimationCell);
+    AppendInt(out, p.play.player.AnimationCell);
     Key(out, "hitState");
-    AppendInt(out, p.collisions.HitState);
+    AppendInt(out, p.play.collisions.HitState);
     Key(out, "hitTimer");
-    AppendInt(out, p.collisions.HitTimer);
+    AppendInt(out, p.play.collisions.HitTimer);
 
     int liveShots = 0;
-    for (const PlayerShot& s : p.shots.PlayerShotPool) {
+    for (const PlayerShot& s : p.play.shots.PlayerShotPool) {
         liveShots += s.active == 1 ? 1 : 0;
     }
     Key(out, "shots");
@@ -126,7 +126,7 @@ void AppendTraceLine(const Program& p, const HeadlessKit& kit, long long pass, s
     out += '[';
     bool first = true;
     for (int i = 0; i < kItemCapacity; i++) {
-        const CreditItem& item = p.items.CreditItemPool[i];
+        const CreditItem& item = p.play.items.CreditItemPool[i];
         if (item.active != 1) {
             continue;
         }
@@ -145,7 +145,7 @@ void AppendTraceLine(const Program& p, const HeadlessKit& kit, long long pass, s
     out += '[';
     first = true;
     for (int i = 0; i < kEnemyCapacity; i++) {
-        const Enemy& e = p.enemies.EnemyPool[i];
+        const Enemy& e = p.play.enemies.EnemyPool[i];
         if (e.active != 1) {
             continue;
         }
@@ -169,7 +169,7 @@ void AppendTraceLine(const Program& p, const HeadlessKit& kit, long long pass, s
     first = true;
     long long liveBullets = 0;
     for (int g = 0; g < kShotGroupCapacity; g++) {
-        const ShotGroup& group = p.groups.ShotGroupPool[g];
+        const ShotGroup& group = p.play.groups.ShotGroupPool[g];
         if (group.state == GroupFree) {
             continue;
         }

@@ -65,7 +65,7 @@ struct PlayTally {
 
 int LiveBullets(const Program& p) {
     int n = 0;
-    for (const ShotGroup& g : p.groups.ShotGroupPool) {
+    for (const ShotGroup& g : p.play.groups.ShotGroupPool) {
         for (const Bullet& b : g.bullets) {
             n += b.active;
         }
@@ -75,7 +75,7 @@ int LiveBullets(const Program& p) {
 
 int LiveEnemies(const Program& p) {
     int n = 0;
-    for (const Enemy& e : p.enemies.EnemyPool) {
+    for (const Enemy& e : p.play.enemies.EnemyPool) {
         n += e.active;
     }
     return n;
@@ -94,16 +94,16 @@ void PlayPass(GameHarness& h, int pass, PlayTally& tally) {
     const int enemies = LiveEnemies(p);
     tally.mostBullets = bullets > tally.mostBullets ? bullets : tally.mostBullets;
     tally.mostEnemies = enemies > tally.mostEnemies ? enemies : tally.mostEnemies;
-    tally.hits += p.collisions.HitState == HitStunned && p.collisions.HitTimer == 1 ? 1 : 0;
-    tally.credits = GetCreditCount(p);
+    tally.hits += p.play.collisions.HitState == HitStunned && p.play.collisions.HitTimer == 1 ? 1 : 0;
+    tally.credits = GetCreditCount(p.play);
 }
 
 // Sets up the next frame to make every sound of play at once: the player's shot, an
 // enemy volley, an enemy destroyed and the player hit (the title and the first frames
 // never made more than two sounds in one frame).
 void ArrangeEverySoundAtOnce(Program& p) {
-    p.shots.FireCounter = 5;  // the shot button is held: the 6th held pass fires
-    Enemy& target = p.enemies.EnemyPool[998];
+    p.play.shots.FireCounter = 5;  // the shot button is held: the 6th held pass fires
+    Enemy& target = p.play.enemies.EnemyPool[998];
     target = Enemy{};
     target.active = 1;
     target.motionPattern = 9;
@@ -111,18 +111,18 @@ void ArrangeEverySoundAtOnce(Program& p) {
     target.x = 30.0;
     target.y = 30.0;
     target.hitPoints = -1;
-    p.shots.PlayerShotPool[199] = PlayerShot{1, 10, 1, 30.0, 50.0, 0.0};
-    Enemy& gunner = p.enemies.EnemyPool[997];
+    p.play.shots.PlayerShotPool[199] = PlayerShot{1, 10, 1, 30.0, 50.0, 0.0};
+    Enemy& gunner = p.play.enemies.EnemyPool[997];
     gunner = target;
     gunner.x = 300.0;
     gunner.hitPoints = 100;
-    ShotGroup& g = p.groups.ShotGroupPool[29];
+    ShotGroup& g = p.play.groups.ShotGroupPool[29];
     g = ShotGroup{};
     g.state = 1;
     g.shotPattern = 7;
     g.owner = 997;
     g.bulletTop = 1000;
-    g.bullets[999] = Bullet{1, 0, 1, 0, GetPlayerX(p), GetPlayerY(p), 0.0, 0.0};
+    g.bullets[999] = Bullet{1, 0, 1, 0, GetPlayerX(p.play), GetPlayerY(p.play), 0.0, 0.0};
 }
 
 TEST(PlayAllocations, NothingIsAllocatedAfterTheFirstFramesOfPlay) {
@@ -150,8 +150,8 @@ TEST(PlayAllocations, NothingIsAllocatedAfterTheFirstFramesOfPlay) {
     const long during = allocations.load() - before;
 
     EXPECT_EQ(during, 0);
-    EXPECT_EQ(GetYearPhase(h.p), YearRunning);
-    EXPECT_EQ(h.p.scenes.CurrentScene, ScenePlay);
+    EXPECT_EQ(GetYearPhase(h.p.play), YearRunning);
+    EXPECT_EQ(h.p.core.scenes.CurrentScene, SceneId::ScenePlay);
     // The measured passes saw enemies, bullets, hits and credits.
     EXPECT_GT(tally.mostEnemies, 1);
     EXPECT_GT(tally.mostBullets, 1);

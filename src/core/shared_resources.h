@@ -1,6 +1,6 @@
 #pragma once
 
-struct Program;
+struct Core;
 
 // The font and button sounds that several screens share, created once at start-up.
 struct SharedResources {
@@ -9,7 +9,7 @@ struct SharedResources {
     int CancelSound = 0;
 };
 
-void LoadSharedResources(Program& p);
-int GetMainFont(const Program& p);
-int GetConfirmSound(const Program& p);
-int GetCancelSound(const Program& p);
+void LoadSharedResources(Core& core);
+int GetMainFont(const Core& core);
+int GetConfirmSound(const Core& core);
+int GetCancelSound(const Core& core);

@@ -1,4 +1,4 @@
-#include "platform/replay_kit.h"
+#include "replay/replay_kit.h"
 
 ReplayKit::ReplayKit(Kit& innerKit, Replay& replayToUse, Mode kitMode)
     : inner(innerKit), replay(replayToUse), mode(kitMode), random(replayToUse.seed) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-struct Program;
+struct Core;
 
 // Hold counters for every key and joypad bit, merged into six virtual buttons.
 // A counter reads 0 when up, 1 in the frame it went down, n when held for n frames.
@@ -17,9 +17,9 @@ struct InputState {
     int ButtonCancel = 0;
 };
 
-void SetButtonMap(Program& p);
-void UpdateKeyCounts(Program& p);
-void UpdatePadCounts(Program& p);
-int GetKeyHoldCount(const Program& p, int key);
+void SetButtonMap(Core& core);
+void UpdateKeyCounts(Core& core);
+void UpdatePadCounts(Core& core);
+int GetKeyHoldCount(const Core& core, int key);
 // The hold counter of a button; -1 (and a line in the on-screen log) for an index of 7 or more.
-int CheckStatePad(Program& p, unsigned button);
+int CheckStatePad(Core& core, unsigned button);
