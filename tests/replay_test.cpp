@@ -15,8 +15,8 @@
 #include "platform/headless_kit.h"
 #include "platform/key_codes.h"
 #include "platform/portable_random.h"
-#include "replay/replay_kit.h"
 #include "replay/replay_file.h"
+#include "replay/replay_kit.h"
 #include "test_support.h"
 
 namespace {
@@ -358,7 +358,8 @@ protected:
         // A game that does not end by itself is stopped after 30 seconds (exit code 124).
         return RunCaptured(
             "cd '" + folder.Path() +
-                "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 30 '" PORUKATON_GAME_PATH "' " +
+                "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 30 '" PORUKATON_GAME_PATH
+                "' --no-settings " +
                 args,
             folder.Path());
     }
