@@ -101,6 +101,12 @@ wait_exit() {
 }
 shot() { import -window "$window" "$work/$1.png"; }
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
+# music KEY: opens the menu, presses KEY (Left or Right) ten times on the music volume, closes it.
+music() {
+  xdotool key Escape Down
+  for _ in $(seq 10); do xdotool key "$1"; done
+  xdotool key Escape
+}
 # The size of the captured sound so far, in bytes.
 audio_at() { stat -c %s "$work/$1.raw" 2>/dev/null || echo 0; }
 # rms NAME FROM TO: the loudness of the captured sound between two byte offsets.
@@ -191,16 +197,12 @@ start b --record "$work/rebound.replay"
 from=$(audio_at b)
 sleep 1.5
 loud=$(rms b "$from" "$(audio_at b)")
-xdotool key Escape Down
-for _ in $(seq 10); do xdotool key Left; done
-xdotool key Escape
+music Left
 sleep 0.5
 from=$(audio_at b)
 sleep 1.5
 quiet=$(rms b "$from" "$(audio_at b)")
-xdotool key Escape Down
-for _ in $(seq 10); do xdotool key Right; done
-xdotool key Escape
+music Right
 sleep 0.5
 from=$(audio_at b)
 sleep 1.5
@@ -223,9 +225,7 @@ sleep 0.4
 hold a 0.6
 sleep 0.3
 # Music to 0 for the next start.
-xdotool key Escape Down
-for _ in $(seq 10); do xdotool key Left; done
-xdotool key Escape
+music Left
 finish
 [ "$code" = "0" ] || fail "run B ended with exit code $code"
 replay_runs "$work/rebound.replay" >"$work/rebound.runs"

@@ -278,7 +278,7 @@ MenuPicture DescribePauseMenu(const PauseMenu& menu, const GameSettings& setting
             }
             picture.lines.push_back(line);
         }
-        picture.hint = "Up/Down: choose   Left/Right: change   Shot/Enter: OK   Esc/Start: resume";
+        picture.hint = "↑↓ choose   ←→ change   Shot/Enter: OK   Esc/Start: resume";
         return picture;
     }
     picture.titleJapanese = "操作の設定";
@@ -301,7 +301,7 @@ MenuPicture DescribePauseMenu(const PauseMenu& menu, const GameSettings& setting
         picture.lines.push_back(line);
     }
     picture.hint = menu.capturing ? "Esc/Start: keep the old one"
-                                  : "Shot/Enter: change   Cancel/Backspace: back   Esc/Start: resume";
+                                  : "Shot/Enter: change   Cancel/Backspace: back   Esc: resume";
     return picture;
 }
 

@@ -104,6 +104,7 @@ void ReportUnusableFile(const char* kind, const char* path, const char* reason);
 SDL_Renderer* CreateFrameRenderer(SDL_Window* window);
 bool CreateFrameTexture(SdlKitState& s);
 bool SetFullscreen(SdlKitState& s, bool on);
+bool PresentPicture(SdlKitState& s, const uint32_t* pixels);
 int WindowScale(int asked);
 
 // The pace (sdl_kit_pace.cpp).

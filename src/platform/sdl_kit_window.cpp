@@ -186,14 +186,10 @@ int WindowScale(int asked) {
     return fits;
 }
 
-int SdlKit::FlipScreen() {
-    SdlKitState& s = *state;
-    if (!s.ready) {
-        return -1;
-    }
-    DrawLog(s);
-    if (SDL_UpdateTexture(s.frameTexture, nullptr, s.frame.data(), kScreenWidth * 4) != 0) {
-        return -1;
+// Shows a 640 x 480 picture in the window, enlarged and centred.
+bool PresentPicture(SdlKitState& s, const uint32_t* pixels) {
+    if (SDL_UpdateTexture(s.frameTexture, nullptr, pixels, kScreenWidth * 4) != 0) {
+        return false;
     }
     int width = 0;
     int height = 0;
@@ -206,6 +202,18 @@ int SdlKit::FlipScreen() {
     SDL_RenderClear(s.renderer);
     SDL_RenderCopy(s.renderer, s.frameTexture, nullptr, &shown);
     SDL_RenderPresent(s.renderer);
+    return true;
+}
+
+int SdlKit::FlipScreen() {
+    SdlKitState& s = *state;
+    if (!s.ready) {
+        return -1;
+    }
+    DrawLog(s);
+    if (!PresentPicture(s, s.frame.data())) {
+        return -1;
+    }
     // Waiting here, after presenting and right before the game reads its
     // input, keeps a key press one frame away from the picture it changes.
     if (s.retrace) {

@@ -130,23 +130,6 @@ void DrawMenu(PauseState& pause) {
     pause.drawn = true;
 }
 
-void Present(SdlKitState& s, const std::vector<uint32_t>& pixels) {
-    if (SDL_UpdateTexture(s.frameTexture, nullptr, pixels.data(), kScreenWidth * 4) != 0) {
-        return;
-    }
-    int width = 0;
-    int height = 0;
-    if (SDL_GetRendererOutputSize(s.renderer, &width, &height) != 0) {
-        SDL_GetWindowSize(s.window, &width, &height);
-    }
-    s.shown = FitPicture(width, height);
-    const SDL_Rect shown{s.shown.x, s.shown.y, s.shown.width, s.shown.height};
-    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(s.renderer);
-    SDL_RenderCopy(s.renderer, s.frameTexture, nullptr, &shown);
-    SDL_RenderPresent(s.renderer);
-}
-
 // The largest window the screen holds.
 int LargestScale(const SdlKitState& s) {
     SDL_Rect usable{};
@@ -356,7 +339,7 @@ void ShowPauseMenu(SdlKitState& s) {
     if (!s.pause.drawn) {
         DrawMenu(s.pause);
     }
-    Present(s, s.pause.picture);
+    PresentPicture(s, s.pause.picture.data());
 }
 
 void NoteFullscreenChosen(SdlKitState& s) {
