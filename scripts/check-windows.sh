@@ -26,6 +26,7 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
 bash "$repo/scripts/install-deps.sh" --windows
+source "$repo/scripts/virtual-display.sh"
 
 work=$out/check
 rm -rf "$work"
@@ -54,28 +55,18 @@ fi
 
 # ---- a virtual display and a Wine profile made on it -----------------------------------
 
-display=90
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
-  display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
 export WINEPREFIX=$out/wine-prefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 game_pid=""
+xvfb_pid=""
 cleanup() {
   if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; fi
   wineserver -k 2>/dev/null || true
-  kill "$xvfb_pid" 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
-for _ in $(seq 50); do
-  xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.2
-done
-xdpyinfo >/dev/null 2>&1 || { echo "check-windows: Xvfb did not start" >&2; exit 1; }
+start_virtual_display 90 "$work/xvfb.log" || exit 1
 
 start=$SECONDS
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -94,13 +85,7 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 ) >"$work/game.log" 2>&1 &
 game_pid=$!
 
-window=""
-for _ in $(seq 120); do
-  window=$(xdotool search --name 'ポルカトン' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.5
-done
+wait_for_window "$game_pid" 60 --name 'ポルカトン'
 if [ -z "$window" ]; then
   fail "no window titled ポルカトン！！ appeared (Wine's output: $work/game.log)"
   cat "$work/game.log"
@@ -110,10 +95,6 @@ echo "window $window after $((SECONDS - start)) s: $(xdotool getwindowgeometry "
 
 # Measures of a screenshot of the 640 x 480 client area.
 brightness() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
-# Near-white pixels where the title draws its prompt, top-left corner (90, 280).
-prompt_pixels() {
-  convert "$1" -crop 480x48+90+280 +repage -fx 'r>0.9 && g>0.9 && b>0.9' -format '%[fx:round(mean*w*h)]' info:
-}
 
 # 1. The title screen.
 title_ok=0
@@ -121,7 +102,7 @@ for _ in $(seq 30); do
   import -window "$window" "$work/title.png" 2>/dev/null || true
   if [ -f "$work/title.png" ]; then
     light=$(brightness "$work/title.png" || echo 0)
-    white=$(prompt_pixels "$work/title.png" || echo 0)
+    white=$(title_prompt_pixels "$work/title.png" || echo 0)
     if awk -v l="$light" -v w="$white" 'BEGIN { exit !(l > 0.08 && w > 400) }'; then
       title_ok=1
       break
@@ -157,11 +138,7 @@ else
 fi
 
 # 3. Z enters play.
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" || true
-sleep 0.5
-xdotool keydown z || true
-sleep 0.3
-xdotool keyup z || true
+press_key "$window" z
 sleep 2
 import -window "$window" "$work/play.png" 2>/dev/null || true
 changed=$(compare -metric AE -fuzz 10% "$work/title.png" "$work/play.png" null: 2>&1 || true)
@@ -173,15 +150,8 @@ fi
 
 # 4. The window's close ends the game with exit code 0.
 xdotool key alt+F4 || true
-code=""
-for _ in $(seq 60); do
-  if ! kill -0 "$game_pid" 2>/dev/null; then
-    code=0
-    wait "$game_pid" || code=$?
-    break
-  fi
-  sleep 0.5
-done
+wait_for_exit "$game_pid" 30
+code=$exit_code
 if [ "$code" = "0" ]; then
   pass "closed with Alt+F4, exit code 0, $((SECONDS - start)) s after the start"
 else

@@ -5,23 +5,25 @@
 #   scripts/install-deps.sh            the Linux build, its tests and benchmarks
 #   scripts/install-deps.sh --windows  the same, plus the Windows cross build and its
 #                                      check under Wine (see windows_packages below)
+#   scripts/install-deps.sh --deb      the same, plus the tools that build and check the
+#                                      Debian package (see deb_packages below)
 #   scripts/install-deps.sh --pause-check  the same, plus the tools of scripts/check-pause.sh
 set -euo pipefail
 
 packages=(
   # build
   build-essential cmake pkg-config
-  # the game: SDL2 and its companions, font lookup, a Japanese font
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  # the game: SDL2 and its companions, Xlib (the window's name), font lookup, a Japanese font
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libx11-dev
   libfontconfig-dev fonts-vlgothic
-  # the asset generator: PNG and MP3 encoders
+  # the asset generator: PNG and MP3 encoders (its text uses SDL2_ttf and the font above)
   libpng-dev zlib1g-dev libmp3lame-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # running the real game in a virtual display during tests
   xvfb xauth xdotool
-  # the install test checks the installed desktop entry
-  desktop-file-utils
+  # the install and packaging tests check the desktop entry and the AppStream metadata
+  desktop-file-utils appstream
 )
 
 # ---- Windows build only (installed only with --windows) ----
@@ -32,6 +34,14 @@ packages=(
 windows_packages=(
   g++-mingw-w64-x86-64-posix dpkg-dev python3 unzip
   wine wine64 xvfb xauth xdotool imagemagick x11-utils
+)
+
+# ---- Debian package only (installed only with --deb) ----
+# scripts/build-deb.sh and scripts/check-deb.sh: dpkg-buildpackage with debhelper, lintian,
+# and the installed game started in a virtual display with screenshots and pixel checks.
+deb_packages=(
+  dpkg-dev debhelper lintian
+  xvfb xauth xdotool imagemagick x11-utils
 )
 
 # ---- scripts/check-pause.sh only (installed only with --pause-check) ----
@@ -48,8 +58,9 @@ windows=0
 for arg in "$@"; do
   case "$arg" in
     --windows) windows=1 ;;
+    --deb) packages+=("${deb_packages[@]}") ;;
     --pause-check) packages+=("${pause_check_packages[@]}") ;;
-    *) echo "usage: $0 [--windows] [--pause-check]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--windows] [--deb] [--pause-check]" >&2; exit 2 ;;
   esac
 done
 

@@ -300,7 +300,10 @@ TEST(Shutdown, LeavesTheSceneThatIsCurrent) {
          },
          SceneId::SceneGameOver,
          {Stop(kGameOverSound)}},
-        {"clear screen", [](GameHarness& h) { ReachClearScreen(h); }, SceneId::SceneEnding, {Stop(kEndingMusic)}},
+        {"clear screen",
+         [](GameHarness& h) { ReachClearScreen(h); },
+         SceneId::SceneEnding,
+         {Stop(kEndingMusic)}},
     };
     AssetFolder assets;
     for (const Case& c : cases) {

@@ -189,6 +189,72 @@ double RowDifference(const Picture& p, int rowA, int rowB) {
     return sum / (p.width * 3.0);
 }
 
+struct Lab {
+    double l;
+    double a;
+    double b;
+};
+
+// CIE L*a*b* of an sRGB colour (D65 white).
+Lab ToLab(const uint8_t* rgb) {
+    double linear[3];
+    for (int c = 0; c < 3; ++c) {
+        const double v = rgb[c] / 255.0;
+        linear[c] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    }
+    const double x = (0.4124 * linear[0] + 0.3576 * linear[1] + 0.1805 * linear[2]) / 0.95047;
+    const double y = 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
+    const double z = (0.0193 * linear[0] + 0.1192 * linear[1] + 0.9505 * linear[2]) / 1.08883;
+    const auto f = [](double t) {
+        return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
+    };
+    return Lab{116.0 * f(y) - 16.0, 500.0 * (f(x) - f(y)), 200.0 * (f(y) - f(z))};
+}
+
+// How far apart two colours look (CIE76: about 2 is just noticeable, 50 is another colour).
+double ColourDistance(const Lab& p, const Lab& q) {
+    return std::sqrt((p.l - q.l) * (p.l - q.l) + (p.a - q.a) * (p.a - q.a) + (p.b - q.b) * (p.b - q.b));
+}
+
+// The colour that gives a sprite its hue: the commonest of its opaque, clearly
+// coloured pixels (outlines, whites, greys and dark rubber left out).
+uint32_t DominantColour(const Picture& p, int x0, int y0, int width, int height) {
+    std::vector<std::pair<uint32_t, int>> counts;
+    for (int y = y0; y < y0 + height; ++y) {
+        for (int x = x0; x < x0 + width; ++x) {
+            const uint8_t* px = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
+            const int high = std::max({px[0], px[1], px[2]});
+            const int low = std::min({px[0], px[1], px[2]});
+            if (px[3] != 255 || high < 64 || high - low < high * 35 / 100) {
+                continue;
+            }
+            const uint32_t rgb = (uint32_t(px[0]) << 16) | (uint32_t(px[1]) << 8) | px[2];
+            auto found =
+                std::find_if(counts.begin(), counts.end(), [rgb](const auto& c) { return c.first == rgb; });
+            if (found == counts.end()) {
+                counts.emplace_back(rgb, 1);
+            } else {
+                ++found->second;
+            }
+        }
+    }
+    // Ties go to the colour met first, row by row.
+    uint32_t best = 0;
+    int most = 0;
+    for (const auto& c : counts) {
+        if (c.second > most) {
+            best = c.first;
+            most = c.second;
+        }
+    }
+    return best;
+}
+
+Lab LabOf(uint32_t rgb) {
+    const uint8_t bytes[3] = {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)};
+    return ToLab(bytes);
+}
+
 class AssetPack : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -338,7 +404,8 @@ TEST_F(AssetPack, SoundsDecodeWithTheKitsLoaderWithoutClipping) {
         for (const double s : samples) {
             peak = std::max(peak, std::fabs(s));
         }
-        EXPECT_GT(peak, kPeakLimit / 8.0) << "barely audible";
+        // The pencil is the softest: it is fired ten times a second.
+        EXPECT_GT(peak, kPeakLimit / 16.0) << "barely audible";
         EXPECT_LE(peak, kPeakLimit);
 
         if (c.loops && frames > 1) {
@@ -356,6 +423,56 @@ TEST_F(AssetPack, SoundsDecodeWithTheKitsLoaderWithoutClipping) {
         }
     }
     CloseSoundDevice(device);
+}
+
+// The game writes "Zキーでスタート！！" in white at (90, 280) over the title picture, which
+// it draws at (0, -2): the picture keeps that band plain dark board.
+TEST_F(AssetPack, TitleKeepsTheGamesPromptOnPlainDarkBoard) {
+    SdlImage image;
+    Picture p;
+    ASSERT_TRUE(LoadPicture(kPack / "イラスト/タイトル画面/背景.png", &p)) << IMG_GetError();
+    // The prompt's letters with a margin, in the picture's own rows.
+    const int left = 80;
+    const int right = 590;
+    const int top = 274 + 2;
+    const int bottom = 342 + 2;
+    double lowest = 255.0;
+    double highest = 0.0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const uint8_t* px = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
+            const double luma = 0.2126 * px[0] + 0.7152 * px[1] + 0.0722 * px[2];
+            lowest = std::min(lowest, luma);
+            highest = std::max(highest, luma);
+        }
+    }
+    EXPECT_LT(highest, 110.0) << "something bright behind the white prompt";
+    EXPECT_LT(highest - lowest, 24.0) << "the ground behind the prompt is busy";
+}
+
+// An eraser must never be taken for a pencil or a credit at a glance.
+TEST_F(AssetPack, ErasersStandApartFromPencilsAndCredits) {
+    SdlImage image;
+    Picture pencil;
+    Picture credit;
+    ASSERT_TRUE(LoadPicture(kPack / "イラスト/自機の弾/夏VER.png", &pencil)) << IMG_GetError();
+    ASSERT_TRUE(LoadPicture(kPack / "イラスト/アイテム/単位.png", &credit)) << IMG_GetError();
+    const uint32_t pencilColour = DominantColour(pencil, 0, 0, pencil.width, pencil.height);
+    const uint32_t creditColour = DominantColour(credit, 0, 0, credit.width, credit.height);
+    ASSERT_NE(pencilColour, 0u);
+    ASSERT_NE(creditColour, 0u);
+    for (const char* sheet :
+         {"イラスト/エネミーバレット/真イレイザー.png", "イラスト/エネミーバレット/裏イレイザー.png"}) {
+        Picture p;
+        ASSERT_TRUE(LoadPicture(kPack / sheet, &p)) << IMG_GetError();
+        for (int cell = 0; cell * 17 + 17 <= p.width; ++cell) {
+            SCOPED_TRACE(std::string(sheet) + " cell " + std::to_string(cell));
+            const uint32_t colour = DominantColour(p, cell * 17, 0, 17, 19);
+            ASSERT_NE(colour, 0u) << "no colour at all";
+            EXPECT_GE(ColourDistance(LabOf(colour), LabOf(pencilColour)), 50.0) << std::hex << colour;
+            EXPECT_GE(ColourDistance(LabOf(colour), LabOf(creditColour)), 50.0) << std::hex << colour;
+        }
+    }
 }
 
 }  // namespace

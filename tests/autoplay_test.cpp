@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "core/scenes.h"
 #include "app/main_loop.h"
 #include "app/program.h"
+#include "core/scenes.h"
 #include "platform/headless_kit.h"
-#include "replay/replay_kit.h"
 #include "replay/replay_file.h"
+#include "replay/replay_kit.h"
 #include "sim/autoplayer.h"
 #include "sim/replay_input.h"
 #include "sim/sim_runner.h"
@@ -90,7 +90,8 @@ TEST_F(Autoplay, ClearsTheYearWithExactlyFortyEightCredits) {
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_NE(r.out.find("final scene 9 (clear)"), std::string::npos) << r.out;
         const std::vector<TracePass> trace = ReadTrace(ReadFile(In("clear.jsonl")));
-        EXPECT_EQ(Scenes(trace), (std::vector<SceneId>{SceneId::SceneTitle, SceneId::ScenePlay, SceneId::SceneEnding}));
+        EXPECT_EQ(Scenes(trace),
+                  (std::vector<SceneId>{SceneId::SceneTitle, SceneId::ScenePlay, SceneId::SceneEnding}));
         int clears = 0;
         for (size_t i = 1; i < trace.size(); i++) {
             EXPECT_LE(trace[i].credits, 48) << "pass " << trace[i].pass;
@@ -111,7 +112,8 @@ TEST_F(Autoplay, TimeoutLosesTheYearAndQuitsOnTheTitle) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("final scene 0 (title)"), std::string::npos) << r.out;
     const std::vector<TracePass> trace = ReadTrace(ReadFile(In("timeout.jsonl")));
-    EXPECT_EQ(Scenes(trace), (std::vector<SceneId>{SceneId::SceneTitle, SceneId::ScenePlay, SceneId::SceneGameOver, SceneId::SceneTitle}));
+    EXPECT_EQ(Scenes(trace), (std::vector<SceneId>{SceneId::SceneTitle, SceneId::ScenePlay,
+                                                   SceneId::SceneGameOver, SceneId::SceneTitle}));
     for (size_t i = 1; i < trace.size(); i++) {
         if (trace[i].scene == SceneId::SceneGameOver && trace[i - 1].scene == SceneId::ScenePlay) {
             EXPECT_EQ(trace[i - 1].frameCount, 7200);  // the year ran out

@@ -19,9 +19,9 @@
 #include "app/main_loop.h"
 #include "app/program.h"
 #include "platform/portable_random.h"
-#include "replay/replay_kit.h"
 #include "platform/sdl_kit.h"
 #include "replay/replay_file.h"
+#include "replay/replay_kit.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;

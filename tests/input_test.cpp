@@ -71,7 +71,8 @@ TEST(HoldCounters, ShotButtonFollowsKeyboardAndJoypad) {
         InputRig rig;
         for (size_t i = 0; i < c.frames.size(); i++) {
             rig.Frame(c.frames[i].keys, c.frames[i].pad);
-            EXPECT_EQ(CheckStatePad(rig.p.core, rig.p.core.input.ButtonShot), c.frames[i].shot) << "frame " << i + 1;
+            EXPECT_EQ(CheckStatePad(rig.p.core, rig.p.core.input.ButtonShot), c.frames[i].shot)
+                << "frame " << i + 1;
         }
     }
 }

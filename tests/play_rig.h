@@ -89,7 +89,10 @@ public:
 // Tests drive the modules directly and set the pools up by hand.
 struct PlayRig {
     explicit PlayRig(uint64_t seed = 1)
-        : kit(seed, assets.root), scripted(kit), program(std::make_unique<Program>(scripted)), p(program->play) {
+        : kit(seed, assets.root),
+          scripted(kit),
+          program(std::make_unique<Program>(scripted)),
+          p(program->play) {
         EnterPlayScene(p);
     }
 

@@ -8,10 +8,10 @@
 #include "app/main_loop.h"
 #include "app/program.h"
 #include "main/game_options.h"
-#include "replay/replay_kit.h"
 #include "platform/sdl_kit.h"
 #include "platform/settings_file.h"
 #include "replay/replay_file.h"
+#include "replay/replay_kit.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The SDL kit's start-up and shutdown, and what belongs to no one concern.
 
 #include "platform/sdl_kit_state.h"
+#include "platform/sdl_window_title.h"
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -25,7 +26,7 @@ SdlKit::SdlKit(const SdlKitOptions& options) : state(std::make_unique<SdlKitStat
 }
 
 SdlKit::~SdlKit() {
-    EndKit();
+    SdlKit::EndKit();
 }
 
 int SdlKit::SetLogFileEnabled(int enabled) {
@@ -37,7 +38,7 @@ int SdlKit::SetLogFileEnabled(int enabled) {
 int SdlKit::SetWindowTitle(const char* title) {
     state->title = title != nullptr ? title : "";
     if (state->window != nullptr) {
-        SDL_SetWindowTitle(state->window, state->title.c_str());
+        SetSdlWindowTitle(state->window, state->title);
     }
     return 0;
 }
@@ -91,6 +92,7 @@ int SdlKit::InitKit() {
     s.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 kScreenWidth * s.windowScale, kScreenHeight * s.windowScale, windowFlags);
     if (s.window != nullptr) {
+        SetSdlWindowTitle(s.window, s.title);
         s.renderer = CreateFrameRenderer(s.window);
     }
     if (s.renderer == nullptr || !CreateFrameTexture(s)) {

@@ -3,6 +3,7 @@
 #include "play/enemies.h"
 #include "play/play_field.h"
 #include "play/play_state.h"
+#include "play/pool.h"
 
 namespace {
 
@@ -42,12 +43,7 @@ void SpawnCreditItem(PlayState& p, double x, double y) {
 }
 
 int FindFreeItem(const PlayState& p) {
-    for (int i = 0; i < kItemCapacity; i++) {
-        if (p.items.CreditItemPool[i].active == ItemFree) {
-            return i;
-        }
-    }
-    return -1;
+    return FindFreeSlot(p.items.CreditItemPool, kItemCapacity);
 }
 
 void UpdateCreditItems(PlayState& p) {

@@ -3,6 +3,7 @@
 #include "play/motion_patterns.h"
 #include "play/play_state.h"
 #include "play/player_shots.h"
+#include "play/pool.h"
 #include "play/spawn_schedule.h"
 #include "play/term_clock.h"
 
@@ -72,12 +73,7 @@ void SpawnDueEnemies(PlayState& p) {
 }
 
 int FindFreeEnemySlot(const PlayState& p) {
-    for (int i = 0; i < kEnemyCapacity; i++) {
-        if (p.enemies.EnemyPool[i].active == EnemyFree) {
-            return i;
-        }
-    }
-    return -1;
+    return FindFreeSlot(p.enemies.EnemyPool, kEnemyCapacity);
 }
 
 double RandomSpread(PlayState& p, double x) {

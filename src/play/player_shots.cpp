@@ -3,6 +3,7 @@
 #include "play/play_field.h"
 #include "play/play_state.h"
 #include "play/player.h"
+#include "play/pool.h"
 
 namespace {
 
@@ -78,12 +79,7 @@ void SpawnPlayerShot(PlayState& p) {
 }
 
 int FindFreeShot(const PlayState& p) {
-    for (int i = 0; i < kShotCapacity; i++) {
-        if (p.shots.PlayerShotPool[i].active == ShotFree) {
-            return i;
-        }
-    }
-    return -1;
+    return FindFreeSlot(p.shots.PlayerShotPool, kShotCapacity);
 }
 
 void DrawPlayerShots(PlayState& p) {

@@ -6,6 +6,7 @@
 #include "play/play_field.h"
 #include "play/play_state.h"
 #include "play/player.h"
+#include "play/pool.h"
 
 namespace {
 
@@ -185,10 +186,9 @@ double AimAtPlayer(const PlayState& p, int group) {
 
 int FindFreeBullet(const PlayState& p, int group) {
     const ShotGroup& g = p.groups.ShotGroupPool[group];
-    for (int b = 0; b < g.bulletTop; b++) {
-        if (g.bullets[b].active == BulletFree) {
-            return b;
-        }
+    const int below = FindFreeSlot(g.bullets, g.bulletTop);
+    if (below != -1) {
+        return below;
     }
     return g.bulletTop < kBulletsPerGroup ? g.bulletTop : -1;
 }

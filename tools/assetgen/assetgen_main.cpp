@@ -11,6 +11,7 @@
 #include "canvas.h"
 #include "pictures.h"
 #include "sounds.h"
+#include "typeset.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -152,7 +153,13 @@ int main(int argc, char** argv) {
     bool ok = MakeMusic(MakeTitleTheme, kTitleTheme);
     ok = MakeMusic(MakeEndingTheme, kEndingTheme) && ok;
     ok = MakeEffects() && ok;
-    ok = MakePictures() && ok;
+    // The title, clear and game-over pictures carry lines of text set in the face.
+    if (OpenTypeface()) {
+        ok = MakePictures() && ok;
+    } else {
+        ok = false;
+    }
+    CloseTypeface();
     if (argc == 3 && !MakeIcons(argv[2])) {
         std::fprintf(stderr, "assetgen: the icons in %s are incomplete\n", argv[2]);
         ok = false;

@@ -17,6 +17,9 @@ Canvas MakeCreditPicture();             // the "単位" token
 Canvas MakeFieldBackground();  // 384 x 700, joins top to bottom
 Canvas MakeBoardScreen();      // 640 x 480; the four frame pictures are cut from it
 Canvas MakeTitlePicture();     // 640 x 482
+// The band of the title picture the game writes its prompt over: kept plain board.
+constexpr int kTitlePromptTop = 272;
+constexpr int kTitlePromptHeight = 76;
 Canvas MakeClearPicture();     // 640 x 480
 Canvas MakeGameOverPicture();  // 640 x 480
 Canvas MakeIcon();             // 48 x 48, the desktop's icon of the game (not in the pack)

@@ -1,5 +1,6 @@
 #include "lettering.h"
 #include "pictures.h"
+#include "typeset.h"
 
 #include <cmath>
 
@@ -31,6 +32,35 @@ void ChalkText(Canvas& c, FontId font, int x, int y, const char* text, int scale
     Canvas layer = MakeCanvas(c.width, c.height, kClear);
     DrawText(layer, font, x, y, text, scale, colour);
     ChalkOver(c, layer, seed);
+}
+
+// Chalk for writing meant to be read: every stroke is kept, only its strength varies.
+void ChalkWriting(Canvas& c, const Canvas& drawing, int x, int y, uint32_t seed) {
+    Rng rng = {seed};
+    for (int py = 0; py < drawing.height; py++) {
+        for (int px = 0; px < drawing.width; px++) {
+            const Rgba p = GetPixel(drawing, px, py);
+            const int grain = RandomRange(rng, 0, 99);
+            if (p.a != 0) {
+                BlendPixel(c, x + px, y + py, WithAlpha(p, grain < 25 ? 200 : 250));
+            }
+        }
+    }
+}
+
+// A line set in the face, chalked on with its middle at centreX and its top at y.
+void ChalkLine(Canvas& c, const char* text, int pixels, int centreX, int y, Rgba colour, uint32_t seed) {
+    const Canvas line = TypesetLine(text, pixels, colour);
+    ChalkWriting(c, line, centreX - line.width / 2, y, seed);
+}
+
+// A line in the pixel font, chalked on with its middle at centreX and its top at y.
+void ChalkLetters(Canvas& c, FontId font, const char* text, int scale, int centreX, int y, Rgba colour,
+                  uint32_t seed) {
+    const int width = TextWidth(font, text, scale);
+    Canvas layer = MakeCanvas(width, FontHeight(font) * scale, kClear);
+    DrawText(layer, font, 0, 0, text, scale, colour);
+    ChalkWriting(c, layer, centreX - width / 2, y, seed);
 }
 
 // A blackboard: dark green with faint wiped streaks.
@@ -84,6 +114,15 @@ void DrawBevel(Canvas& c, int x, int y, int width, int height, Rgba light, Rgba 
     FillRect(c, x, y, 1, height, light);
     FillRect(c, x, y + height - 1, width, 1, dark);
     FillRect(c, x + width - 1, y, 1, height, dark);
+}
+
+// A small blackboard in a wooden frame, for a note to the player.
+void DrawNoteBoard(Canvas& c, int x, int y, int width, int height, uint32_t seed) {
+    DrawBlackboard(c, x, y, width, height, seed, 0.4f);
+    DrawBevel(c, x - 1, y - 1, width + 2, height + 2, kInk, Opaque(0xb7844f));
+    DrawBevel(c, x - 2, y - 2, width + 4, height + 4, Opaque(0x8a5a33), Opaque(0x6e4526));
+    DrawBevel(c, x - 3, y - 3, width + 6, height + 6, Opaque(0xa06c40), Opaque(0x4a2e18));
+    FrameRect(c, x - 4, y - 4, width + 8, height + 8, kInk);
 }
 
 // Draws a sprite made at native size, enlarged.
@@ -281,48 +320,68 @@ Canvas MakeTitlePicture() {
     DrawBlackboard(c, 14, 14, 612, 420, 0x7171u, 1.0f);
     DrawBevel(c, 13, 13, 614, 422, kInk, Opaque(0xb7844f));
     DrawBevel(c, 12, 12, 616, 424, Opaque(0x5a3a20), Opaque(0xa06c40));
-    // Quiet board behind the prompt, drawn at (90, 280), 50 pixels high.
-    FillRect(c, 70, 272, 540, 76, Opaque(0x2c4a3e));
+    // Quiet board behind the game's prompt, written at (90, 280) about 50 pixels high.
+    FillRect(c, 70, kTitlePromptTop, 540, kTitlePromptHeight, Opaque(0x2c4a3e));
 
-    // Chalk doodles in the corners.
+    // Chalk doodles in the corners, clear of the writing.
     Canvas doodles = MakeCanvas(640, 482, kClear);
     const Rgba chalk = Opaque(0xe8efe8);
-    DrawLine(doodles, 40, 112, 40, 52, chalk);
-    DrawLine(doodles, 40, 112, 92, 112, chalk);
-    DrawLine(doodles, 40, 52, 92, 112, chalk);
-    FrameRect(doodles, 41, 104, 8, 8, chalk);
-    DrawText(doodles, FontId::Latin, 30, 120, "A", 2, chalk);
-    DrawText(doodles, FontId::Latin, 96, 120, "B", 2, chalk);
-    RingEllipse(doodles, 572.0f, 78.0f, 30.0f, 30.0f, 1.5f, chalk);
-    DrawLine(doodles, 572, 78, 601, 78, chalk);
-    DrawText(doodles, FontId::Latin, 580, 64, "R", 2, chalk);
-    for (int k = 0; k < 100; k++) {
-        PutPixel(doodles, 520 + k, 200 + int(std::lround(std::sin(float(k) * 0.12f) * 8.0f)),
+    DrawLine(doodles, 40, 98, 40, 38, chalk);
+    DrawLine(doodles, 40, 98, 92, 98, chalk);
+    DrawLine(doodles, 40, 38, 92, 98, chalk);
+    FrameRect(doodles, 41, 90, 8, 8, chalk);
+    DrawText(doodles, FontId::Latin, 30, 106, "A", 2, chalk);
+    DrawText(doodles, FontId::Latin, 96, 106, "B", 2, chalk);
+    RingEllipse(doodles, 580.0f, 70.0f, 28.0f, 28.0f, 1.5f, chalk);
+    DrawLine(doodles, 580, 70, 607, 70, chalk);
+    DrawText(doodles, FontId::Latin, 588, 56, "R", 2, chalk);
+    for (int k = 0; k < 90; k++) {
+        PutPixel(doodles, 522 + k, 254 + int(std::lround(std::sin(float(k) * 0.12f) * 6.0f)),
                  Opaque(0xa8d8f0));
     }
-    DrawText(doodles, FontId::Latin, 30, 196, "1+1=2", 2, Opaque(0xffe9a0));
+    DrawText(doodles, FontId::Latin, 30, 250, "1+1=2", 2, Opaque(0xffe9a0));
     ChalkOver(c, doodles, 0x9d0du);
 
     // The title.
     const TextStyle title = {Opaque(0xfff27a), Opaque(0xff9a2a), kInk, WithAlpha(Opaque(0x0e1a14), 160), 1};
     const char* latin = "PORUKATON!!";
-    const int scale = 8;
+    const int scale = 6;
     const int latinWidth = TextWidth(FontId::Latin, latin, scale);
-    DrawStyledText(c, FontId::Latin, (640 - latinWidth) / 2, 58, latin, scale, title);
+    DrawStyledText(c, FontId::Latin, (640 - latinWidth) / 2, 24, latin, scale, title);
     const TextStyle kanaStyle = {Opaque(0xffffff), Opaque(0xffc8d8), kInk, WithAlpha(Opaque(0x0e1a14), 160),
                                  1};
     const char* kana = "ポルカトン！！";
-    const int kanaWidth = TextWidth(FontId::Kana, kana, 5);
-    DrawStyledText(c, FontId::Kana, (640 - kanaWidth) / 2, 150, kana, 5, kanaStyle);
-    ChalkText(c, FontId::Latin, 232, 212, "A SCHOOL YEAR SHOOTER", 1, Opaque(0xd8e8d8), 0x77u);
+    const int kanaWidth = TextWidth(FontId::Kana, kana, 4);
+    DrawStyledText(c, FontId::Kana, (640 - kanaWidth) / 2, 78, kana, 4, kanaStyle);
+    ChalkLetters(c, FontId::Latin, "A SCHOOL YEAR SHOOTER", 2, 320, 122, Opaque(0xf4f4f0), 0x77u);
+
+    // The rules, in Japanese with a little English under each line.
+    const Rgba white = Opaque(0xf4f4f0);
+    const Rgba yellow = Opaque(0xffe9a0);
+    const Rgba pink = Opaque(0xffc8d8);
+    const Rgba small = Opaque(0xb8d8c8);
+    Canvas underline = MakeCanvas(640, 482, kClear);
+    for (int k = 0; k < 300; k++) {
+        PutPixel(underline, 170 + k, 145 + int(std::lround(std::sin(float(k) * 0.05f))), pink);
+    }
+    ChalkOver(c, underline, 0x5e1u);
+    ChalkLine(c, "1年（12ヶ月）のうちに 単位を ちょうど48 あつめよう！", 18, 320, 154, yellow, 0x101u);
+    ChalkLine(c, "Collect exactly 48 credits (単位) within the year of 12 months.", 14, 320, 177, small,
+              0x102u);
+    ChalkLine(c, "48を こえてしまうと、1年が おわらない…", 18, 320, 204, white, 0x103u);
+    ChalkLine(c, "More than 48, and the year never ends.", 14, 320, 229, small, 0x104u);
+
+    // The controls, under the prompt.
+    ChalkLine(c, "←↑↓→ いどう　　Z ショット・スタート　　X やめる", 16, 292, 352, white, 0x105u);
+    ChalkLine(c, "Arrow keys move    Z shoots and starts    X quits", 14, 292, 373, small, 0x106u);
 
     // The cast along the bottom of the board.
     for (int kind = 0; kind < kEnemyKinds; kind++) {
-        const int ex = 52 + kind * 72;
-        const int ey = 366 + ((kind % 2 == 0) ? 0 : -12);
-        DrawFigure(c, MakeEnemyFigure(kind, 1, kind % 3), ex, ey, 3);
+        const int ex = 60 + kind * 72;
+        const int ey = 398 + ((kind % 2 == 0) ? 0 : -4);
+        DrawFigure(c, MakeEnemyFigure(kind, 1, kind % 3), ex, ey, 2);
     }
-    DrawFigure(c, MakePlayerFigure(0, 0), 522, 328, 3);
+    DrawFigure(c, MakePlayerFigure(0, 0), 544, 356, 2);
 
     // Chalk tray.
     FillRect(c, 10, 436, 620, 10, Opaque(0x9b6a3c));
@@ -409,6 +468,10 @@ Canvas MakeClearPicture() {
     Blit(c, coin, 514, 380);
     Blit(c, MakeCreditPicture(), 150, 420);
     Blit(c, MakeCreditPicture(), 456, 420);
+    // How to leave, on a little board at the student's feet.
+    DrawNoteBoard(c, 202, 418, 236, 52, 0xc1ea7u);
+    ChalkLine(c, "Zキーで ゲームおわり", 18, 320, 422, Opaque(0xf4f4f0), 0x201u);
+    ChalkLine(c, "Press Z to end the game", 12, 320, 448, Opaque(0xb8d8c8), 0x202u);
     return c;
 }
 
@@ -465,6 +528,13 @@ Canvas MakeGameOverPicture() {
         const int dx = 166 + k * 10;
         DrawLine(c, dx, 248 + (k % 3) * 5, dx - 3, 258 + (k % 3) * 5, tear);
     }
+
+    // The rule that was missed, on the classroom's board.
+    DrawNoteBoard(c, 286, 190, 136, 96, 0x90a4du);
+    ChalkLine(c, "めざせ", 16, 354, 196, Opaque(0xf4f4f0), 0x301u);
+    ChalkLine(c, "ちょうど48単位！", 16, 354, 216, Opaque(0xffe9a0), 0x302u);
+    ChalkLine(c, "Exactly 48 credits", 12, 354, 244, Opaque(0xb8d8c8), 0x303u);
+    ChalkLine(c, "clear the year.", 12, 354, 262, Opaque(0xb8d8c8), 0x304u);
 
     const TextStyle red = {Opaque(0xff6a5a), Opaque(0xb81c24), kInk, WithAlpha(Opaque(0x000000), 140), 1};
     const char* text = "GAME OVER";

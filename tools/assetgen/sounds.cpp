@@ -151,8 +151,12 @@ Instrument WithEcho(Instrument inst, float delay, float gain) {
     return inst;
 }
 
-// Music is levelled to the same peak so the three songs sit together.
-constexpr float kMusicPeakDb = -3.0f;
+// The mixer adds every sound that plays at once and cuts what goes past full
+// scale, so the levels are set for the loudest overlap of play: the stage music
+// with a hit, an enemy destroyed, an enemy volley and a pencil all at their peaks
+// comes to -1.3 dBFS. Music is levelled to the same peak so the three songs sit
+// together.
+constexpr float kMusicPeakDb = -11.0f;
 
 bool Finish(const Song& song, Audio* out, const char* name) {
     if (!RenderSong(song, out, name)) {
@@ -183,7 +187,7 @@ Audio MakeConfirmSound() {
         {Wave::Pulse, 0.25f, 0.07f, 0.17f, 1318.5f, 1318.5f, 0.6f, 1.0f, 0.0f, 0.0f},
         {Wave::Pulse, 0.125f, 0.07f, 0.17f, 2637.0f, 2637.0f, 0.12f, 1.5f, 0.0f, 0.0f},
     };
-    return Effect(0.26f, sweeps, 3, -6.0f);
+    return Effect(0.26f, sweeps, 3, -11.0f);
 }
 
 Audio MakeCancelSound() {
@@ -191,7 +195,7 @@ Audio MakeCancelSound() {
         {Wave::Pulse, 0.5f, 0.0f, 0.08f, 587.3f, 587.3f, 0.55f, 0.3f, 0.0f, 0.0f},
         {Wave::Pulse, 0.5f, 0.08f, 0.17f, 392.0f, 370.0f, 0.55f, 1.0f, 0.0f, 0.0f},
     };
-    return Effect(0.26f, sweeps, 2, -10.0f);
+    return Effect(0.26f, sweeps, 2, -14.0f);
 }
 
 Audio MakePencilShotSound() {
@@ -200,7 +204,7 @@ Audio MakePencilShotSound() {
         {Wave::Noise, 0.5f, 0.0f, 0.035f, 9000.0f, 4000.0f, 0.45f, 1.5f, 0.0f, 0.0f},
         {Wave::Pulse, 0.125f, 0.0f, 0.06f, 1600.0f, 700.0f, 0.35f, 1.2f, 0.0f, 0.0f},
     };
-    return Effect(0.07f, sweeps, 2, -12.0f);
+    return Effect(0.07f, sweeps, 2, -22.0f);
 }
 
 Audio MakeEnemyShotSound() {
@@ -208,7 +212,7 @@ Audio MakeEnemyShotSound() {
         {Wave::Pulse, 0.25f, 0.0f, 0.12f, 1100.0f, 330.0f, 0.5f, 0.8f, 0.0f, 0.0f},
         {Wave::Triangle, 0.5f, 0.0f, 0.12f, 550.0f, 165.0f, 0.4f, 0.8f, 0.0f, 0.0f},
     };
-    return Effect(0.13f, sweeps, 2, -9.0f);
+    return Effect(0.13f, sweeps, 2, -20.0f);
 }
 
 Audio MakeEnemyDestroyedSound() {
@@ -217,7 +221,7 @@ Audio MakeEnemyDestroyedSound() {
         {Wave::Pulse, 0.5f, 0.0f, 0.18f, 220.0f, 55.0f, 0.5f, 1.0f, 0.0f, 0.0f},
         {Wave::Triangle, 0.5f, 0.0f, 0.25f, 160.0f, 40.0f, 0.6f, 1.0f, 0.0f, 0.0f},
     };
-    return Effect(0.42f, sweeps, 3, -4.0f);
+    return Effect(0.42f, sweeps, 3, -15.0f);
 }
 
 Audio MakePlayerHitSound() {
@@ -227,7 +231,7 @@ Audio MakePlayerHitSound() {
         {Wave::Pulse, 0.25f, 0.0f, 0.55f, 880.0f, 220.0f, 0.5f, 0.7f, 1.0f, 14.0f},
         {Wave::Pulse, 0.125f, 0.05f, 0.5f, 1320.0f, 330.0f, 0.25f, 1.0f, 1.0f, 14.0f},
     };
-    return Effect(0.6f, sweeps, 3, -3.0f);
+    return Effect(0.6f, sweeps, 3, -13.0f);
 }
 
 bool MakeGameOverSting(Audio* out) {
@@ -255,7 +259,7 @@ bool MakeGameOverSting(Audio* out) {
     for (size_t i = 0; i < out->samples.size(); i++) {
         out->samples[i] = 0.5f * (stereo.samples[i * 2] + stereo.samples[i * 2 + 1]);
     }
-    NormalisePeak(*out, -6.0f);
+    NormalisePeak(*out, -9.0f);
     FadeEnds(*out, 0.002f, 0.4f);
     return true;
 }

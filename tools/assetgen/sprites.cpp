@@ -342,7 +342,8 @@ Canvas DrawRoundFlask(int facing, int step) {
 }
 
 // ---------------------------------------------------------------------------
-// Erasers for the enemy bullets.
+// Erasers for the enemy bullets. No sleeve is yellow, orange or gold: a bullet
+// must never be taken for a pencil or a credit at a glance.
 
 struct EraserColours {
     Rgba rubber;
@@ -357,24 +358,24 @@ const EraserColours kEraserSleeves[2][10] = {
         {Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0x2f6fe0), Opaque(0x1f4ea6), Opaque(0xffffff)},
         {Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0xe0403a), Opaque(0xa62a26), Opaque(0xffffff)},
         {Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0x3fae4a), Opaque(0x2a7d33), Opaque(0xffffff)},
-        {Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0xf0a02a), Opaque(0xb8741c), Opaque(0xffffff)},
+        {Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0x1f9e8a), Opaque(0x15736a), Opaque(0xffffff)},
         {Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0x8a52d0), Opaque(0x633a9a), Opaque(0xffffff)},
         {Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0x2fb6c8), Opaque(0x1f8696), Opaque(0xffffff)},
         {Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0xf06aa0), Opaque(0xb84a78), Opaque(0xffffff)},
-        {Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0x4a4a58), Opaque(0x2e2e3a), Opaque(0xffd23f)},
-        {Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0xe8d040), Opaque(0xb8a02a), Opaque(0x2f6fe0)},
+        {Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0x4a4a58), Opaque(0x2e2e3a), Opaque(0xe0403a)},
+        {Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0x34408c), Opaque(0x232c66), Opaque(0xffffff)},
         {Opaque(0xffffff), Opaque(0xd8d8e0), Opaque(0x8a6a4a), Opaque(0x634a32), Opaque(0xffffff)},
     },
     {
         {Opaque(0x3a3340), Opaque(0x231e29), Opaque(0xe0403a), Opaque(0xa62a26), Opaque(0xffd23f)},
         {Opaque(0x3a3340), Opaque(0x231e29), Opaque(0x2f6fe0), Opaque(0x1f4ea6), Opaque(0xffd23f)},
         {Opaque(0x3a3340), Opaque(0x231e29), Opaque(0x3fae4a), Opaque(0x2a7d33), Opaque(0xffd23f)},
-        {Opaque(0x3a3340), Opaque(0x231e29), Opaque(0xf0a02a), Opaque(0xb8741c), Opaque(0xffffff)},
+        {Opaque(0x3a3340), Opaque(0x231e29), Opaque(0x1f9e8a), Opaque(0x15736a), Opaque(0xffffff)},
         {Opaque(0x3a3340), Opaque(0x231e29), Opaque(0x8a52d0), Opaque(0x633a9a), Opaque(0xffd23f)},
         {Opaque(0x3a3340), Opaque(0x231e29), Opaque(0x2fb6c8), Opaque(0x1f8696), Opaque(0xffffff)},
         {Opaque(0x3a3340), Opaque(0x231e29), Opaque(0xf06aa0), Opaque(0xb84a78), Opaque(0xffffff)},
         {Opaque(0x3a3340), Opaque(0x231e29), Opaque(0xf4f4f4), Opaque(0xc8c8d0), Opaque(0xe0403a)},
-        {Opaque(0x3a3340), Opaque(0x231e29), Opaque(0xe8d040), Opaque(0xb8a02a), Opaque(0xe0403a)},
+        {Opaque(0x3a3340), Opaque(0x231e29), Opaque(0x34408c), Opaque(0x232c66), Opaque(0xe0403a)},
         {Opaque(0x3a3340), Opaque(0x231e29), Opaque(0x8a6a4a), Opaque(0x634a32), Opaque(0xffd23f)},
     },
 };
