@@ -18,8 +18,8 @@ packages=(
   libfontconfig-dev fonts-vlgothic
   # the asset generator: PNG and MP3 encoders (its text uses SDL2_ttf and the font above)
   libpng-dev zlib1g-dev libmp3lame-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks (the pace benchmark presses keys through the X server's XTEST)
+  libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
   # running the real game in a virtual display during tests
   xvfb xauth xdotool
   # the install and packaging tests check the desktop entry and the AppStream metadata

@@ -494,6 +494,55 @@ TEST(SdlRasterTest, TurnedCopyMatchesADirectTurn) {
     }
 }
 
+// A turned, filtered bullet drawn a quarter pixel further each time: its drawn
+// centre (the brightness-weighted mean of the lit pixels) moves each time and
+// stays within a quarter pixel of where it was asked to be.
+TEST_F(SdlKitTest, FilteredTurnedPictureFollowsItsPositionBetweenPixels) {
+    WriteSolidPng(PathOf("bullet.png"), 9, 15, Rgba{255, 255, 255, 255});
+    const int bullet = kit->LoadImage(PathOf("bullet.png").c_str(), 0);
+    ASSERT_NE(bullet, kFailureHandle);
+    auto drawnCentre = [this](double& x, double& y) {
+        double sum = 0;
+        x = 0;
+        y = 0;
+        for (int py = 60; py < 140; ++py) {
+            for (int px = 60; px < 140; ++px) {
+                const double lit = static_cast<double>(kit->ReadPixel(px, py) & 0xFF);
+                sum += lit;
+                x += lit * (px + 0.5);
+                y += lit * (py + 0.5);
+            }
+        }
+        x /= sum;
+        y /= sum;
+    };
+    kit->SetDrawFilter(kFilterBilinear);
+    for (double angle : {0.6, 2.2, -1.0}) {
+        for (double baseX : {100.0, 100.3}) {
+            double lastX = -1;
+            double lastY = -1;
+            for (double offset : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+                // Diagonally: across and down by the same step.
+                const float cx = static_cast<float>(baseX + offset);
+                const float cy = static_cast<float>(97.0 + offset);
+                kit->ClearScreen();
+                ASSERT_EQ(kit->DrawImageRotatedF(cx, cy, 1.0, angle, bullet, 1, 0), 0);
+                double x = 0;
+                double y = 0;
+                drawnCentre(x, y);
+                EXPECT_NEAR(x, cx, 0.25) << "angle " << angle << " x " << cx;
+                EXPECT_NEAR(y, cy, 0.25) << "angle " << angle << " y " << cy;
+                if (offset > 0) {
+                    EXPECT_GT(x, lastX + 0.1) << "angle " << angle << " x " << cx;
+                    EXPECT_GT(y, lastY + 0.1) << "angle " << angle << " y " << cy;
+                }
+                lastX = x;
+                lastY = y;
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Text
 
@@ -710,14 +759,20 @@ const PadCase kPadCases[] = {
     {"right stick", -1, SDL_CONTROLLER_AXIS_RIGHTX, 30000, 0},
 };
 
-TEST_F(SdlKitTest, VirtualControllerButtonsAndStickGiveStateBits) {
-    EXPECT_EQ(kit->ReadPadButtons(kInputPad1), 0) << "no controller";
+// A pad with every button and axis of a game controller, which SDL maps as one.
+SDL_VirtualJoystickDesc VirtualControllerDesc() {
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
     desc.name = "test pad";
+    return desc;
+}
+
+TEST_F(SdlKitTest, VirtualControllerButtonsAndStickGiveStateBits) {
+    EXPECT_EQ(kit->ReadPadButtons(kInputPad1), 0) << "no controller";
+    const SDL_VirtualJoystickDesc desc = VirtualControllerDesc();
     const int device = SDL_JoystickAttachVirtualEx(&desc);
     ASSERT_GE(device, 0) << SDL_GetError();
     SDL_Joystick* joystick = SDL_JoystickOpen(device);
@@ -749,6 +804,126 @@ TEST_F(SdlKitTest, VirtualControllerButtonsAndStickGiveStateBits) {
     SDL_JoystickDetachVirtual(device);
     kit->ProcessMessages();
     EXPECT_EQ(kit->ReadPadButtons(kInputPad1), 0);
+}
+
+// A joystick SDL has no controller mapping for: the first stick or hat steers,
+// buttons 1 and 2 shoot and cancel, the next ones give the further bits.
+struct JoystickCase {
+    const char* name;
+    int button;
+    int axis;
+    int value;
+    int hat;
+    int expected;
+};
+
+constexpr JoystickCase kJoystickCases[] = {
+    {"button 1", 0, -1, 0, -1, kPadButton1},
+    {"button 2", 1, -1, 0, -1, kPadButton2},
+    {"button 3", 2, -1, 0, -1, 1 << 6},
+    {"button 4", 3, -1, 0, -1, 1 << 7},
+    {"stick left", -1, 0, -30000, -1, kPadLeft},
+    {"stick down", -1, 1, 30000, -1, kPadDown},
+    {"stick inside the dead zone", -1, 0, 6000, -1, 0},
+    {"second stick", -1, 2, 30000, -1, 0},
+    {"hat up", -1, -1, 0, SDL_HAT_UP, kPadUp},
+    {"hat right and down", -1, -1, 0, SDL_HAT_RIGHTDOWN, kPadRight | kPadDown},
+};
+
+TEST_F(SdlKitTest, JoystickWithoutAMappingReadsWithTheDefaultLayout) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+    desc.naxes = 4;
+    desc.nbuttons = 6;
+    desc.nhats = 1;
+    desc.name = "generic pad";
+    // Plugged in twice: at start and again after being pulled out.
+    for (int plug = 0; plug < 2; ++plug) {
+        const int device = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(device, 0) << SDL_GetError();
+        ASSERT_FALSE(SDL_IsGameController(device)) << "the test needs a pad without a mapping";
+        SDL_Joystick* joystick = SDL_JoystickOpen(device);
+        ASSERT_NE(joystick, nullptr);
+        kit->ProcessMessages();
+        kit->ReadPadButtons(kInputPad1);
+
+        for (const JoystickCase& c : kJoystickCases) {
+            if (c.button >= 0) {
+                SDL_JoystickSetVirtualButton(joystick, c.button, 1);
+            }
+            if (c.axis >= 0) {
+                SDL_JoystickSetVirtualAxis(joystick, c.axis, static_cast<Sint16>(c.value));
+            }
+            if (c.hat >= 0) {
+                SDL_JoystickSetVirtualHat(joystick, 0, static_cast<Uint8>(c.hat));
+            }
+            kit->ProcessMessages();
+            EXPECT_EQ(kit->ReadPadButtons(kInputPad1), c.expected) << c.name << ", plug " << plug;
+            SDL_JoystickSetVirtualButton(joystick, c.button >= 0 ? c.button : 0, 0);
+            SDL_JoystickSetVirtualAxis(joystick, c.axis >= 0 ? c.axis : 0, 0);
+            SDL_JoystickSetVirtualHat(joystick, 0, SDL_HAT_CENTERED);
+            kit->ProcessMessages();
+            EXPECT_EQ(kit->ReadPadButtons(kInputPad1), 0) << c.name << " released, plug " << plug;
+        }
+        SDL_JoystickClose(joystick);
+        SDL_JoystickDetachVirtual(device);
+        kit->ProcessMessages();
+        EXPECT_EQ(kit->ReadPadButtons(kInputPad1), 0) << "pulled out";
+    }
+}
+
+// A press and release between two reads, queued as SDL queues them: the game
+// sees one fresh press, then the key or button up.
+TEST_F(SdlKitTest, TapBetweenTwoReadsIsReadOnceAsDown) {
+    auto keyEvent = [](Uint32 type, SDL_Scancode scancode) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = scancode;
+        return e;
+    };
+    char keys[256] = {};
+    for (SDL_Scancode scancode : {SDL_SCANCODE_Z, SDL_SCANCODE_X, SDL_SCANCODE_UP}) {
+        const int code = KeyCodeOfScancode(scancode);
+        kit->ProcessMessages();
+        ASSERT_EQ(kit->ReadAllKeys(keys), 0);
+        EXPECT_EQ(keys[code], 0);
+        SDL_Event down = keyEvent(SDL_KEYDOWN, scancode);
+        SDL_Event up = keyEvent(SDL_KEYUP, scancode);
+        SDL_PushEvent(&down);
+        SDL_PushEvent(&up);
+        kit->ProcessMessages();
+        ASSERT_EQ(kit->ReadAllKeys(keys), 0);
+        EXPECT_EQ(keys[code], 1) << SDL_GetScancodeName(scancode) << ": the tap is read";
+        int others = 0;
+        for (int k = 0; k < 256; ++k) {
+            others += k != code && keys[k] != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(others, 0);
+        kit->ProcessMessages();
+        ASSERT_EQ(kit->ReadAllKeys(keys), 0);
+        EXPECT_EQ(keys[code], 0) << SDL_GetScancodeName(scancode) << ": then up";
+    }
+
+    // The same for a pad button, pressed and released between two reads.
+    const SDL_VirtualJoystickDesc desc = VirtualControllerDesc();
+    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* joystick = SDL_JoystickOpen(device);
+    ASSERT_NE(joystick, nullptr);
+    kit->ProcessMessages();
+    EXPECT_EQ(kit->ReadPadButtons(kInputPad1), 0);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickUpdate();
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 0);
+    kit->ProcessMessages();
+    EXPECT_EQ(kit->ReadPadButtons(kInputPad1), kPadButton1) << "the tap is read";
+    kit->ProcessMessages();
+    EXPECT_EQ(kit->ReadPadButtons(kInputPad1), 0) << "then up";
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(device);
+    kit->ProcessMessages();
 }
 
 // ---------------------------------------------------------------------------

@@ -110,19 +110,118 @@ void ReadKeyboard(char keys[256]) {
     }
 }
 
+namespace {
+
+// The state bit of a controller button, 0 for a button the game has no bit for.
+int ControllerButtonBit(int button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return kPadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return kPadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return kPadRight;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return kPadUp;
+    case SDL_CONTROLLER_BUTTON_A: return kPadButton1;
+    case SDL_CONTROLLER_BUTTON_B: return kPadButton2;
+    default: break;
+    }
+    int bit = 6;
+    for (SDL_GameControllerButton further : kFurtherButtons) {
+        if (further == button) {
+            return 1 << bit;
+        }
+        ++bit;
+    }
+    return 0;
+}
+
+// The default layout of a joystick without a mapping: buttons 1 and 2 (0 and
+// 1 to SDL) shoot and cancel, the next ten give bits 6 to 15.
+int JoystickButtonBit(int button) {
+    if (button < 0 || button >= 12) {
+        return 0;
+    }
+    return button == 0 ? kPadButton1 : button == 1 ? kPadButton2 : 1 << (button + 4);
+}
+
+int HatBits(Uint8 hat) {
+    int bits = 0;
+    bits |= (hat & SDL_HAT_DOWN) != 0 ? kPadDown : 0;
+    bits |= (hat & SDL_HAT_LEFT) != 0 ? kPadLeft : 0;
+    bits |= (hat & SDL_HAT_RIGHT) != 0 ? kPadRight : 0;
+    bits |= (hat & SDL_HAT_UP) != 0 ? kPadUp : 0;
+    return bits;
+}
+
+int StickBits(int x, int y) {
+    int bits = 0;
+    bits |= y > kStickDeadZone ? kPadDown : 0;
+    bits |= x < -kStickDeadZone ? kPadLeft : 0;
+    bits |= x > kStickDeadZone ? kPadRight : 0;
+    bits |= y < -kStickDeadZone ? kPadUp : 0;
+    return bits;
+}
+
+bool OpenController(PadSlot& pad, int device) {
+    SDL_GameController* controller = SDL_GameControllerOpen(device);
+    if (controller == nullptr) {
+        return false;
+    }
+    pad.controller = controller;
+    pad.id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    return true;
+}
+
+bool OpenJoystick(PadSlot& pad, int device) {
+    SDL_Joystick* joystick = SDL_JoystickOpen(device);
+    if (joystick == nullptr) {
+        return false;
+    }
+    pad.joystick = joystick;
+    pad.id = SDL_JoystickInstanceID(joystick);
+    return true;
+}
+
+int ReadControllerBits(SDL_GameController* c) {
+    int bits = StickBits(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX),
+                         SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
+    for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
+        if (SDL_GameControllerGetButton(c, static_cast<SDL_GameControllerButton>(button)) != 0) {
+            bits |= ControllerButtonBit(button);
+        }
+    }
+    return bits;
+}
+
+int ReadJoystickBits(SDL_Joystick* j) {
+    int bits = 0;
+    if (SDL_JoystickNumAxes(j) >= 2) {
+        bits |= StickBits(SDL_JoystickGetAxis(j, 0), SDL_JoystickGetAxis(j, 1));
+    }
+    if (SDL_JoystickNumHats(j) >= 1) {
+        bits |= HatBits(SDL_JoystickGetHat(j, 0));
+    }
+    const int buttons = SDL_JoystickNumButtons(j);
+    for (int button = 0; button < buttons; ++button) {
+        if (SDL_JoystickGetButton(j, button) != 0) {
+            bits |= JoystickButtonBit(button);
+        }
+    }
+    return bits;
+}
+
+}  // namespace
+
 void OpenFirstPad(PadSlot& pad) {
-    if (pad.controller != nullptr) {
+    if (pad.controller != nullptr || pad.joystick != nullptr) {
         return;
     }
     const int count = SDL_NumJoysticks();
     for (int i = 0; i < count; ++i) {
-        if (!SDL_IsGameController(i)) {
-            continue;
+        if (SDL_IsGameController(i) && OpenController(pad, i)) {
+            return;
         }
-        SDL_GameController* controller = SDL_GameControllerOpen(i);
-        if (controller != nullptr) {
-            pad.controller = controller;
-            pad.id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!SDL_IsGameController(i) && OpenJoystick(pad, i)) {
             return;
         }
     }
@@ -134,7 +233,7 @@ void OnPadAdded(PadSlot& pad, int deviceIndex) {
 }
 
 void OnPadRemoved(PadSlot& pad, SDL_JoystickID id) {
-    if (pad.controller == nullptr || pad.id != id) {
+    if (pad.id != id) {
         return;
     }
     ClosePad(pad);
@@ -145,42 +244,34 @@ void ClosePad(PadSlot& pad) {
     if (pad.controller != nullptr) {
         SDL_GameControllerClose(pad.controller);
     }
+    if (pad.joystick != nullptr) {
+        SDL_JoystickClose(pad.joystick);
+    }
     pad.controller = nullptr;
+    pad.joystick = nullptr;
     pad.id = -1;
 }
 
 int ReadPadBits(const PadSlot& pad) {
-    SDL_GameController* c = pad.controller;
-    if (c == nullptr) {
-        return 0;
+    if (pad.controller != nullptr) {
+        return ReadControllerBits(pad.controller);
     }
-    const int stickX = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
-    const int stickY = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY);
-    int bits = 0;
-    if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_DOWN) || stickY > kStickDeadZone) {
-        bits |= kPadDown;
+    if (pad.joystick != nullptr) {
+        return ReadJoystickBits(pad.joystick);
     }
-    if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT) || stickX < -kStickDeadZone) {
-        bits |= kPadLeft;
+    return 0;
+}
+
+int PadBitsPressedBy(const PadSlot& pad, const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_CONTROLLERBUTTONDOWN:
+        return pad.controller != nullptr && e.cbutton.which == pad.id ? ControllerButtonBit(e.cbutton.button)
+                                                                      : 0;
+    case SDL_JOYBUTTONDOWN:
+        return pad.joystick != nullptr && e.jbutton.which == pad.id ? JoystickButtonBit(e.jbutton.button) : 0;
+    case SDL_JOYHATMOTION:
+        return pad.joystick != nullptr && e.jhat.which == pad.id && e.jhat.hat == 0 ? HatBits(e.jhat.value)
+                                                                                    : 0;
+    default: return 0;
     }
-    if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || stickX > kStickDeadZone) {
-        bits |= kPadRight;
-    }
-    if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_UP) || stickY < -kStickDeadZone) {
-        bits |= kPadUp;
-    }
-    if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_A)) {
-        bits |= kPadButton1;
-    }
-    if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_B)) {
-        bits |= kPadButton2;
-    }
-    int bit = 6;
-    for (SDL_GameControllerButton button : kFurtherButtons) {
-        if (SDL_GameControllerGetButton(c, button)) {
-            bits |= 1 << bit;
-        }
-        ++bit;
-    }
-    return bits;
 }

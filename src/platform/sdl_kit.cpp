@@ -110,6 +110,7 @@ int SdlKit::InitKit() {
     if (s.padReady) {
         OpenFirstPad(s.pad);
     }
+    StartInputWatch(s);
     OpenSoundDevice(s.sound);
     IMG_Init(IMG_INIT_PNG);
     s.ttfReady = TTF_Init() == 0;
@@ -158,6 +159,9 @@ int SdlKit::EndKit() {
     if (wasReady) {
         IMG_Quit();
         CloseSoundDevice(s.sound);
+    }
+    if (wasReady) {
+        StopInputWatch(s);
     }
     ClosePad(s.pad);
     if (s.padReady) {
@@ -219,4 +223,8 @@ bool SdlKit::Fullscreen() const {
 
 PictureFit SdlKit::ShownPicture() const {
     return state->shown;
+}
+
+double SdlKit::LastPresentSeconds() const {
+    return state->lastPresent;
 }

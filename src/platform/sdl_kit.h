@@ -15,10 +15,17 @@
 
 struct SdlKitOptions {
     int scale = 1;  // 1 to 8: the window is scale times 640 x 480, the picture enlarged without smoothing
-    bool fullscreen = false;  // start on the whole screen, the picture enlarged by whole numbers and centred
-    bool paced = true;        // false: FlipScreen never waits (benchmarks and tests)
-    GameSettings settings;    // the settings file's: volumes, keys (the window's come from the two above)
+    bool fullscreen = false;   // start on the whole screen, the picture enlarged by whole numbers and centred
+    bool paced = true;         // false: FlipScreen never waits (benchmarks and tests)
+    GameSettings settings;     // the settings file's: volumes, keys (the window's come from the two above)
     std::string settingsPath;  // where the pause menu writes a changed setting; empty: nowhere
+    // false: the pace of earlier versions, kept to compare against: the input is
+    // read right after the retrace, and the last stretch before a timed frame spun.
+    bool lateInput = true;
+    // Presenting waits for a retrace of a pretend 60 Hz display, on the kit's
+    // clock, as a display's retrace would: the retrace pace where no display
+    // has one (a virtual X server), for benchmarks.
+    bool simulatedRetrace = false;
 };
 
 struct SdlKitState;
@@ -77,6 +84,9 @@ public:
     bool Fullscreen() const;
     // Where the last frame went in the window, in the window's pixels.
     PictureFit ShownPicture() const;
+    // When the last picture was presented (for a retrace, when it was shown), in
+    // seconds of std::chrono::steady_clock.
+    double LastPresentSeconds() const;
 
 private:
     std::unique_ptr<SdlKitState> state;

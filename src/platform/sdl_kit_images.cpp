@@ -13,8 +13,11 @@ namespace {
 // Turned pictures up to 96 x 96 pixels (bullets) are turned once per angle
 // step and filter, and the packed copies kept: a step is 2.8 degrees, so a
 // bullet's turn is off by 1.4 degrees at most (a quarter pixel at its tips).
-// More steps cost more memory and, with it, more time per bullet.
+// Filtered copies are made at 4 x 4 quarter-pixel phases as well, so that the
+// drawn centre is within an eighth of a pixel of the bullet's position. More
+// steps cost more memory and, with it, more time per bullet.
 constexpr int kTurnStepsPerCircle = 128;
+constexpr int kPhasesPerPixel = 4;  // filtered copies: quarter-pixel steps across and down
 constexpr int kTurnableSize = 96;
 constexpr size_t kTurnedWordBudget = size_t{32} << 20;
 constexpr double kTwoPi = 6.283185307179586;
@@ -94,14 +97,25 @@ bool CentreInReach(double cx, double cy) {
 }
 
 // The packed copy of the picture turned by the angle step nearest `angle`.
+// Filtered, the copy is also the one of the quarter-pixel phase nearest the
+// position, so that a bullet glides rather than steps from pixel to pixel.
 void DrawTurned(SdlKitState& s, KitImage& image, float cx, float cy, double angle, bool bilinear) {
     // kTurnStepsPerCircle is a power of two: the mask also wraps negative steps.
     const int step = FloorToInt(angle * (kTurnStepsPerCircle / kTwoPi) + 0.5) & (kTurnStepsPerCircle - 1);
+    const int phases = bilinear ? kPhasesPerPixel : 1;
+    // The picture's corner in quarter pixels. A copy is larger than its picture
+    // by an even number of pixels, so its corner has the same fraction.
+    const int quarterX = FloorToInt((cx - image.picture.width / 2.0) * phases + 0.5);
+    const int quarterY = FloorToInt((cy - image.picture.height / 2.0) * phases + 0.5);
+    const int phaseX = quarterX & (phases - 1);
+    const int phaseY = quarterY & (phases - 1);
+    const int index = (step * phases + phaseY) * phases + phaseX;
     RasterTurns& turns = image.turns[bilinear ? 1 : 0];
+    const size_t copies = static_cast<size_t>(kTurnStepsPerCircle) * phases * phases;
     if (turns.copies.empty()) {
-        turns.copies.resize(kTurnStepsPerCircle);
+        turns.copies.resize(copies);
     }
-    if (turns.copies[step].at < 0) {
+    if (turns.copies[index].at < 0) {
         if (s.turnedWords > kTurnedWordBudget) {
             // Far more turned copies than a game needs: start afresh.
             for (KitImage& other : s.images) {
@@ -109,18 +123,30 @@ void DrawTurned(SdlKitState& s, KitImage& image, float cx, float cy, double angl
                     t = RasterTurns{};
                 }
             }
-            turns.copies.resize(kTurnStepsPerCircle);
+            turns.copies.resize(copies);
             s.turnedWords = 0;
         }
         const size_t before = turns.words.size();
+        const double turn = step * kTwoPi / kTurnStepsPerCircle;
         const RasterPicture turned =
-            MakeRotatedRaster(image.picture, step * kTwoPi / kTurnStepsPerCircle, bilinear);
-        PackTurnedCopy(turns, step, turned);
+            bilinear ? MakeShiftedRotatedRaster(image.picture, turn, static_cast<double>(phaseX) / phases,
+                                                static_cast<double>(phaseY) / phases, true)
+                     : MakeRotatedRaster(image.picture, turn, false);
+        PackTurnedCopy(turns, index, turned);
         s.turnedWords += turns.words.size() - before;
     }
-    const RasterTurnedCopy& copy = turns.copies[step];
-    BlitTurnedCopy(FrameTarget(s), turns, step, CornerPixel(cx - copy.width / 2.0),
-                   CornerPixel(cy - copy.height / 2.0));
+    const RasterTurnedCopy& copy = turns.copies[index];
+    const RasterTarget target = FrameTarget(s);
+    if (!bilinear) {
+        BlitTurnedCopy(target, turns, index, CornerPixel(cx - copy.width / 2.0),
+                       CornerPixel(cy - copy.height / 2.0));
+        return;
+    }
+    // The whole pixel at or left of the picture's corner (an arithmetic shift rounds down, also below 0).
+    static_assert(kPhasesPerPixel == 4);
+    const int x = (quarterX >> 2) - (copy.width - image.picture.width) / 2;
+    const int y = (quarterY >> 2) - (copy.height - image.picture.height) / 2;
+    BlitTurnedCopy(target, turns, index, x, y);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 // sdl_kit_images.cpp, sdl_kit_text.cpp, sdl_kit_sound.cpp and sdl_kit_input.cpp.
 // Only those files include it.
 
+#include "platform/frame_pacer.h"
+#include "platform/input_latch.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_kit.h"
 #include "platform/sdl_letterbox.h"
@@ -68,9 +70,17 @@ struct SdlKitState {
     uint64_t retraceCheckStart = 0;
     uint64_t retraceFrames = 0;
     double sleepOverrun = 0;  // how late sleeps wake up, in counter ticks (decaying maximum)
+    // Late input and precise sleeps (platform/frame_pacer.h), in seconds of the steady clock.
+    double paceOrigin = 0;  // when frame 0 of the timer pace was due
+    WakeRecord wakes;
+    RetraceRecord retraces;
+    double lastPresent = 0;            // when the last picture was presented
+    double waitEnded = -1;             // when the wait after the last present ended
+    double simulatedRetraceOrigin = 0; // a retrace of the pretend display
 
     PadSlot pad;
     bool padReady = false;
+    InputLatch latch;  // presses since the game last read the keys and the pad
 
     std::vector<KitImage> images;
     size_t turnedWords = 0;
@@ -111,7 +121,14 @@ int WindowScale(int asked);
 void ChooseRetrace(SdlKitState& s);
 void RestartPace(SdlKitState& s);
 void CheckRetrace(SdlKitState& s);
-void WaitForFrame(SdlKitState& s);
+// After the picture has been handed to SDL's present (at `presentCalled`,
+// seconds of the steady clock): the waits that keep the pace.
+void PaceAfterPresent(SdlKitState& s, double presentCalled);
+double SteadySeconds();
+
+// Input (sdl_kit_input.cpp): every key and pad press noted as SDL queues it.
+void StartInputWatch(SdlKitState& s);
+void StopInputWatch(SdlKitState& s);
 
 // The on-screen log (sdl_kit_text.cpp), drawn over the finished frame.
 void DrawLog(SdlKitState& s);

@@ -93,8 +93,8 @@ void HandleEvent(SdlKitState& s, const SDL_Event& e) {
             OpenPause(s);
         }
         break;
-    case SDL_CONTROLLERDEVICEADDED: OnPadAdded(s.pad, e.cdevice.which); break;
-    case SDL_CONTROLLERDEVICEREMOVED: OnPadRemoved(s.pad, e.cdevice.which); break;
+    case SDL_JOYDEVICEADDED: OnPadAdded(s.pad, e.jdevice.which); break;
+    case SDL_JOYDEVICEREMOVED: OnPadRemoved(s.pad, e.jdevice.which); break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET: CreateFrameTexture(s); break;
     default: break;
@@ -211,16 +211,22 @@ int SdlKit::FlipScreen() {
         return -1;
     }
     DrawLog(s);
-    if (!PresentPicture(s, s.frame.data())) {
+    if (SDL_UpdateTexture(s.frameTexture, nullptr, s.frame.data(), kScreenWidth * 4) != 0) {
         return -1;
     }
-    // Waiting here, after presenting and right before the game reads its
-    // input, keeps a key press one frame away from the picture it changes.
-    if (s.retrace) {
-        CheckRetrace(s);
-    } else if (s.options.paced) {
-        WaitForFrame(s);
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(s.renderer, &width, &height) != 0) {
+        SDL_GetWindowSize(s.window, &width, &height);
     }
+    s.shown = FitPicture(width, height);
+    const SDL_Rect shown{s.shown.x, s.shown.y, s.shown.width, s.shown.height};
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    SDL_RenderCopy(s.renderer, s.frameTexture, nullptr, &shown);
+    const double presentCalled = SteadySeconds();
+    SDL_RenderPresent(s.renderer);
+    PaceAfterPresent(s, presentCalled);
     return 0;
 }
 

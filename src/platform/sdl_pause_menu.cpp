@@ -170,7 +170,9 @@ void ApplyWindow(SdlKitState& s) {
 void ClosePause(SdlKitState& s) {
     PauseState& pause = s.pause;
     PauseSounds(s.sound, false);
-    // Whatever went down while the menu was open waits to be released.
+    // The presses the menu took are the menu's, not taps for the game; whatever
+    // is still down waits to be released.
+    ClearLatch(s.latch);
     char pressed[256];
     ReadKeyboard(pressed);
     char now[256];
@@ -352,16 +354,14 @@ void NoteFullscreenChosen(SdlKitState& s) {
     SaveSettings(s.pause, before);
 }
 
-void ReadGameKeys(SdlKitState& s, char keys[256]) {
-    char pressed[256];
-    ReadKeyboard(pressed);
+void ReadGameKeys(SdlKitState& s, const char pressed[256], char keys[256]) {
     MapGameKeys(s.pause.settings.bindings, pressed, keys);
     PassHeldKeys(s.pause.gate, keys);
     std::memcpy(s.pause.seenKeys, keys, 256);
 }
 
-int ReadGamePad(SdlKitState& s) {
-    const int bits = PassHeldPad(s.pause.gate, MapGamePad(s.pause.settings.bindings, ReadPadBits(s.pad)));
+int ReadGamePad(SdlKitState& s, int pressed) {
+    const int bits = PassHeldPad(s.pause.gate, MapGamePad(s.pause.settings.bindings, pressed));
     s.pause.seenPad = bits;
     return bits;
 }

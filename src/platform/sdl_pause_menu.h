@@ -50,7 +50,8 @@ void ShowPauseMenu(SdlKitState& s);
 // The player switched the whole screen on or off outside the menu (Alt+Enter, F11).
 void NoteFullscreenChosen(SdlKitState& s);
 
-// What the game reads: its own keys and joypad bits from the bound ones, with
-// the keys pressed in the menu held back until they are released.
-void ReadGameKeys(SdlKitState& s, char keys[256]);
-int ReadGamePad(SdlKitState& s);
+// What the game reads, from the keys and joypad bits pressed: its own keys and
+// bits from the bound ones, with those pressed in the menu held back until
+// they are released.
+void ReadGameKeys(SdlKitState& s, const char pressed[256], char keys[256]);
+int ReadGamePad(SdlKitState& s, int pressed);

@@ -61,6 +61,13 @@ void DrawRasterTransformed(const RasterTarget& target, const RasterPicture& pict
 // rounded position of the wanted centre.
 RasterPicture MakeRotatedRaster(const RasterPicture& picture, double angle, bool bilinear);
 
+// The same, one pixel larger on every side, with the turned picture's centre
+// moved from (width / 2, height / 2) by a fraction of a pixel: copies at a few
+// such phases let a filtered picture be drawn where its position says, between
+// whole pixels.
+RasterPicture MakeShiftedRotatedRaster(const RasterPicture& picture, double angle, double shiftX, double shiftY,
+                                       bool bilinear);
+
 // Turned copies of one small picture, one per angle step, packed tightly:
 // a frame full of bullets draws thousands of them, and the fewer memory lines
 // a copy spans, the faster that goes. Each copy, from word `at` of `words`:
