@@ -10,11 +10,6 @@
 
 namespace {
 
-constexpr double kShotEnemyRadiusSquared = 484.0;     // 22 pixels
-constexpr double kBulletPlayerRadiusSquared = 729.0;  // 27 pixels
-constexpr double kItemPlayerRadiusSquared = 900.0;    // 30 pixels
-constexpr int kHitFrames = 60;
-
 double DistanceSquared(double ax, double ay, double bx, double by) {
     const double dx = ax - bx;
     const double dy = ay - by;
@@ -65,6 +60,10 @@ void RunCollisionPass(PlayState& p) {
 
 int GetHitState(const PlayState& p) {
     return p.collisions.HitState;
+}
+
+int GetHitTimer(const PlayState& p) {
+    return p.collisions.HitTimer;
 }
 
 void CheckShotsAgainstEnemies(PlayState& p) {

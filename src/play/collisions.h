@@ -10,6 +10,19 @@ enum HitStateValue : int {
 constexpr int kHitSoundDestroyed = 0;
 constexpr int kHitSoundPlayerHit = 1;
 
+// Contact distances between centres (a contact is a distance below them), squared as compared.
+constexpr double kShotEnemyRadius = 22.0;
+constexpr double kBulletPlayerRadius = 27.0;
+constexpr double kItemPlayerRadius = 30.0;
+constexpr double kShotEnemyRadiusSquared = kShotEnemyRadius * kShotEnemyRadius;
+constexpr double kBulletPlayerRadiusSquared = kBulletPlayerRadius * kBulletPlayerRadius;
+constexpr double kItemPlayerRadiusSquared = kItemPlayerRadius * kItemPlayerRadius;
+
+// A hit stuns the player until the pass in which the hit timer passes kHitFrames: the
+// player stands still for the kStunPasses passes after the one of the hit.
+constexpr int kHitFrames = 60;
+constexpr int kStunPasses = kHitFrames + 1;
+
 // Every contact of a frame: shots against enemies, bullets against the player, pick-ups.
 struct Collisions {
     int HitState = HitNone;
@@ -24,6 +37,7 @@ void LoadCollisionSounds(PlayState& p);
 void ResetHitState(PlayState& p);
 void RunCollisionPass(PlayState& p);
 int GetHitState(const PlayState& p);
+int GetHitTimer(const PlayState& p);
 
 void CheckShotsAgainstEnemies(PlayState& p);
 void CheckBulletsAgainstPlayer(PlayState& p);

@@ -5,13 +5,6 @@
 #include "play/play_state.h"
 #include "play/pool.h"
 
-namespace {
-
-constexpr double kFallSpeed = 1.6;
-constexpr double kLostBelow = 450.0;
-
-}  // namespace
-
 void ResetCreditItems(PlayState& p) {
     for (CreditItem& item : p.items.CreditItemPool) {
         item = CreditItem{};
@@ -37,7 +30,7 @@ void SpawnCreditItem(PlayState& p, double x, double y) {
     }
     CreditItem& item = p.items.CreditItemPool[slot];
     item.active = ItemFalling;
-    item.fallSpeed = kFallSpeed;
+    item.fallSpeed = kItemFallSpeed;
     item.x = x;
     item.y = y;
 }
@@ -52,7 +45,7 @@ void UpdateCreditItems(PlayState& p) {
             continue;
         }
         item.y += item.fallSpeed;
-        if (item.y > kLostBelow) {
+        if (item.y > kItemLostBelow) {
             item.active = ItemFree;
         }
     }
@@ -87,4 +80,8 @@ int GetItemX(const PlayState& p, int item) {
 
 int GetItemY(const PlayState& p, int item) {
     return static_cast<int>(p.items.CreditItemPool[item].y);
+}
+
+const CreditItem& GetCreditItem(const PlayState& p, int item) {
+    return p.items.CreditItemPool[item];
 }

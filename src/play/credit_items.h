@@ -15,6 +15,9 @@ struct CreditItem {
 };
 
 constexpr int kItemCapacity = 30;
+// A credit falls this many pixels a pass and is lost once it is lower than kItemLostBelow.
+constexpr double kItemFallSpeed = 1.6;
+constexpr double kItemLostBelow = 450.0;
 
 struct CreditItems {
     CreditItem CreditItemPool[kItemCapacity] = {};
@@ -36,3 +39,4 @@ int GetItemActive(const PlayState& p, int item);
 void RemoveItem(PlayState& p, int item);
 int GetItemX(const PlayState& p, int item);
 int GetItemY(const PlayState& p, int item);
+const CreditItem& GetCreditItem(const PlayState& p, int item);

@@ -120,3 +120,7 @@ int GetEnemyBulletSheet(const PlayState& p, int slot) {
 int GetEnemyBulletCell(const PlayState& p, int slot) {
     return p.enemies.EnemyPool[slot].bulletCell;
 }
+
+const Enemy& GetEnemy(const PlayState& p, int slot) {
+    return p.enemies.EnemyPool[slot];
+}

@@ -57,3 +57,5 @@ int GetEnemyCapacity();
 int GetEnemyShotPattern(const PlayState& p, int slot);
 int GetEnemyBulletSheet(const PlayState& p, int slot);
 int GetEnemyBulletCell(const PlayState& p, int slot);
+// The whole record of an enemy slot, for readers outside the game (the runner's trace and autoplayer).
+const Enemy& GetEnemy(const PlayState& p, int slot);

@@ -6,23 +6,6 @@
 #include "play/player_shots.h"
 #include "play/term_clock.h"
 
-namespace {
-
-constexpr int kStep = 3;
-
-// The student's centre is pushed back from these lines. The left and top ones are
-// the field's distance from the screen's corner, so the student keeps a little further
-// from the left and top edges than from the right and bottom ones.
-constexpr int kPlayerLeftLimit = GetFieldLeft();
-constexpr int kPlayerTopLimit = GetFieldTop();
-constexpr int kPlayerRightLimit = GetFieldWidth();
-constexpr int kPlayerBottomLimit = GetFieldHeight();
-
-constexpr int kStartX = 192;
-constexpr int kStartY = 336;
-
-}  // namespace
-
 void LoadPlayerImages(PlayState& p) {
     Player& pl = p.player;
     if (pl.PlayerImagesPending == 1) {
@@ -34,8 +17,8 @@ void LoadPlayerImages(PlayState& p) {
 
 void ResetPlayer(PlayState& p) {
     Player& pl = p.player;
-    pl.PlayerX = kStartX;
-    pl.PlayerY = kStartY;
+    pl.PlayerX = kPlayerStartX;
+    pl.PlayerY = kPlayerStartY;
 }
 
 void UpdatePlayer(PlayState& p) {
@@ -50,33 +33,23 @@ void MovePlayer(PlayState& p) {
     Player& pl = p.player;
     const InputState& in = p.core.input;
     pl.DirectionOffset = 0;
+    int dx = 0;
+    int dy = 0;
     if (CheckStatePad(p.core, in.ButtonUp) > 0) {
-        pl.PlayerY -= kStep;
+        dy -= 1;
     }
     if (CheckStatePad(p.core, in.ButtonDown) > 0) {
-        pl.PlayerY += kStep;
+        dy += 1;
     }
     if (CheckStatePad(p.core, in.ButtonRight) > 0) {
-        pl.PlayerX += kStep;
+        dx += 1;
         pl.DirectionOffset = 4;
     }
     if (CheckStatePad(p.core, in.ButtonLeft) > 0) {
-        pl.PlayerX -= kStep;
+        dx -= 1;
         pl.DirectionOffset = 8;
     }
-    // Undo the step that reached a limit.
-    if (pl.PlayerX >= kPlayerRightLimit) {
-        pl.PlayerX -= kStep;
-    }
-    if (pl.PlayerX <= kPlayerLeftLimit) {
-        pl.PlayerX += kStep;
-    }
-    if (pl.PlayerY >= kPlayerBottomLimit) {
-        pl.PlayerY -= kStep;
-    }
-    if (pl.PlayerY <= kPlayerTopLimit) {
-        pl.PlayerY += kStep;
-    }
+    StepPlayerInField(pl.PlayerX, pl.PlayerY, dx, dy);
     pl.AnimationCell = (GetFrameCount(p) % 24) / 6 + pl.DirectionOffset;
 }
 
@@ -96,4 +69,8 @@ double GetPlayerX(const PlayState& p) {
 
 double GetPlayerY(const PlayState& p) {
     return static_cast<double>(p.player.PlayerY);
+}
+
+const Player& GetPlayer(const PlayState& p) {
+    return p.player;
 }

@@ -8,15 +8,7 @@
 namespace {
 
 constexpr int kFireInterval = 6;
-constexpr double kShotSpeed = -20.0;
 constexpr int kShotPower = 10;
-
-// A shot is removed once it leaves this box (play-field coordinates): a little wider
-// than the field, and beyond its top and bottom by half a pencil.
-constexpr double kShotLeftLimit = 15;
-constexpr double kShotRightLimit = 380;
-constexpr double kShotTopLimit = -7;
-constexpr double kShotBottomLimit = 407;
 
 }  // namespace
 
@@ -72,7 +64,7 @@ void SpawnPlayerShot(PlayState& p) {
     PlayerShot& shot = p.shots.PlayerShotPool[slot];
     shot.active = ShotFlying;
     shot.age = 0;
-    shot.speed = kShotSpeed;
+    shot.speed = kPlayerShotSpeed;
     shot.x = GetPlayerX(p);
     shot.y = GetPlayerY(p);
     shot.power = kShotPower;
@@ -120,4 +112,8 @@ int GetShotAge(const PlayState& p, int shot) {
 
 int GetShotPower(const PlayState& p, int shot) {
     return p.shots.PlayerShotPool[shot].power;
+}
+
+const PlayerShot& GetPlayerShot(const PlayState& p, int shot) {
+    return p.shots.PlayerShotPool[shot];
 }

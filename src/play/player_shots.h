@@ -15,6 +15,15 @@ struct PlayerShot {
 };
 
 constexpr int kShotCapacity = 200;
+// A shot flies straight up the field this many pixels a pass.
+constexpr double kPlayerShotSpeed = -20.0;
+
+// A shot is removed once it leaves this box (play-field coordinates): a little wider
+// than the field, and beyond its top and bottom by half a pencil.
+constexpr double kShotLeftLimit = 15;
+constexpr double kShotRightLimit = 380;
+constexpr double kShotTopLimit = -7;
+constexpr double kShotBottomLimit = 407;
 
 // The pencils the student fires straight up the field.
 struct PlayerShots {
@@ -42,3 +51,4 @@ int GetShotX(const PlayState& p, int shot);
 int GetShotY(const PlayState& p, int shot);
 int GetShotAge(const PlayState& p, int shot);
 int GetShotPower(const PlayState& p, int shot);
+const PlayerShot& GetPlayerShot(const PlayState& p, int shot);

@@ -309,3 +309,7 @@ int GetBulletTop(const PlayState& p, int group) {
 void RemoveBullet(PlayState& p, int group, int bullet) {
     p.groups.ShotGroupPool[group].bullets[bullet].active = BulletFree;
 }
+
+const ShotGroup& GetShotGroup(const PlayState& p, int group) {
+    return p.groups.ShotGroupPool[group];
+}

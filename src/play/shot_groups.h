@@ -91,3 +91,4 @@ double GetBulletY(const PlayState& p, int group, int bullet);
 // One past the highest bullet number that has flown since the group opened.
 int GetBulletTop(const PlayState& p, int group);
 void RemoveBullet(PlayState& p, int group, int bullet);
+const ShotGroup& GetShotGroup(const PlayState& p, int group);

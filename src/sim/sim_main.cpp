@@ -33,6 +33,49 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
     return !failed;
 }
 
+// Reads the --input file: a replay when it says so in its first line, else a script.
+// 0, or the exit code after the message.
+int ReadInputFile(SimOptions& options, InputScript& script, Replay& replay, bool& replaying) {
+    std::string text;
+    std::string error;
+    if (!ReadWholeFile(options.inputPath, text)) {
+        std::cerr << "porukaton-sim: " << options.inputPath << ": cannot read the input file\n";
+        return 2;
+    }
+    if (!LooksLikeReplay(text)) {
+        if (!ParseInputScript(text, options.inputPath, script, error)) {
+            std::cerr << "porukaton-sim: " << error << "\n";
+            return 2;
+        }
+        return 0;
+    }
+    if (!ReadReplay(text, replay, error)) {
+        std::cerr << "porukaton-sim: " << options.inputPath << ": " << error << "\n";
+        return 2;
+    }
+    if (options.seedGiven && options.seed != replay.seed) {
+        std::cerr << "porukaton-sim: " << options.inputPath << ": the replay brings its own seed ("
+                  << replay.seed << "); leave out --seed\n";
+        return 2;
+    }
+    options.seed = replay.seed;
+    replaying = true;
+    return 0;
+}
+
+// Where each pass's input comes from: the autoplayer, the replay (when there is one)
+// or the script.
+InputChooser ChooseInputSource(const SimOptions& options, Autoplayer& autoplayer, const Replay* replay,
+                               const InputScript& script) {
+    if (options.autoplay) {
+        return [&autoplayer](const Program& p, long long) { return ChooseAutoplayInput(autoplayer, p); };
+    }
+    if (replay != nullptr) {
+        return ReplayInput(*replay);
+    }
+    return [&script](const Program&, long long pass) { return InputForPass(script, pass); };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,31 +94,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // The input file is a replay when it says so in its first line, else a script.
     InputScript script;
     Replay replay;
     bool replaying = false;
     if (!options.inputPath.empty()) {
-        std::string text;
-        if (!ReadWholeFile(options.inputPath, text)) {
-            std::cerr << "porukaton-sim: " << options.inputPath << ": cannot read the input file\n";
-            return 2;
-        }
-        if (LooksLikeReplay(text)) {
-            if (!ReadReplay(text, replay, error)) {
-                std::cerr << "porukaton-sim: " << options.inputPath << ": " << error << "\n";
-                return 2;
-            }
-            if (options.seedGiven && options.seed != replay.seed) {
-                std::cerr << "porukaton-sim: " << options.inputPath << ": the replay brings its own seed ("
-                          << replay.seed << "); leave out --seed\n";
-                return 2;
-            }
-            options.seed = replay.seed;
-            replaying = true;
-        } else if (!ParseInputScript(text, options.inputPath, script, error)) {
-            std::cerr << "porukaton-sim: " << error << "\n";
-            return 2;
+        const int failed = ReadInputFile(options, script, replay, replaying);
+        if (failed != 0) {
+            return failed;
         }
     }
 
@@ -106,15 +131,7 @@ int main(int argc, char** argv) {
     run.maxPasses = options.frames;
     run.assetRoot = options.assets;
     Autoplayer autoplayer(options.autoplayMode, options.seed);
-    if (options.autoplay) {
-        run.chooseInput = [&autoplayer](const Program& p, long long) {
-            return ChooseAutoplayInput(autoplayer, p);
-        };
-    } else if (replaying) {
-        run.chooseInput = ReplayInput(replay);
-    } else {
-        run.chooseInput = [&script](const Program&, long long pass) { return InputForPass(script, pass); };
-    }
+    run.chooseInput = ChooseInputSource(options, autoplayer, replaying ? &replay : nullptr, script);
     if (recordFile != nullptr) {
         run.chooseInput = RecordingInput(run.chooseInput, recording);
     }

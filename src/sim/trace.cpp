@@ -1,194 +1,167 @@
 #include "sim/trace.h"
 
-#include <cstdio>
-
 #include "app/program.h"
 #include "platform/headless_kit.h"
+#include "sim/json_writer.h"
 
 namespace {
 
-void AppendInt(std::string& out, long long value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%lld", value);
-    out += buffer;
-}
-
-// Shortest text that reads back as the same double.
-void AppendDouble(std::string& out, double value) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    out += buffer;
-}
-
-void Key(std::string& out, const char* key) {
-    out += ",\"";
-    out += key;
-    out += "\":";
-}
-
-}  // namespace
-
-void AppendJsonString(std::string& out, const std::string& text) {
-    out += '"';
-    for (const char c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (u < 0x20) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", u);
-            out += buffer;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
-void AppendTraceLine(const Program& p, const HeadlessKit& kit, long long pass, std::string& out) {
-    out += "{\"pass\":";
-    AppendInt(out, pass);
-    Key(out, "scene");
-    AppendInt(out, static_cast<int>(GetCurrentScene(p.core)));
-    Key(out, "pending");
-    AppendInt(out, static_cast<int>(GetPendingScene(p.core)));
-    Key(out, "exit");
-    AppendInt(out, GetExitRequested(p.core));
-
-    Key(out, "sounds");
-    out += '[';
-    for (size_t i = 0; i < kit.sounds.size(); i++) {
-        const SoundRecord& s = kit.sounds[i];
-        out += i == 0 ? "[" : ",[";
-        out += s.play ? "\"play\"," : "\"stop\",";
-        AppendJsonString(out, kit.PathOf(s.sound));
+// The sounds started and stopped in the pass: ["play", path, type] or ["stop", path].
+void WriteSounds(JsonWriter& json, const HeadlessKit& kit) {
+    json.Key("sounds");
+    json.BeginArray();
+    for (const SoundRecord& s : kit.sounds) {
+        json.BeginArray();
+        json.String(s.play ? "play" : "stop");
+        json.String(kit.PathOf(s.sound));
         if (s.play) {
-            out += ',';
-            AppendInt(out, s.playType);
+            json.Int(s.playType);
         }
-        out += ']';
+        json.EndArray();
     }
-    out += ']';
+    json.EndArray();
+}
 
-    Key(out, "texts");
-    out += '[';
-    for (size_t i = 0; i < kit.texts.size(); i++) {
-        const TextRecord& t = kit.texts[i];
-        out += i == 0 ? "[" : ",[";
-        AppendInt(out, t.x);
-        out += ',';
-        AppendInt(out, t.y);
-        out += ',';
-        AppendJsonString(out, t.text);
-        out += ']';
+// The texts drawn in the pass: [x, y, text].
+void WriteTexts(JsonWriter& json, const HeadlessKit& kit) {
+    json.Key("texts");
+    json.BeginArray();
+    for (const TextRecord& t : kit.texts) {
+        json.BeginArray();
+        json.Int(t.x);
+        json.Int(t.y);
+        json.String(t.text);
+        json.EndArray();
     }
-    out += ']';
-    Key(out, "draws");
-    AppendInt(out, static_cast<long long>(kit.draws.size()));
+    json.EndArray();
+}
 
-    // The play state, as it stands after the pass's update.
-    Key(out, "frameCount");
-    AppendInt(out, p.play.clock.FrameCount);
-    Key(out, "yearPhase");
-    AppendInt(out, p.play.clock.YearPhase);
-    Key(out, "monthIndex");
-    AppendInt(out, p.play.clock.MonthIndex);
-    Key(out, "credits");
-    AppendInt(out, p.play.credits.CreditCount);
-    Key(out, "creditTens");
-    AppendInt(out, p.play.board.CreditTens);
-    Key(out, "creditUnits");
-    AppendInt(out, p.play.board.CreditUnits);
-    Key(out, "player");
-    out += '[';
-    AppendInt(out, p.play.player.PlayerX);
-    out += ',';
-    AppendInt(out, p.play.player.PlayerY);
-    out += ']';
-    Key(out, "cell");
-    AppendInt(out, p.play.player.AnimationCell);
-    Key(out, "hitState");
-    AppendInt(out, p.play.collisions.HitState);
-    Key(out, "hitTimer");
-    AppendInt(out, p.play.collisions.HitTimer);
+void WriteCounters(JsonWriter& json, const PlayState& p) {
+    json.Key("frameCount");
+    json.Int(GetFrameCount(p));
+    json.Key("yearPhase");
+    json.Int(GetYearPhase(p));
+    json.Key("monthIndex");
+    json.Int(GetMonthIndex(p));
+    json.Key("credits");
+    json.Int(GetCreditCount(p));
+    json.Key("creditTens");
+    json.Int(GetCreditTens(p));
+    json.Key("creditUnits");
+    json.Int(GetCreditUnits(p));
+}
 
+void WritePlayer(JsonWriter& json, const PlayState& p) {
+    const Player& player = GetPlayer(p);
+    json.Key("player");
+    json.BeginArray();
+    json.Int(player.PlayerX);
+    json.Int(player.PlayerY);
+    json.EndArray();
+    json.Key("cell");
+    json.Int(player.AnimationCell);
+    json.Key("hitState");
+    json.Int(GetHitState(p));
+    json.Key("hitTimer");
+    json.Int(GetHitTimer(p));
     int liveShots = 0;
-    for (const PlayerShot& s : p.play.shots.PlayerShotPool) {
-        liveShots += s.active == 1 ? 1 : 0;
+    for (int s = 0; s < kShotCapacity; s++) {
+        liveShots += GetPlayerShot(p, s).active == ShotFlying ? 1 : 0;
     }
-    Key(out, "shots");
-    AppendInt(out, liveShots);
+    json.Key("shots");
+    json.Int(liveShots);
+}
 
-    Key(out, "items");
-    out += '[';
-    bool first = true;
+// The falling credits: [slot, x, y].
+void WriteItems(JsonWriter& json, const PlayState& p) {
+    json.Key("items");
+    json.BeginArray();
     for (int i = 0; i < kItemCapacity; i++) {
-        const CreditItem& item = p.play.items.CreditItemPool[i];
-        if (item.active != 1) {
+        const CreditItem& item = GetCreditItem(p, i);
+        if (item.active != ItemFalling) {
             continue;
         }
-        out += first ? "[" : ",[";
-        first = false;
-        AppendInt(out, i);
-        out += ',';
-        AppendDouble(out, item.x);
-        out += ',';
-        AppendDouble(out, item.y);
-        out += ']';
+        json.BeginArray();
+        json.Int(i);
+        json.Double(item.x);
+        json.Double(item.y);
+        json.EndArray();
     }
-    out += ']';
+    json.EndArray();
+}
 
-    Key(out, "enemies");
-    out += '[';
-    first = true;
+// The enemies: [slot, x, y, age, hit points, facing, cell].
+void WriteEnemies(JsonWriter& json, const PlayState& p) {
+    json.Key("enemies");
+    json.BeginArray();
     for (int i = 0; i < kEnemyCapacity; i++) {
-        const Enemy& e = p.play.enemies.EnemyPool[i];
-        if (e.active != 1) {
+        const Enemy& e = GetEnemy(p, i);
+        if (e.active != EnemyAlive) {
             continue;
         }
-        out += first ? "[" : ",[";
-        first = false;
-        AppendInt(out, i);
-        out += ',';
-        AppendDouble(out, e.x);
-        out += ',';
-        AppendDouble(out, e.y);
-        for (const int value : {e.age, e.hitPoints, e.facing, e.cell}) {
-            out += ',';
-            AppendInt(out, value);
-        }
-        out += ']';
+        json.BeginArray();
+        json.Int(i);
+        json.Double(e.x);
+        json.Double(e.y);
+        json.Int(e.age);
+        json.Int(e.hitPoints);
+        json.Int(e.facing);
+        json.Int(e.cell);
+        json.EndArray();
     }
-    out += ']';
+    json.EndArray();
+}
 
-    Key(out, "groups");
-    out += '[';
-    first = true;
+// The open volleys, [group, state, frame, live bullets], and all their live bullets.
+void WriteGroups(JsonWriter& json, const PlayState& p) {
+    json.Key("groups");
+    json.BeginArray();
     long long liveBullets = 0;
     for (int g = 0; g < kShotGroupCapacity; g++) {
-        const ShotGroup& group = p.play.groups.ShotGroupPool[g];
+        const ShotGroup& group = GetShotGroup(p, g);
         if (group.state == GroupFree) {
             continue;
         }
         int live = 0;
         for (const Bullet& b : group.bullets) {
-            live += b.active == 1 ? 1 : 0;
+            live += b.active == BulletFlying ? 1 : 0;
         }
         liveBullets += live;
-        out += first ? "[" : ",[";
-        first = false;
-        for (const int value : {g, group.state, group.frame}) {
-            AppendInt(out, value);
-            out += ',';
-        }
-        AppendInt(out, live);
-        out += ']';
+        json.BeginArray();
+        json.Int(g);
+        json.Int(group.state);
+        json.Int(group.frame);
+        json.Int(live);
+        json.EndArray();
     }
-    out += ']';
-    Key(out, "bullets");
-    AppendInt(out, liveBullets);
-    out += "}\n";
+    json.EndArray();
+    json.Key("bullets");
+    json.Int(liveBullets);
+}
+
+}  // namespace
+
+void AppendTraceLine(const Program& p, const HeadlessKit& kit, long long pass, std::string& out) {
+    JsonWriter json(out);
+    json.BeginObject();
+    json.Key("pass");
+    json.Int(pass);
+    json.Key("scene");
+    json.Int(static_cast<int>(GetCurrentScene(p.core)));
+    json.Key("pending");
+    json.Int(static_cast<int>(GetPendingScene(p.core)));
+    json.Key("exit");
+    json.Int(GetExitRequested(p.core));
+    WriteSounds(json, kit);
+    WriteTexts(json, kit);
+    json.Key("draws");
+    json.Int(static_cast<long long>(kit.draws.size()));
+    // The play state, as it stands after the pass's update.
+    WriteCounters(json, p.play);
+    WritePlayer(json, p.play);
+    WriteItems(json, p.play);
+    WriteEnemies(json, p.play);
+    WriteGroups(json, p.play);
+    json.EndObject();
+    out += '\n';
 }

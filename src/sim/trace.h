@@ -7,6 +7,3 @@ class HeadlessKit;
 
 // Appends one JSON line describing loop pass `pass` (after its draw pass) to `out`.
 void AppendTraceLine(const Program& p, const HeadlessKit& kit, long long pass, std::string& out);
-
-// JSON string escaping (quotes, backslashes and control characters).
-void AppendJsonString(std::string& out, const std::string& text);

@@ -1,0 +1,82 @@
+// The trace's JSON writer on what the game's own texts and numbers never show:
+// quotes, backslashes and control characters in strings, the commas of nested and
+// empty arrays, and numbers at their extremes.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "sim/json_writer.h"
+
+namespace {
+
+std::string Written(void (*write)(JsonWriter&)) {
+    std::string out;
+    JsonWriter json(out);
+    write(json);
+    return out;
+}
+
+}  // namespace
+
+TEST(JsonWriter, EscapesWhatAStringCannotHoldAndKeepsTheRest) {
+    struct Case {
+        std::string text;
+        std::string json;
+    };
+    const Case cases[] = {
+        {"say \"hi\"", R"("say \"hi\"")"},
+        {"a\\b", R"("a\\b")"},
+        {"line\nnext", R"("line\nnext")"},
+        {"tab\there\r", R"("tab\u0009here\u000d")"},
+        {std::string("\x01\x1f", 2), R"("\u0001\u001f")"},
+        {std::string("nul\0end", 7), R"("nul\u0000end")"},
+        {"単位 / \x7f", "\"単位 / \x7f\""},
+        {"", R"("")"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        JsonWriter json(out);
+        json.String(c.text);
+        EXPECT_EQ(out, c.json) << c.json;
+    }
+}
+
+TEST(JsonWriter, PutsCommasBetweenValuesOnly) {
+    const std::string out = Written([](JsonWriter& json) {
+        json.BeginObject();
+        json.Key("empty");
+        json.BeginArray();
+        json.EndArray();
+        json.Key("rows");
+        json.BeginArray();
+        json.BeginArray();
+        json.Int(1);
+        json.String("x");
+        json.EndArray();
+        json.BeginArray();
+        json.EndArray();
+        json.BeginObject();
+        json.EndObject();
+        json.EndArray();
+        json.Key("last");
+        json.Int(0);
+        json.EndObject();
+    });
+    EXPECT_EQ(out, R"({"empty":[],"rows":[[1,"x"],[],{}],"last":0})");
+}
+
+TEST(JsonWriter, NumbersReadBackAsTheSameValue) {
+    EXPECT_EQ(Written([](JsonWriter& json) { json.Int(LLONG_MIN); }), "-9223372036854775808");
+    EXPECT_EQ(Written([](JsonWriter& json) { json.Int(LLONG_MAX); }), "9223372036854775807");
+    EXPECT_EQ(Written([](JsonWriter& json) { json.Double(192.0); }), "192");
+    const double values[] = {0.1, 1.6 * 3, -123.45678901234567, 1e-300, 1.7976931348623157e308};
+    for (const double value : values) {
+        std::string out;
+        JsonWriter json(out);
+        json.Double(value);
+        EXPECT_EQ(std::strtod(out.c_str(), nullptr), value) << out;
+    }
+}
