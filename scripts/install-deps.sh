@@ -8,6 +8,7 @@
 #   scripts/install-deps.sh --deb      the same, plus the tools that build and check the
 #                                      Debian package (see deb_packages below)
 #   scripts/install-deps.sh --fuzz     the same, plus clang and libFuzzer for scripts/fuzz.sh
+#   scripts/install-deps.sh --pause-check  the same, plus the tools of scripts/check-pause.sh
 set -euo pipefail
 
 packages=(
@@ -50,6 +51,10 @@ fuzz_packages=(
   clang libclang-rt-14-dev
 )
 
+# ---- scripts/check-pause.sh only (installed only with --pause-check) ----
+# Screenshots and their pixels, the display's readiness, the replay and sound measures.
+pause_check_packages=(imagemagick x11-utils python3)
+
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
@@ -62,7 +67,8 @@ for arg in "$@"; do
     --windows) windows=1 ;;
     --deb) packages+=("${deb_packages[@]}") ;;
     --fuzz) packages+=("${fuzz_packages[@]}") ;;
-    *) echo "usage: $0 [--windows] [--deb] [--fuzz]" >&2; exit 2 ;;
+    --pause-check) packages+=("${pause_check_packages[@]}") ;;
+    *) echo "usage: $0 [--windows] [--deb] [--fuzz] [--pause-check]" >&2; exit 2 ;;
   esac
 done
 

@@ -358,7 +358,8 @@ protected:
         // A game that does not end by itself is stopped after 30 seconds (exit code 124).
         return RunCaptured(
             "cd '" + folder.Path() +
-                "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 30 '" PORUKATON_GAME_PATH "' " +
+                "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 30 '" PORUKATON_GAME_PATH
+                "' --no-settings " +
                 args,
             folder.Path());
     }

@@ -984,7 +984,18 @@ TEST_F(SdlKitTest, TerminationSignalClosesTheWindow) {
     }
 }
 
-TEST_F(SdlKitTest, NeverFocusedWindowRunsButALostFocusHoldsUntilRegained) {
+SDL_Event EscapeKey() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    return e;
+}
+
+// A lost focus opens the pause menu, which stays open when the focus comes back
+// until the player closes it.
+TEST_F(SdlKitTest, NeverFocusedWindowRunsButALostFocusHoldsUntilThePauseMenuCloses) {
     SDL_Event lost = WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     SDL_PushEvent(&lost);
     EXPECT_EQ(kit->ProcessMessages(), 0) << "never focused: runs";
@@ -995,9 +1006,12 @@ TEST_F(SdlKitTest, NeverFocusedWindowRunsButALostFocusHoldsUntilRegained) {
     std::atomic<bool> released{false};
     std::thread helper([&released] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        released = true;
         SDL_Event back = WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
         SDL_PushEvent(&back);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        released = true;
+        SDL_Event escape = EscapeKey();
+        SDL_PushEvent(&escape);
     });
     EXPECT_EQ(kit->ProcessMessages(), 0);
     EXPECT_TRUE(released.load()) << "returned while the window had no focus";
@@ -1009,9 +1023,12 @@ TEST_F(SdlKitTest, NeverFocusedWindowRunsButALostFocusHoldsUntilRegained) {
     released = false;
     std::thread restorer([&released] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        released = true;
         SDL_Event restored = WindowEvent(SDL_WINDOWEVENT_RESTORED);
         SDL_PushEvent(&restored);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        released = true;
+        SDL_Event escape = EscapeKey();
+        SDL_PushEvent(&escape);
     });
     EXPECT_EQ(kit->ProcessMessages(), 0);
     EXPECT_TRUE(released.load()) << "returned while the window was minimised";

@@ -3,14 +3,18 @@
 #include "platform/message_text.h"
 
 const char* const kGameUsage =
-    "usage: porukaton [--scale N] [--fullscreen] [--record FILE [--force] | --replay FILE]\n"
-    "                 [--help] [--version]\n"
+    "usage: porukaton [--scale N] [--fullscreen] [--no-settings]\n"
+    "                 [--record FILE [--force] | --replay FILE] [--help] [--version]\n"
     "A vertical shoot-'em-up: collect exactly 48 credits within the school year.\n"
     "Run it in the folder that holds the game's 'イラスト' and 'サウンド' folders.\n"
     "Controls: arrow keys move, Z shoots and confirms, X quits on the title screen;\n"
-    "Alt+Enter or F11 switches between the window and the whole screen.\n"
-    "  --scale N      a window N times 640 x 480, N from 1 to 8 (default 1)\n"
+    "Alt+Enter or F11 switches between the window and the whole screen; Esc pauses\n"
+    "(volumes, window, keys: kept in the settings file, see --no-settings).\n"
+    "  --scale N      a window N times 640 x 480, N from 1 to 8 (default: the\n"
+    "                 settings file's, else 1), for this run only\n"
     "  --fullscreen   start on the whole screen, the picture enlarged and centred\n"
+    "  --no-settings  play with the default settings; the settings file is neither\n"
+    "                 read nor written\n"
     "  --record FILE  write the game's random seed and every frame's buttons to FILE,\n"
     "                 a replay file saved every few seconds and at the end (a kill\n"
     "                 loses at most those seconds); an existing FILE is kept unless\n"
@@ -31,6 +35,8 @@ bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, s
             options.force = true;
         } else if (arg == "--fullscreen") {
             options.fullscreen = true;
+        } else if (arg == "--no-settings") {
+            options.noSettings = true;
         } else if (arg == "--scale") {
             if (i + 1 >= argc) {
                 error = "option --scale needs a number from 1 to 8";
@@ -43,6 +49,7 @@ bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, s
             }
             i += 1;
             options.scale = value[0] - '0';
+            options.scaleGiven = true;
         } else if (arg == "--record" || arg == "--replay") {
             if (i + 1 >= argc || argv[i + 1][0] == '\0' || std::string(argv[i + 1]).rfind("--", 0) == 0) {
                 error = "option " + arg + " needs a file name";

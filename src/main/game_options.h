@@ -2,8 +2,9 @@
 
 #include <string>
 
-// The real game's command line. Without options the game runs as it always has:
-// it reads nothing but its pictures and sounds and writes nothing.
+// The real game's command line. Without options the game reads its pictures and
+// sounds and the player's settings file, and writes only that file, when the
+// player changes a setting in the pause menu.
 struct GameOptions {
     bool help = false;
     bool version = false;
@@ -11,7 +12,10 @@ struct GameOptions {
     std::string replayPath;   // --replay FILE: play a replay file back
     bool force = false;       // --force: --record may replace an existing file
     int scale = 1;            // --scale N: the window is N times 640 x 480 (1 to 8)
-    bool fullscreen = false;  // --fullscreen: start on the whole screen
+    bool scaleGiven = false;  // --scale was given: it stands over the settings file for this run
+    bool fullscreen = false;  // --fullscreen: start on the whole screen (over the settings file)
+    bool noSettings =
+        false;  // --no-settings: the default settings; the settings file is neither read nor written
 };
 
 // Parses the options (argv[0] is the program). On a bad command line returns false

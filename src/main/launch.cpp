@@ -11,6 +11,7 @@
 #include "platform/sdl_kit.h"
 #include "platform/sdl_messages.h"
 #include "platform/stop_signals.h"
+#include "platform/settings_file.h"
 #include "replay/replay_file.h"
 #include "replay/replay_kit.h"
 
@@ -68,8 +69,16 @@ int RunGame(int argc, char** argv) {
     }
 
     SdlKitOptions look;
-    look.scale = options.scale;
-    look.fullscreen = options.fullscreen;
+    if (!options.noSettings) {
+        look.settingsPath = DefaultSettingsFilePath();
+        if (!look.settingsPath.empty() &&
+            LoadSettingsFile(look.settingsPath, look.settings, error) == SettingsLoad::Refused) {
+            std::fprintf(stderr, "porukaton: %s; the default settings are used\n", error.c_str());
+        }
+    }
+    // The command line stands over the file for this run.
+    look.scale = options.scaleGiven ? options.scale : look.settings.windowScale;
+    look.fullscreen = options.fullscreen || look.settings.fullscreen;
     SdlKit sdl{look};
     std::unique_ptr<ReplayKit> replayKit;
     Kit* kit = &sdl;

@@ -20,6 +20,9 @@ SdlKit::SdlKit(const SdlKitOptions& options) : state(std::make_unique<SdlKitStat
     state->options = options;
     state->options.scale = std::clamp(state->options.scale, 1, 8);
     state->fullscreen = options.fullscreen;
+    state->pause.settings = options.settings;
+    state->pause.saved = options.settings;
+    state->pause.settingsPath = options.settingsPath;
 }
 
 SdlKit::~SdlKit() {
@@ -122,6 +125,7 @@ int SdlKit::InitKit() {
     ChooseRetrace(s);
     RestartPace(s);
     s.ready = true;
+    StartPauseState(s);
     return 0;
 }
 
@@ -145,6 +149,7 @@ int SdlKit::EndKit() {
     s.logLine.clear();
     s.logPictures.clear();
     s.logLinePicture = RasterPicture{};
+    EndPauseState(s);
     s.images.clear();
     s.turnedWords = 0;
     if (s.ttfReady) {

@@ -7,14 +7,18 @@
 
 #include "platform/kit.h"
 #include "platform/sdl_letterbox.h"
+#include "platform/settings_file.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 struct SdlKitOptions {
     int scale = 1;  // 1 to 8: the window is scale times 640 x 480, the picture enlarged without smoothing
-    bool fullscreen = false;  // start on the whole screen, the picture enlarged by whole numbers and centred
-    bool paced = true;        // false: FlipScreen never waits (benchmarks and tests)
+    bool fullscreen = false;   // start on the whole screen, the picture enlarged by whole numbers and centred
+    bool paced = true;         // false: FlipScreen never waits (benchmarks and tests)
+    GameSettings settings;     // the settings file's: volumes, keys (the window's come from the two above)
+    std::string settingsPath;  // where the pause menu writes a changed setting; empty: nowhere
     // false: the pace of earlier versions, kept to compare against: the input is
     // read right after the retrace, and the last stretch before a timed frame spun.
     bool lateInput = true;

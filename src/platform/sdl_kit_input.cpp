@@ -34,8 +34,10 @@ int SdlKit::ReadAllKeys(char keys[256]) {
         std::memset(keys, 0, 256);
         return -1;
     }
-    ReadKeyboard(keys);
-    TakeLatchedKeys(state->latch, keys);
+    char pressed[256];
+    ReadKeyboard(pressed);
+    TakeLatchedKeys(state->latch, pressed);
+    ReadGameKeys(*state, pressed, keys);
     return 0;
 }
 
@@ -43,5 +45,5 @@ int SdlKit::ReadPadButtons(int inputType) {
     if (!state->ready || (inputType & kInputPad1) == 0) {
         return 0;
     }
-    return ReadPadBits(state->pad) | TakeLatchedPadBits(state->latch);
+    return ReadGamePad(*state, ReadPadBits(state->pad) | TakeLatchedPadBits(state->latch));
 }

@@ -11,6 +11,7 @@
 #include "platform/sdl_input.h"
 #include "platform/sdl_kit.h"
 #include "platform/sdl_letterbox.h"
+#include "platform/sdl_pause_menu.h"
 #include "platform/sdl_raster.h"
 #include "platform/sdl_sound.h"
 #include "platform/sdl_text.h"
@@ -98,6 +99,8 @@ struct SdlKitState {
 
     SoundDevice sound;
 
+    PauseState pause;  // the pause menu and the player's settings (sdl_pause_menu.cpp)
+
     std::mt19937 random;
 };
 
@@ -111,6 +114,7 @@ void ReportUnusableFile(const char* kind, const char* path, const char* reason);
 SDL_Renderer* CreateFrameRenderer(SDL_Window* window);
 bool CreateFrameTexture(SdlKitState& s);
 bool SetFullscreen(SdlKitState& s, bool on);
+bool PresentPicture(SdlKitState& s, const uint32_t* pixels);
 int WindowScale(int asked);
 
 // The pace (sdl_kit_pace.cpp).

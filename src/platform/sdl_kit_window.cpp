@@ -63,8 +63,16 @@ void HandleEvent(SdlKitState& s, const SDL_Event& e) {
             s.focused = true;
             s.everFocused = true;
             break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: s.focused = false; break;
-        case SDL_WINDOWEVENT_MINIMIZED: s.minimized = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            s.focused = false;
+            if (s.everFocused) {
+                OpenPause(s);
+            }
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            s.minimized = true;
+            OpenPause(s);
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: s.minimized = false; break;
         default: break;
@@ -81,10 +89,18 @@ void HandleEvent(SdlKitState& s, const SDL_Event& e) {
         } else if (e.key.repeat == 0 &&
                    (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))) {
             SetFullscreen(s, !s.fullscreen);
+            NoteFullscreenChosen(s);
             RestartPace(s);
+        } else if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && e.key.repeat == 0) {
+            OpenPause(s);
         }
         break;
     }
+    case SDL_CONTROLLERBUTTONDOWN:
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
+            OpenPause(s);
+        }
+        break;
     case SDL_JOYDEVICEADDED: OnPadAdded(s.pad, e.jdevice.which); break;
     case SDL_JOYDEVICEREMOVED: OnPadRemoved(s.pad, e.jdevice.which); break;
     case SDL_RENDER_TARGETS_RESET:
@@ -93,10 +109,11 @@ void HandleEvent(SdlKitState& s, const SDL_Event& e) {
     }
 }
 
-// The game stands still while its window is minimised or has lost the focus;
-// a window that has never had the focus (no window manager) runs.
+// The game stands still while its window is minimised or has lost the focus
+// (a window that has never had the focus, with no window manager, runs) and
+// while the pause menu is open.
 bool Held(const SdlKitState& s) {
-    return s.minimized || (s.everFocused && !s.focused);
+    return s.minimized || (s.everFocused && !s.focused) || s.pause.menu.open;
 }
 
 }  // namespace
@@ -177,6 +194,25 @@ int WindowScale(int asked) {
     return fits;
 }
 
+// Shows a 640 x 480 picture in the window, enlarged and centred.
+bool PresentPicture(SdlKitState& s, const uint32_t* pixels) {
+    if (SDL_UpdateTexture(s.frameTexture, nullptr, pixels, kScreenWidth * 4) != 0) {
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(s.renderer, &width, &height) != 0) {
+        SDL_GetWindowSize(s.window, &width, &height);
+    }
+    s.shown = FitPicture(width, height);
+    const SDL_Rect shown{s.shown.x, s.shown.y, s.shown.width, s.shown.height};
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    SDL_RenderCopy(s.renderer, s.frameTexture, nullptr, &shown);
+    SDL_RenderPresent(s.renderer);
+    return true;
+}
+
 int SdlKit::FlipScreen() {
     SdlKitState& s = *state;
     if (!s.ready) {
@@ -214,12 +250,17 @@ int SdlKit::ProcessMessages() {
     SDL_PumpEvents();
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        HandleEvent(s, e);
+        if (!PauseMenuTakes(s, e)) {
+            HandleEvent(s, e);
+        }
     }
     bool held = false;
     while (!s.closed && Held(s)) {
         held = true;
-        if (SDL_WaitEventTimeout(&e, 100) != 0) {
+        if (!s.minimized) {
+            ShowPauseMenu(s);
+        }
+        if (SDL_WaitEventTimeout(&e, s.pause.menu.open ? 50 : 100) != 0 && !PauseMenuTakes(s, e)) {
             HandleEvent(s, e);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -52,6 +53,13 @@ bool ValidClip(const SoundDevice& device, int clip) {
 
 bool ChannelPlaysClip(const SoundDevice& device, int channel, int clip) {
     return device.channelClip[channel] == clip && Mix_Playing(channel) != 0;
+}
+
+// Long tracks play at the music's volume, everything else at the effects'.
+void SetClipVolume(const SoundDevice& device, const SoundClip& clip) {
+    if (clip.chunk != nullptr) {
+        Mix_VolumeChunk(clip.chunk, clip.music != nullptr ? device.musicVolume : device.effectsVolume);
+    }
 }
 
 void GrowChannels(SoundDevice& device) {
@@ -164,6 +172,7 @@ int LoadSoundClip(SoundDevice& device, const char* path, int buffers) {
         if (clip.chunk == nullptr && clip.music == nullptr) {
             return -1;
         }
+        SetClipVolume(device, clip);
     }
     device.clips.push_back(clip);
     return static_cast<int>(device.clips.size()) - 1;
@@ -188,6 +197,7 @@ void PlaySoundClip(SoundDevice& device, int clip, bool loop) {
             if (c.chunk == nullptr) {
                 return;
             }
+            SetClipVolume(device, c);
         }
     }
 
@@ -227,6 +237,31 @@ void StopSoundClip(SoundDevice& device, int clip) {
     if (device.streamClip == clip) {
         Mix_HaltMusic();
         device.streamClip = -1;
+    }
+}
+
+void SetSoundVolumes(SoundDevice& device, int music, int effects) {
+    device.musicVolume = std::clamp(music, 0, MIX_MAX_VOLUME);
+    device.effectsVolume = std::clamp(effects, 0, MIX_MAX_VOLUME);
+    if (!device.open) {
+        return;
+    }
+    Mix_VolumeMusic(device.musicVolume);
+    for (const SoundClip& clip : device.clips) {
+        SetClipVolume(device, clip);
+    }
+}
+
+void PauseSounds(SoundDevice& device, bool paused) {
+    if (!device.open) {
+        return;
+    }
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
     }
 }
 

@@ -32,6 +32,8 @@ struct SoundDevice {
     std::vector<uint64_t> channelStart;  // per mixer channel: when that play started, in play order
     int streamClip = -1;                 // the clip that owns the music stream
     uint64_t plays = 0;
+    int musicVolume = MIX_MAX_VOLUME;    // the long tracks'
+    int effectsVolume = MIX_MAX_VOLUME;  // every other sound's
 };
 
 // Opens the audio device, falling back to SDL's dummy driver and then to
@@ -45,5 +47,10 @@ int LoadSoundClip(SoundDevice& device, const char* path, int buffers);
 void PlaySoundClip(SoundDevice& device, int clip, bool loop);
 // Stops every play of the clip.
 void StopSoundClip(SoundDevice& device, int clip);
+// Volumes from 0 to MIX_MAX_VOLUME, heard at once: the long tracks (music,
+// also when one plays from memory) and every other sound (effects).
+void SetSoundVolumes(SoundDevice& device, int music, int effects);
+// Pauses every sound where it is, or resumes them.
+void PauseSounds(SoundDevice& device, bool paused);
 // How many plays of the clip sound now.
 int CountSoundPlays(const SoundDevice& device, int clip);

@@ -1,0 +1,119 @@
+// The pause menu in the real kit under SDL's dummy drivers, and the game's start
+// with a settings file it cannot use.
+
+#include "platform/sdl_kit.h"
+#include "replay/replay_file.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "test_support.h"
+
+namespace {
+
+SDL_Event KeyDown(SDL_Scancode scancode) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    return e;
+}
+
+TEST(PauseKit, EscapeHoldsTheGameUntilTheMenuClosesAndAChangeIsWritten) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AssetFolder folder{false};
+    SdlKitOptions options;
+    options.paced = false;
+    options.settingsPath = folder.Path() + "/config/settings.ini";
+    SdlKit kit{options};
+    ASSERT_EQ(kit.InitKit(), 0);
+    ASSERT_EQ(kit.SetDrawTarget(kDrawTargetBackBuffer), 0);
+    ASSERT_EQ(kit.ProcessMessages(), 0);
+    EXPECT_FALSE(std::filesystem::exists(options.settingsPath)) << "written without a change";
+
+    SDL_Event escape = KeyDown(SDL_SCANCODE_ESCAPE);
+    SDL_PushEvent(&escape);
+    std::atomic<bool> closing{false};
+    std::thread player([&closing] {
+        // Down to the music, one step quieter, then Escape again.
+        for (SDL_Scancode key : {SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT}) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            SDL_Event e = KeyDown(key);
+            SDL_PushEvent(&e);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        closing = true;
+        SDL_Event e = KeyDown(SDL_SCANCODE_ESCAPE);
+        SDL_PushEvent(&e);
+    });
+    EXPECT_EQ(kit.ProcessMessages(), 0);
+    EXPECT_TRUE(closing.load()) << "the game went on with the menu open";
+    player.join();
+
+    GameSettings saved;
+    std::string error;
+    ASSERT_EQ(LoadSettingsFile(options.settingsPath, saved, error), SettingsLoad::Read) << error;
+    EXPECT_EQ(saved.musicVolume, 9);
+    EXPECT_EQ(saved.effectsVolume, 10);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME * 9 / 10) << "the music's volume is not the setting's";
+    EXPECT_EQ(kit.ReadPixel(320, 240), 0u) << "the menu was drawn into the game's own picture";
+
+    // "Quit" (Up from "Resume") closes the window.
+    SDL_PushEvent(&escape);
+    SDL_Event up = KeyDown(SDL_SCANCODE_UP);
+    SDL_PushEvent(&up);
+    SDL_Event enter = KeyDown(SDL_SCANCODE_RETURN);
+    SDL_PushEvent(&enter);
+    EXPECT_NE(kit.ProcessMessages(), 0);
+    kit.EndKit();
+}
+
+// The game started with a settings file it cannot use says so once, plays with
+// the defaults and leaves the file alone; --no-settings reads and writes nothing.
+TEST(PauseKit, TheGameRefusesADamagedSettingsFileOnceAndKeepsIt) {
+    AssetFolder folder;
+    Replay replay;
+    replay.seed = 1;
+    AppendReplayFrame(replay, ReplayFrame{});
+    AppendReplayFrame(replay, ReplayFrame{});
+    std::ofstream(folder.Path() + "/two.replay", std::ios::binary) << WriteReplay(replay);
+    const std::string settings = folder.Path() + "/config/porukaton/settings.ini";
+    std::filesystem::create_directories(folder.Path() + "/config/porukaton");
+    const std::string damaged = "[porukaton]\nversion = 1\nmusic_volume = loud\n";
+    std::ofstream(settings, std::ios::binary) << damaged;
+    const std::string run =
+        "cd '" + folder.Path() + "' && XDG_CONFIG_HOME='" + folder.Path() +
+        "/config' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 30 '" PORUKATON_GAME_PATH
+        "' --replay two.replay";
+
+    const CommandOutcome refused = RunCaptured(run, folder.Path());
+    EXPECT_EQ(refused.code, 0) << refused.err;
+    const std::string line =
+        "porukaton: the settings file '" + settings +
+        "' is damaged (line 3: bad value 'loud' for music_volume); the default settings are "
+        "used\n";
+    EXPECT_NE(refused.err.find(line), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.err.find("settings", refused.err.find(line) + line.size()), std::string::npos)
+        << "more than one line about the settings: " << refused.err;
+    EXPECT_EQ(ReadFile(settings), damaged);
+
+    std::filesystem::remove_all(folder.Path() + "/config");
+    const CommandOutcome plain = RunCaptured(run + " --no-settings", folder.Path());
+    EXPECT_EQ(plain.code, 0) << plain.err;
+    EXPECT_EQ(plain.err.find("settings"), std::string::npos) << plain.err;
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/config")) << "--no-settings wrote something";
+}
+
+}  // namespace
