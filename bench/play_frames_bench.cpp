@@ -147,10 +147,16 @@ OvershootRecording& RecordOvershootRun() {
     return recording;
 }
 
+SdlKitOptions Unpaced() {
+    SdlKitOptions options;
+    options.paced = false;
+    return options;
+}
+
 // The real game playing the recording back on the real kit, unpaced.
 struct LiveGame {
     explicit LiveGame(Replay& replay)
-        : sdl(SdlKitOptions{1, false, false}),
+        : sdl(Unpaced()),
           player(sdl, replay, ReplayKit::Mode::Play),
           program(std::make_unique<Program>(player)) {
         started = StartUp(*program) == 0;
