@@ -10,8 +10,8 @@
 #include "main/game_options.h"
 #include "platform/sdl_kit.h"
 #include "platform/sdl_messages.h"
-#include "platform/stop_signals.h"
 #include "platform/settings_file.h"
+#include "platform/stop_signals.h"
 #include "replay/replay_file.h"
 #include "replay/replay_kit.h"
 

@@ -74,9 +74,9 @@ struct SdlKitState {
     double paceOrigin = 0;  // when frame 0 of the timer pace was due
     WakeRecord wakes;
     RetraceRecord retraces;
-    double lastPresent = 0;            // when the last picture was presented
-    double waitEnded = -1;             // when the wait after the last present ended
-    double simulatedRetraceOrigin = 0; // a retrace of the pretend display
+    double lastPresent = 0;             // when the last picture was presented
+    double waitEnded = -1;              // when the wait after the last present ended
+    double simulatedRetraceOrigin = 0;  // a retrace of the pretend display
 
     PadSlot pad;
     bool padReady = false;

@@ -253,16 +253,18 @@ RasterPicture TurnedInto(const RasterPicture& picture, double angle, int margin,
     // the parity of the picture's, so that angle 0 lands on the same pixels.
     const double c = std::fabs(std::cos(angle));
     const double s = std::fabs(std::sin(angle));
-    int width = static_cast<int>(std::ceil(c * (picture.width + 1) + s * (picture.height + 1))) + 2 + 2 * margin;
-    int height = static_cast<int>(std::ceil(s * (picture.width + 1) + c * (picture.height + 1))) + 2 + 2 * margin;
+    int width =
+        static_cast<int>(std::ceil(c * (picture.width + 1) + s * (picture.height + 1))) + 2 + 2 * margin;
+    int height =
+        static_cast<int>(std::ceil(s * (picture.width + 1) + c * (picture.height + 1))) + 2 + 2 * margin;
     width += (width - picture.width) & 1;
     height += (height - picture.height) & 1;
     rotated.width = width;
     rotated.height = height;
     rotated.blend.assign(static_cast<size_t>(width) * height, 0);
     const RasterTarget target{rotated.blend.data(), width, height};
-    DrawRasterTransformed(target, picture, width / 2.0 + shiftX, height / 2.0 + shiftY, 1.0, angle, true, false,
-                          bilinear);
+    DrawRasterTransformed(target, picture, width / 2.0 + shiftX, height / 2.0 + shiftY, 1.0, angle, true,
+                          false, bilinear);
     UpdateRasterSpans(rotated);
     return rotated;
 }
@@ -273,8 +275,8 @@ RasterPicture MakeRotatedRaster(const RasterPicture& picture, double angle, bool
     return TurnedInto(picture, angle, 0, 0.0, 0.0, bilinear);
 }
 
-RasterPicture MakeShiftedRotatedRaster(const RasterPicture& picture, double angle, double shiftX, double shiftY,
-                                       bool bilinear) {
+RasterPicture MakeShiftedRotatedRaster(const RasterPicture& picture, double angle, double shiftX,
+                                       double shiftY, bool bilinear) {
     return TurnedInto(picture, angle, 1, shiftX, shiftY, bilinear);
 }
 

@@ -65,8 +65,8 @@ RasterPicture MakeRotatedRaster(const RasterPicture& picture, double angle, bool
 // moved from (width / 2, height / 2) by a fraction of a pixel: copies at a few
 // such phases let a filtered picture be drawn where its position says, between
 // whole pixels.
-RasterPicture MakeShiftedRotatedRaster(const RasterPicture& picture, double angle, double shiftX, double shiftY,
-                                       bool bilinear);
+RasterPicture MakeShiftedRotatedRaster(const RasterPicture& picture, double angle, double shiftX,
+                                       double shiftY, bool bilinear);
 
 // Turned copies of one small picture, one per angle step, packed tightly:
 // a frame full of bullets draws thousands of them, and the fewer memory lines

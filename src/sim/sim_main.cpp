@@ -18,6 +18,53 @@
 #include "sim/sim_runner.h"
 #include "sim/trace.h"
 
+namespace {
+
+// Reads the --input file: a replay when it says so in its first line, else a script.
+// 0, or the exit code after the message.
+int ReadInputFile(SimOptions& options, InputScript& script, Replay& replay, bool& replaying) {
+    std::string text;
+    std::string error;
+    if (!ReadWholeFile(options.inputPath, text, error)) {
+        std::cerr << "porukaton-sim: " << options.inputPath << ": " << error << "\n";
+        return 2;
+    }
+    if (!LooksLikeReplay(text)) {
+        if (!ParseInputScript(text, options.inputPath, script, error)) {
+            std::cerr << "porukaton-sim: " << error << "\n";
+            return 2;
+        }
+        return 0;
+    }
+    if (!ReadReplay(text, replay, error)) {
+        std::cerr << "porukaton-sim: " << options.inputPath << ": " << error << "\n";
+        return 2;
+    }
+    if (options.seedGiven && options.seed != replay.seed) {
+        std::cerr << "porukaton-sim: " << options.inputPath << ": the replay brings its own seed ("
+                  << replay.seed << "); leave out --seed\n";
+        return 2;
+    }
+    options.seed = replay.seed;
+    replaying = true;
+    return 0;
+}
+
+// Where each pass's input comes from: the autoplayer, the replay (when there is one)
+// or the script.
+InputChooser ChooseInputSource(const SimOptions& options, Autoplayer& autoplayer, const Replay* replay,
+                               const InputScript& script) {
+    if (options.autoplay) {
+        return [&autoplayer](const Program& p, long long) { return ChooseAutoplayInput(autoplayer, p); };
+    }
+    if (replay != nullptr) {
+        return ReplayInput(*replay);
+    }
+    return [&script](const Program&, long long pass) { return InputForPass(script, pass); };
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     SimOptions options;
     std::string error;
@@ -34,31 +81,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // The input file is a replay when it says so in its first line, else a script.
     InputScript script;
     Replay replay;
     bool replaying = false;
     if (!options.inputPath.empty()) {
-        std::string text;
-        if (!ReadWholeFile(options.inputPath, text, error)) {
-            std::cerr << "porukaton-sim: " << options.inputPath << ": " << error << "\n";
-            return 2;
-        }
-        if (LooksLikeReplay(text)) {
-            if (!ReadReplay(text, replay, error)) {
-                std::cerr << "porukaton-sim: " << options.inputPath << ": " << error << "\n";
-                return 2;
-            }
-            if (options.seedGiven && options.seed != replay.seed) {
-                std::cerr << "porukaton-sim: " << options.inputPath << ": the replay brings its own seed ("
-                          << replay.seed << "); leave out --seed\n";
-                return 2;
-            }
-            options.seed = replay.seed;
-            replaying = true;
-        } else if (!ParseInputScript(text, options.inputPath, script, error)) {
-            std::cerr << "porukaton-sim: " << error << "\n";
-            return 2;
+        const int failed = ReadInputFile(options, script, replay, replaying);
+        if (failed != 0) {
+            return failed;
         }
     }
 
@@ -95,15 +124,7 @@ int main(int argc, char** argv) {
     run.assetRoot = options.assets;
     run.stop = [&traceError] { return StopSignal() != 0 || !traceError.empty(); };
     Autoplayer autoplayer(options.autoplayMode, options.seed);
-    if (options.autoplay) {
-        run.chooseInput = [&autoplayer](const Program& p, long long) {
-            return ChooseAutoplayInput(autoplayer, p);
-        };
-    } else if (replaying) {
-        run.chooseInput = ReplayInput(replay);
-    } else {
-        run.chooseInput = [&script](const Program&, long long pass) { return InputForPass(script, pass); };
-    }
+    run.chooseInput = ChooseInputSource(options, autoplayer, replaying ? &replay : nullptr, script);
     if (recording) {
         run.chooseInput = RecordingInput(run.chooseInput, recorded, &target);
     }
