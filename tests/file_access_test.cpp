@@ -112,9 +112,9 @@ TEST_F(Files, AReplacedFileChangesInOneStepAndLeavesNothingBehind) {
     Write("elsewhere", "not mine");
     fs::create_symlink(In("elsewhere"), In("link"));
     std::string error;
-    EXPECT_TRUE(ReplaceFile(In("target"), "new", error)) << error;
-    EXPECT_TRUE(ReplaceFile(In("link"), "new", error)) << error;
-    EXPECT_TRUE(ReplaceFile(In("created"), "new", error)) << error;
+    EXPECT_TRUE(WriteFileAtomically(In("target"), "new", error)) << error;
+    EXPECT_TRUE(WriteFileAtomically(In("link"), "new", error)) << error;
+    EXPECT_TRUE(WriteFileAtomically(In("created"), "new", error)) << error;
     EXPECT_EQ(ReadFile(In("target")), "new");
     EXPECT_FALSE(fs::is_symlink(In("link")));  // the link is replaced, not what it points to
     EXPECT_EQ(ReadFile(In("elsewhere")), "not mine");
@@ -124,7 +124,7 @@ TEST_F(Files, AReplacedFileChangesInOneStepAndLeavesNothingBehind) {
     std::ofstream(In("locked/target"), std::ios::binary) << "old";
     ASSERT_EQ(chmod(In("locked").c_str(), 0500), 0);
     if (access(In("locked").c_str(), W_OK) != 0) {  // root writes anyway
-        EXPECT_FALSE(ReplaceFile(In("locked/target"), "new", error));
+        EXPECT_FALSE(WriteFileAtomically(In("locked/target"), "new", error));
         EXPECT_EQ(error.rfind("cannot write beside it: ", 0), 0u) << error;
         EXPECT_EQ(ReadFile(In("locked/target")), "old");
     }

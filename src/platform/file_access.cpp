@@ -220,7 +220,7 @@ bool CreateNewFile(const std::string& path, const std::string& bytes, std::strin
     return true;
 }
 
-bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& error) {
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
     // A name of its own for each attempt, so that two writers never share a temporary file.
     static int attempt = 0;
     std::string temporary;

@@ -31,7 +31,7 @@ bool CreateNewFile(const std::string& path, const std::string& bytes, std::strin
 // renames it over `path`: at every moment `path` is either the old file or the whole
 // new one. A link at `path` is replaced, not followed. On failure `path` is left as it
 // was and false is returned with the reason in `error`.
-bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& error);
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
 
 // Removes a file; false when it could not be removed.
 bool RemoveFile(const std::string& path);

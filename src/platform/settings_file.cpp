@@ -170,7 +170,7 @@ bool FlushToDisk(int fd) {
     return _commit(fd) == 0;
 }
 
-bool ReplaceFile(const std::string& from, const std::string& to) {
+bool RenameOver(const std::string& from, const std::string& to) {
     if (MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return true;
@@ -211,7 +211,7 @@ bool FlushToDisk(int fd) {
     return fsync(fd) == 0;
 }
 
-bool ReplaceFile(const std::string& from, const std::string& to) {
+bool RenameOver(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
@@ -449,7 +449,7 @@ bool SaveSettingsFile(const std::string& path, const GameSettings& settings, std
         done = false;
         failure = errno;
     }
-    if (done && !ReplaceFile(temporary, path)) {
+    if (done && !RenameOver(temporary, path)) {
         done = false;
         failure = errno;
     }

@@ -324,7 +324,7 @@ bool ClaimReplayTarget(const std::string& path, bool force, const Replay& replay
 bool SaveReplaySnapshot(ReplayTarget& target, const Replay& replay) {
     target.lastSave = std::chrono::steady_clock::now();
     std::string error;
-    if (!ReplaceFile(target.path, WriteReplay(replay), error)) {
+    if (!WriteFileAtomically(target.path, WriteReplay(replay), error)) {
         target.error = target.path + ": " + error;
         return false;
     }
