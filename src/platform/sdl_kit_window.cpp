@@ -195,7 +195,12 @@ int WindowScale(int asked) {
 }
 
 // Shows a 640 x 480 picture in the window, enlarged and centred.
-bool PresentPicture(SdlKitState& s, const uint32_t* pixels) {
+namespace {
+
+// Puts 640 x 480 pixels into the window, enlarged by the largest whole number that
+// fits and centred on black, ready to be presented. False (with SDL's error) when the
+// renderer refuses.
+bool StagePicture(SdlKitState& s, const uint32_t* pixels) {
     if (SDL_UpdateTexture(s.frameTexture, nullptr, pixels, kScreenWidth * 4) != 0) {
         return false;
     }
@@ -207,8 +212,16 @@ bool PresentPicture(SdlKitState& s, const uint32_t* pixels) {
     s.shown = FitPicture(width, height);
     const SDL_Rect shown{s.shown.x, s.shown.y, s.shown.width, s.shown.height};
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(s.renderer);
-    SDL_RenderCopy(s.renderer, s.frameTexture, nullptr, &shown);
+    return SDL_RenderClear(s.renderer) == 0 &&
+           SDL_RenderCopy(s.renderer, s.frameTexture, nullptr, &shown) == 0;
+}
+
+}  // namespace
+
+bool PresentPicture(SdlKitState& s, const uint32_t* pixels) {
+    if (!StagePicture(s, pixels)) {
+        return false;
+    }
     SDL_RenderPresent(s.renderer);
     return true;
 }
@@ -219,19 +232,7 @@ int SdlKit::FlipScreen() {
         return FrameFailed("show", "the game window is not open");
     }
     DrawLog(s);
-    if (SDL_UpdateTexture(s.frameTexture, nullptr, s.frame.data(), kScreenWidth * 4) != 0) {
-        return FrameFailed("show", SDL_GetError());
-    }
-    int width = 0;
-    int height = 0;
-    if (SDL_GetRendererOutputSize(s.renderer, &width, &height) != 0) {
-        SDL_GetWindowSize(s.window, &width, &height);
-    }
-    s.shown = FitPicture(width, height);
-    const SDL_Rect shown{s.shown.x, s.shown.y, s.shown.width, s.shown.height};
-    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-    if (SDL_RenderClear(s.renderer) != 0 ||
-        SDL_RenderCopy(s.renderer, s.frameTexture, nullptr, &shown) != 0) {
+    if (!StagePicture(s, s.frame.data())) {
         return FrameFailed("show", SDL_GetError());
     }
     const double presentCalled = SteadySeconds();
