@@ -1,4 +1,23 @@
 # Third-party libraries, found the same way on every build.
+
+# The browser build links SDL2 and its companions compiled for it by scripts/build-web.sh
+# (Emscripten's own ports would be downloaded at build time).
+if(EMSCRIPTEN)
+  set(PORUKATON_WEB_PREFIX "" CACHE PATH "Where scripts/build-web.sh installed the browser's libraries")
+  if(NOT EXISTS "${PORUKATON_WEB_PREFIX}/lib/libSDL2.a")
+    message(FATAL_ERROR "No browser build of SDL2 in '${PORUKATON_WEB_PREFIX}': build with scripts/build-web.sh")
+  endif()
+  set(PORUKATON_SDL_LIBRARIES)
+  foreach(library SDL2_ttf SDL2_mixer SDL2_image SDL2 freetype)
+    add_library(web::${library} STATIC IMPORTED)
+    set_target_properties(web::${library} PROPERTIES
+      IMPORTED_LOCATION "${PORUKATON_WEB_PREFIX}/lib/lib${library}.a"
+      INTERFACE_INCLUDE_DIRECTORIES "${PORUKATON_WEB_PREFIX}/include/SDL2")
+    list(APPEND PORUKATON_SDL_LIBRARIES web::${library})
+  endforeach()
+  return()
+endif()
+
 find_package(SDL2 REQUIRED CONFIG)
 find_package(SDL2_image REQUIRED CONFIG)
 find_package(SDL2_mixer REQUIRED CONFIG)

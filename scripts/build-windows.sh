@@ -36,27 +36,8 @@ bash "$repo/scripts/install-deps.sh" --windows
 
 # ---- Debian source packages -------------------------------------------------------------
 
-# Prints the folder of the unpacked Debian source package that built the binary package
-# $1 as installed here, fetching it on first use. One package per apt-get call: a version
-# missing from the archive then names itself.
-fetch_source() {
-  local binary=$1 name version folder
-  name=$(dpkg-query -W -f='${source:Package}' "$binary")
-  version=$(dpkg-query -W -f='${source:Version}' "$binary")
-  folder=$deps/src/${name}_$version
-  if [ ! -f "$folder/.unpacked" ]; then
-    rm -rf "$folder"
-    mkdir -p "$folder"
-    (cd "$folder" && apt-get source -q -o APT::Sandbox::User=root "$name=$version" >&2) || {
-      echo "build-windows: could not fetch the source of $name $version;" \
-           "are the deb-src lines enabled (scripts/install-deps.sh --windows)?" >&2
-      exit 1
-    }
-    touch "$folder/.unpacked"
-  fi
-  # The unpacked tree is the only folder beside the downloaded archives.
-  find "$folder" -mindepth 1 -maxdepth 1 -type d | head -n 1
-}
+# shellcheck source=lib/debian-sources.sh
+source "$repo/scripts/lib/debian-sources.sh"
 
 # Cross-builds and installs one library into $prefix unless the same source and options
 # were built before. Usage: build_dep NAME SOURCE_FOLDER CMAKE_OPTION...
@@ -82,11 +63,11 @@ build_dep() {
 }
 
 step "source packages"
-sdl_src=$(fetch_source libsdl2-dev)
-image_src=$(fetch_source libsdl2-image-dev)
-mixer_src=$(fetch_source libsdl2-mixer-dev)
-ttf_src=$(fetch_source libsdl2-ttf-dev)
-freetype_src=$(fetch_source libfreetype-dev)
+sdl_src=$(fetch_source libsdl2-dev "$deps/src")
+image_src=$(fetch_source libsdl2-image-dev "$deps/src")
+mixer_src=$(fetch_source libsdl2-mixer-dev "$deps/src")
+ttf_src=$(fetch_source libsdl2-ttf-dev "$deps/src")
+freetype_src=$(fetch_source libfreetype-dev "$deps/src")
 echo "$sdl_src"; echo "$image_src"; echo "$mixer_src"; echo "$ttf_src"; echo "$freetype_src"
 
 # SDL2 and its companions as DLLs beside the .exe; freetype static inside SDL2_ttf.dll.
@@ -127,7 +108,8 @@ step "cross-building the game"
 cmake -S "$repo" -B "$out/game" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release -DPORUKATON_WERROR=ON \
   -DPORUKATON_TESTS=OFF -DPORUKATON_BENCHMARKS=OFF -DPORUKATON_ASSETS=OFF >/dev/null
-cmake --build "$out/game" -j "$jobs" --target porukaton
+# The runner too, for scripts/check-traces.sh (it is not shipped).
+cmake --build "$out/game" -j "$jobs" --target porukaton porukaton-sim
 
 # ---- the zip --------------------------------------------------------------------------
 

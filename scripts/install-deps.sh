@@ -9,6 +9,8 @@
 #                                      Debian package (see deb_packages below)
 #   scripts/install-deps.sh --fuzz     the same, plus clang and libFuzzer for scripts/fuzz.sh
 #   scripts/install-deps.sh --pause-check  the same, plus the tools of scripts/check-pause.sh
+#   scripts/install-deps.sh --web      the same, plus the browser build and its check in a
+#                                      headless browser (see web_packages below)
 set -euo pipefail
 
 packages=(
@@ -55,26 +57,39 @@ fuzz_packages=(
 # Screenshots and their pixels, the display's readiness, the replay and sound measures.
 pause_check_packages=(imagemagick x11-utils python3)
 
+# ---- the browser build only (installed only with --web) ----
+# scripts/build-web.sh: Emscripten, Debian's source packages of SDL2 and its companions
+# (dpkg-dev unpacks them), FreeType's font tools for the font subset. scripts/check-web.sh:
+# Node and npm (puppeteer-core, pinned in web/check/package-lock.json) driving Debian's
+# Chromium, and the runner built for the browser under Node.
+web_packages=(
+  emscripten dpkg-dev python3 python3-fonttools nodejs chromium
+)
+# npm comes with some builds of Node; Debian's own package only where there is none.
+if ! command -v npm >/dev/null 2>&1; then
+  web_packages+=(npm)
+fi
+
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
 fi
 export DEBIAN_FRONTEND=noninteractive
 
-windows=0
+sources=0
 for arg in "$@"; do
   case "$arg" in
-    --windows) windows=1 ;;
+    --windows) sources=1; packages+=("${windows_packages[@]}") ;;
+    --web) sources=1; packages+=("${web_packages[@]}") ;;
     --deb) packages+=("${deb_packages[@]}") ;;
     --fuzz) packages+=("${fuzz_packages[@]}") ;;
     --pause-check) packages+=("${pause_check_packages[@]}") ;;
-    *) echo "usage: $0 [--windows] [--deb] [--fuzz] [--pause-check]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--windows] [--web] [--deb] [--fuzz] [--pause-check]" >&2; exit 2 ;;
   esac
 done
 
 updated=0
-if [ "$windows" -eq 1 ]; then
-  packages+=("${windows_packages[@]}")
+if [ "$sources" -eq 1 ]; then
   # apt-get source needs the deb-src lines of the same archive the binaries come from.
   if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     src=/etc/apt/sources.list.d/debian.sources

@@ -8,6 +8,7 @@
 #include "app/main_loop.h"
 #include "app/program.h"
 #include "main/game_options.h"
+#include "platform/frame_loop.h"
 #include "platform/sdl_kit.h"
 #include "platform/sdl_messages.h"
 #include "platform/settings_file.h"
@@ -30,6 +31,48 @@ int Refuse(const std::string& message, int code) {
     std::fprintf(stderr, "porukaton: %s\n", message.c_str());
     ShowEndingMessage(message);
     return code;
+}
+
+// Everything one run of the game holds, alive for as long as its frame loop.
+struct GameRun {
+    Replay replay;
+    bool recording = false;
+    ReplayTarget target;
+    std::unique_ptr<SdlKit> sdl;
+    std::unique_ptr<ReplayKit> replayKit;
+    std::unique_ptr<Program> program;
+    int passes = 0;
+};
+
+bool PassOfRun(void* context) {
+    GameRun& run = *static_cast<GameRun*>(context);
+    const bool goesOn = RunLoopPass(*run.program);
+    ++run.passes;
+    PublishToHost("scene", static_cast<int>(run.program->core.scenes.CurrentScene));
+    PublishToHost("passes", run.passes);
+    return goesOn;
+}
+
+// Ends the run: the replay being recorded is saved, and a failure said. The exit code.
+int FinishRun(GameRun& run, bool started) {
+    if (started) {
+        ShutDown(*run.program);
+    }
+    int code = run.program->kitFailed ? 1 : 0;
+    if (run.recording && code != 0 && run.replay.passes == 0) {
+        AbandonReplayTarget(run.target);  // the run never started: the old file stays as it was
+    } else if (run.recording && !SaveReplaySnapshot(run.target, run.replay)) {
+        std::fprintf(stderr, "porukaton: %s\n", run.target.error.c_str());
+        code = code == 0 ? 1 : code;
+    }
+    if (code != 0) {
+        ShowEndingMessage("The game could not go on.");  // the kit has said why
+    }
+    return code;
+}
+
+int FinishStartedRun(void* context) {
+    return FinishRun(*static_cast<GameRun*>(context), true);
 }
 
 }  // namespace
@@ -68,6 +111,10 @@ int RunGame(int argc, char** argv) {
         TreatHangUpAsTerminate();
     }
 
+    auto run = std::make_unique<GameRun>();
+    run->replay = std::move(replay);
+    run->recording = recording;
+    run->target = std::move(target);
     SdlKitOptions look;
     if (!options.noSettings) {
         look.settingsPath = DefaultSettingsFilePath();
@@ -79,26 +126,25 @@ int RunGame(int argc, char** argv) {
     // The command line stands over the file for this run.
     look.scale = options.scaleGiven ? options.scale : look.settings.windowScale;
     look.fullscreen = options.fullscreen || look.settings.fullscreen;
-    SdlKit sdl{look};
-    std::unique_ptr<ReplayKit> replayKit;
-    Kit* kit = &sdl;
+    run->sdl = std::make_unique<SdlKit>(look);
+    Kit* kit = run->sdl.get();
     if (!options.replayPath.empty()) {
-        replayKit = std::make_unique<ReplayKit>(sdl, replay, ReplayKit::Mode::Play);
-        kit = replayKit.get();
+        run->replayKit = std::make_unique<ReplayKit>(*run->sdl, run->replay, ReplayKit::Mode::Play);
+        kit = run->replayKit.get();
     } else if (recording) {
-        replayKit = std::make_unique<ReplayKit>(sdl, replay, ReplayKit::Mode::Record, &target);
-        kit = replayKit.get();
+        run->replayKit =
+            std::make_unique<ReplayKit>(*run->sdl, run->replay, ReplayKit::Mode::Record, &run->target);
+        kit = run->replayKit.get();
     }
-    const auto program = std::make_unique<Program>(*kit);
-    int code = RunProgram(*program);
-    if (recording && code != 0 && replay.passes == 0) {
-        AbandonReplayTarget(target);  // the run never started: the old file stays as it was
-    } else if (recording && !SaveReplaySnapshot(target, replay)) {
-        std::fprintf(stderr, "porukaton: %s\n", target.error.c_str());
-        code = code == 0 ? 1 : code;
+    run->program = std::make_unique<Program>(*kit);
+    if (StartUp(*run->program) != 0) {
+        run->program->kitFailed = true;
+        return FinishRun(*run, false);
     }
-    if (code != 0) {
-        ShowEndingMessage("The game could not go on.");  // the kit has said why
+    int code = 0;
+    const FrameLoop loop{PassOfRun, FinishStartedRun, run.get()};
+    if (!RunFrameLoop(*run->sdl, loop, code)) {
+        run.release();  // the page's loop goes on with it; the page ends with it
     }
     return code;
 }

@@ -1,6 +1,5 @@
 #include "platform/headless_kit.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "platform/file_access.h"
@@ -32,16 +31,11 @@ bool HeadlessKit::Readable(const char* path, long long limit) const {
     if (!CheckRegularFile(full, limit).empty()) {
         return false;
     }
-    FILE* f = std::fopen(full.c_str(), "rb");
-    if (f == nullptr) {
-        return false;
-    }
-    char byte = 0;
-    const size_t got = std::fread(&byte, 1, 1, f);
-    const bool error = std::ferror(f) != 0;
-    std::fclose(f);
-    (void)got;
-    return !error;
+    // Read through the file functions the real game uses, which take UTF-8 names on
+    // every system (the pictures' and sounds' folders have Japanese names).
+    std::string bytes;
+    std::string error;
+    return ReadLimitedFile(full, limit, bytes, error);
 }
 
 int HeadlessKit::Issue(Kind kind, const char* path) {

@@ -19,7 +19,13 @@ void ReportUnusableFile(const char* kind, const char* path, const char* reason) 
 SdlKit::SdlKit(const SdlKitOptions& options) : state(std::make_unique<SdlKitState>()) {
     state->options = options;
     state->options.scale = std::clamp(state->options.scale, 1, 8);
-    state->fullscreen = options.fullscreen;
+    if (kInBrowser) {
+        // The page's loop keeps the pace; the page enlarges the picture and goes fullscreen.
+        state->options.paced = false;
+        state->options.scale = 1;
+        state->options.fullscreen = false;
+    }
+    state->fullscreen = state->options.fullscreen;
     state->pause.settings = options.settings;
     state->pause.saved = options.settings;
     state->pause.settingsPath = options.settingsPath;

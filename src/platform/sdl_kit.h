@@ -71,6 +71,15 @@ public:
 
     int RandomInt(int max) override;
 
+    // Where the host owns the frame loop (a browser, platform/frame_loop.h).
+    // Takes the queued events and says whether the game stands still (its page
+    // hidden or without the focus, the pause menu open), showing the menu meanwhile.
+    bool HoldsStill();
+    // Shows the frame drawn so far at once: a browser shows its canvas when the
+    // page's callback returns, so the newest picture goes there without waiting
+    // for the next FlipScreen.
+    void ShowLatestFrame();
+
     // For tests and benchmarks.
     // The back buffer's pixel as 0xRRGGBB; 0 outside the screen or before InitKit.
     uint32_t ReadPixel(int x, int y) const;

@@ -33,6 +33,13 @@ constexpr int kHandleRange = 0x100000;
 
 constexpr uint32_t kBlackPixel = 0xFF000000u;
 
+// In a browser the page owns the frame loop: the kit never waits (platform/frame_loop.h).
+#if defined(__EMSCRIPTEN__)
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
+
 struct KitImage {
     RasterPicture picture;
     RasterTurns turns[2];  // nearest and bilinear, made on first use
@@ -55,6 +62,7 @@ struct SdlKitState {
     bool fullscreen = false;  // the window covers its screen (desktop fullscreen)
     int windowScale = 1;      // the window's size, out of fullscreen, in frames
     PictureFit shown{};       // where the last frame went in the window
+    bool frameShown = false;  // the frame in memory is on the screen already (ShowLatestFrame)
 
     // Window state.
     bool closed = false;

@@ -22,7 +22,10 @@ int FrameFailed(const char* what, const char* reason) {
 }
 
 bool MachineHasGpu() {
-#if defined(__linux__)
+#if defined(__EMSCRIPTEN__)
+    // A browser's page shows the frame on a 2D canvas and enlarges it itself.
+    return false;
+#elif defined(__linux__)
     return access("/dev/dri/renderD128", R_OK | W_OK) == 0 || access("/dev/dri/card0", R_OK | W_OK) == 0;
 #else
     return true;
@@ -231,6 +234,11 @@ int SdlKit::FlipScreen() {
     if (!s.ready) {
         return FrameFailed("show", "the game window is not open");
     }
+    if (s.frameShown) {
+        s.frameShown = false;  // already on the page (ShowLatestFrame)
+        PaceAfterPresent(s, SteadySeconds());
+        return 0;
+    }
     DrawLog(s);
     if (!StagePicture(s, s.frame.data())) {
         return FrameFailed("show", SDL_GetError());
@@ -256,7 +264,8 @@ int SdlKit::ProcessMessages() {
         }
     }
     bool held = false;
-    while (!s.closed && Held(s)) {
+    // A browser's page cannot wait here: its loop asks HoldsStill before each pass.
+    while (!kInBrowser && !s.closed && Held(s)) {
         held = true;
         if (!s.minimized) {
             ShowPauseMenu(s);
@@ -269,6 +278,37 @@ int SdlKit::ProcessMessages() {
         RestartPace(s);
     }
     return s.closed ? -1 : 0;
+}
+
+bool SdlKit::HoldsStill() {
+    SdlKitState& s = *state;
+    if (!s.ready) {
+        return false;
+    }
+    SDL_Event e;
+    while (Held(s) && !s.closed && SDL_PollEvent(&e) != 0) {
+        if (!PauseMenuTakes(s, e)) {
+            HandleEvent(s, e);
+        }
+    }
+    if (s.closed || !Held(s)) {
+        return false;
+    }
+    if (!s.minimized) {
+        ShowPauseMenu(s);
+    }
+    return true;
+}
+
+void SdlKit::ShowLatestFrame() {
+    SdlKitState& s = *state;
+    if (!s.ready) {
+        return;
+    }
+    DrawLog(s);
+    if (PresentPicture(s, s.frame.data())) {
+        s.frameShown = true;
+    }
 }
 
 int SdlKit::ClearScreen() {

@@ -154,6 +154,9 @@ void ApplySound(SdlKitState& s) {
 }
 
 void ApplyWindow(SdlKitState& s) {
+    if (kInBrowser) {
+        return;  // the page sizes the picture and goes fullscreen itself
+    }
     GameSettings& settings = s.pause.settings;
     if (settings.windowScale != s.windowScale) {
         s.windowScale = settings.windowScale;

@@ -4,14 +4,16 @@
 
 #include "platform/file_access.h"
 
-// Windows looks fonts up through DirectWrite instead: sdl_font_windows.cpp.
-#ifndef _WIN32
+// Windows looks fonts up through DirectWrite instead (sdl_font_windows.cpp), and a
+// browser build uses the face shipped in its data (sdl_font_web.cpp).
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#define PORUKATON_FONTCONFIG 1
 #include <fontconfig/fontconfig.h>
 #endif
 
 namespace {
 
-#ifndef _WIN32
+#ifdef PORUKATON_FONTCONFIG
 
 // Fontconfig's list of the installed faces: a configuration of our own rather
 // than fontconfig's global one, so that releasing it leaves nothing behind.
@@ -87,7 +89,7 @@ RasterPicture PictureOfSurface(SDL_Surface* surface) {
 
 }  // namespace
 
-#ifndef _WIN32
+#ifdef PORUKATON_FONTCONFIG
 FontFile FindFontFile(const char* face) {
     FontFile file;
     if (fontConfig == nullptr) {
@@ -118,10 +120,15 @@ void ReportNoJapaneseFont() {
         return;
     }
     said = true;
-#ifdef _WIN32
+#if defined(_WIN32)
     std::fputs(
         "porukaton: no font with Japanese characters was found, so the game's words show as boxes; "
         "keep the 'fonts' folder next to porukaton.exe\n",
+        stderr);
+#elif defined(__EMSCRIPTEN__)
+    std::fputs(
+        "porukaton: the page's data has no font with Japanese characters, so the game's words show "
+        "as boxes; build the page again (scripts/build-web.sh)\n",
         stderr);
 #else
     std::fputs(
@@ -132,7 +139,7 @@ void ReportNoJapaneseFont() {
 }
 
 void ReleaseFontLookup() {
-#ifndef _WIN32
+#ifdef PORUKATON_FONTCONFIG
     if (fontConfig != nullptr) {
         FcConfigDestroy(fontConfig);
         fontConfig = nullptr;

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Builds the browser version of the game with Debian's Emscripten: a static folder that
+# any web host serves as it is.
+#
+#   scripts/build-web.sh        ->  build-web/site/ (index.html, porukaton.js, .wasm, .data)
+#                                   build-web/sim/porukaton-sim.js (the headless runner, for Node)
+#
+# Steps: install the web build's packages (scripts/install-deps.sh --web); fetch Debian's
+# source packages of SDL2, SDL2_image, SDL2_mixer, SDL2_ttf and FreeType in the versions
+# the Linux build uses and compile them for the browser into build-web/deps (kept between
+# runs, so a rerun only rebuilds the game); make the asset pack with a native build of
+# the generator; cut the Japanese font down to the characters the game draws; pack the
+# pictures, sounds and font; build the game and the runner.
+#
+# Environment:
+#   PORUKATON_WEB_BUILD     output folder (default: build-web in the repository)
+#   PORUKATON_NATIVE_BUILD  an already configured native build folder (asset generation on)
+#                           to make the asset pack in (default: <output folder>/native)
+#   PORUKATON_JOBS          parallel build jobs (default: nproc)
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+out=${PORUKATON_WEB_BUILD:-$repo/build-web}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+deps=$out/deps
+prefix=$deps/prefix
+native=${PORUKATON_NATIVE_BUILD:-}
+jobs=${PORUKATON_JOBS:-$(nproc)}
+site=$out/site
+
+step() { printf '\n== %s (%ds)\n' "$*" "$SECONDS"; }
+
+step "packages"
+bash "$repo/scripts/install-deps.sh" --web
+# Debian's Emscripten finds its JavaScript parser among Debian's Node modules.
+export NODE_PATH=/usr/share/nodejs
+# Its cache of compiled system libraries lives in the output folder, not in the system's.
+export EM_CACHE=$deps/emscripten-cache
+if [ ! -d "$EM_CACHE" ]; then
+  mkdir -p "$EM_CACHE"
+  cp -r /usr/share/emscripten/cache/. "$EM_CACHE/" 2>/dev/null || true
+fi
+
+# shellcheck source=lib/debian-sources.sh
+source "$repo/scripts/lib/debian-sources.sh"
+
+step "source packages"
+sdl_src=$(fetch_source libsdl2-dev "$deps/src")
+image_src=$(fetch_source libsdl2-image-dev "$deps/src")
+mixer_src=$(fetch_source libsdl2-mixer-dev "$deps/src")
+ttf_src=$(fetch_source libsdl2-ttf-dev "$deps/src")
+freetype_src=$(fetch_source libfreetype-dev "$deps/src")
+printf '%s\n' "$sdl_src" "$image_src" "$mixer_src" "$ttf_src" "$freetype_src"
+
+# Builds the CMake project $2 as library set $1 into $prefix unless the same sources and
+# options were built before. Usage: build_libraries NAME SOURCE_FOLDER CMAKE_OPTION...
+build_libraries() {
+  local name=$1 source=$2
+  shift 2
+  local stamp=$deps/stamps/$name
+  local want
+  want="$source $* $(cat "$repo/cmake/web-libraries/CMakeLists.txt" | md5sum)"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then
+    echo "$name: up to date"
+    return
+  fi
+  step "compiling $name for the browser"
+  rm -rf "$deps/build/$name"
+  emcmake cmake -S "$source" -B "$deps/build/$name" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$deps/build-$name.log" 2>&1 ||
+    { tail -n 30 "$deps/build-$name.log" >&2; exit 1; }
+  cmake --build "$deps/build/$name" -j "$jobs" --target install >>"$deps/build-$name.log" 2>&1 ||
+    { tail -n 30 "$deps/build-$name.log" >&2; exit 1; }
+  mkdir -p "$deps/stamps"
+  printf '%s' "$want" >"$stamp"
+}
+
+build_libraries freetype "$freetype_src" -DBUILD_SHARED_LIBS=OFF \
+  -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+build_libraries sdl2 "$repo/cmake/web-libraries" -DSDL_SOURCE="$sdl_src" \
+  -DIMAGE_SOURCE="$image_src" -DMIXER_SOURCE="$mixer_src" -DTTF_SOURCE="$ttf_src" \
+  -DFREETYPE_PREFIX="$prefix"
+
+# ---- the asset pack, from a native build of the generator ----------------------------
+
+step "asset pack (native build)"
+if [ -z "$native" ]; then
+  native=$out/native
+  cmake -S "$repo" -B "$native" -DPORUKATON_TESTS=OFF -DPORUKATON_BENCHMARKS=OFF \
+    -DPORUKATON_ASSETS=ON >/dev/null
+fi
+cmake --build "$native" -j "$jobs" --target porukaton_assets
+assets=$native/assets
+for folder in イラスト サウンド; do
+  [ -d "$assets/$folder" ] || { echo "build-web: no $assets/$folder" >&2; exit 1; }
+done
+
+# ---- the font: only the characters the game draws --------------------------------------
+
+step "font subset"
+mkdir -p "$out/fonts"
+# Debian's Python, which has Debian's fontTools (python3-fonttools).
+/usr/bin/python3 "$repo/web/font_subset.py" /usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf \
+  "$repo/src" "$out/fonts/porukaton-text.ttf"
+
+# ---- the game and the runner -----------------------------------------------------------
+
+step "compiling the game for the browser"
+emcmake cmake -S "$repo" -B "$out/game" -DCMAKE_BUILD_TYPE=Release -DPORUKATON_WERROR=ON \
+  -DPORUKATON_TESTS=OFF -DPORUKATON_BENCHMARKS=OFF -DPORUKATON_ASSETS=OFF \
+  -DPORUKATON_WEB_PREFIX="$prefix" >/dev/null
+cmake --build "$out/game" -j "$jobs" --target porukaton porukaton-sim
+
+# ---- the folder ------------------------------------------------------------------------
+
+step "site"
+rm -rf "$site"
+mkdir -p "$site"
+cp "$out/game/porukaton.js" "$out/game/porukaton.wasm" "$repo/web/index.html" "$site/"
+# The pictures, sounds and font in one file the page loads with a progress bar.
+/usr/bin/python3 /usr/share/emscripten/tools/file_packager.py "$site/porukaton.data" \
+  --preload "$assets/イラスト@/イラスト" "$assets/サウンド@/サウンド" \
+  "$out/fonts/porukaton-text.ttf@/fonts/porukaton-text.ttf" \
+  --js-output="$site/porukaton-data.js" >/dev/null 2>"$out/file_packager.log" ||
+  { cat "$out/file_packager.log" >&2; exit 1; }
+mkdir -p "$site/licenses"
+cp "$sdl_src/LICENSE.txt" "$site/licenses/SDL2.txt"
+cp "$image_src/LICENSE.txt" "$site/licenses/SDL2_image.txt"
+cp "$mixer_src/LICENSE.txt" "$site/licenses/SDL2_mixer.txt"
+cp "$ttf_src/LICENSE.txt" "$site/licenses/SDL2_ttf.txt"
+cp "$freetype_src/docs/FTL.TXT" "$site/licenses/FreeType-FTL.txt"
+cp /usr/share/doc/fonts-vlgothic/copyright "$site/licenses/VL-Gothic.txt"
+cp "$repo/LICENSE" "$site/licenses/porukaton.txt"
+
+mkdir -p "$out/sim"
+cp "$out/game/porukaton-sim.js" "$out/game/porukaton-sim.wasm" "$out/sim/"
+
+step "done"
+total=0
+gzipped=0
+for f in "$site"/*; do
+  [ -f "$f" ] || continue
+  total=$((total + $(stat -c %s "$f")))
+  gzipped=$((gzipped + $(gzip -9 -c "$f" | wc -c)))
+done
+ls -l "$site"
+echo "build-web: the page downloads $total bytes, $gzipped gzipped"

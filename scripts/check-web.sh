@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Plays the browser build (scripts/build-web.sh) in Debian's Chromium, headless, driven by
+# puppeteer-core (web/check/check.mjs), the folder served on 127.0.0.1: the title's
+# picture and prompt, the pace, play, the sound after the first key, an autoplayed year
+# replayed in the page to the clear screen at the Linux runner's pass, and the end of the
+# program. Then the same title checks on two damaged copies of the data (no font, no
+# title picture), which must fail: the check can see what it claims to see.
+#
+#   scripts/check-web.sh            (after scripts/build-web.sh)
+#
+# Environment: PORUKATON_WEB_BUILD and PORUKATON_NATIVE_BUILD as for build-web.sh.
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+out=${PORUKATON_WEB_BUILD:-$repo/build-web}
+native=${PORUKATON_NATIVE_BUILD:-$out/native}
+site=$out/site
+assets=$native/assets
+[ -f "$site/porukaton.wasm" ] || { echo "check-web: no $site/porukaton.wasm; run scripts/build-web.sh" >&2; exit 1; }
+
+bash "$repo/scripts/install-deps.sh" --web
+(cd "$repo/web/check" && npm ci --no-audit --no-fund --loglevel=error)
+cmake --build "$native" --target porukaton-sim >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# An autoplayed year on the Linux runner, and the pass at which it reaches the clear screen.
+"$native/porukaton-sim" --autoplay=clear --seed 2 --assets "$assets" \
+  --record "$work/check.replay" --trace "$work/linux.trace" >/dev/null
+clear_pass=$(grep -m 1 '"scene":9,' "$work/linux.trace" | sed 's/^{"pass":\([0-9]*\),.*/\1/')
+echo "check-web: the Linux runner reaches the clear screen at pass $clear_pass"
+
+node "$repo/web/check/check.mjs" "$site" "$assets" "$work/check.replay" "$clear_pass"
+
+# A copy of the site whose data lacks one file.
+damaged_site() {
+  local name=$1 leave_out=$2 copy=$work/$1
+  mkdir -p "$copy/data"
+  cp -r "$assets/イラスト" "$assets/サウンド" "$copy/data/"
+  mkdir -p "$copy/data/fonts"
+  cp "$out/fonts/porukaton-text.ttf" "$copy/data/fonts/"
+  rm "$copy/data/$leave_out"
+  mkdir -p "$copy/site"
+  cp "$site/index.html" "$site/porukaton.js" "$site/porukaton.wasm" "$copy/site/"
+  (cd "$copy/data" && /usr/bin/python3 /usr/share/emscripten/tools/file_packager.py \
+    "$copy/site/porukaton.data" --preload イラスト@/イラスト サウンド@/サウンド fonts@/fonts \
+    --js-output="$copy/site/porukaton-data.js" >/dev/null 2>"$work/$name.packager.log") ||
+    { cat "$work/$name.packager.log" >&2; return 1; }
+  echo "$copy/site"
+}
+
+# Runs the title checks on a damaged copy; they must fail at the named check.
+expect_failure() {
+  local name=$1 leave_out=$2 failing=$3 copy log=$work/$1.log
+  copy=$(damaged_site "$name" "$leave_out")
+  if PORUKATON_CHECK_PART=title node "$repo/web/check/check.mjs" "$copy" "$assets" \
+      "$work/check.replay" "$clear_pass" >"$log" 2>&1; then
+    cat "$log"
+    echo "check-web: the checks passed on data without $leave_out" >&2
+    return 1
+  fi
+  if ! grep -q "^ok: the page loads" "$log" || ! grep -q "^FAIL: $failing" "$log"; then
+    cat "$log"
+    echo "check-web: without $leave_out the checks failed, but not at '$failing'" >&2
+    return 1
+  fi
+  echo "check-web: without $leave_out the check fails as it should: $(grep -m 1 '^FAIL' "$log")"
+}
+
+expect_failure no-font fonts/porukaton-text.ttf "the white prompt"
+expect_failure no-title "イラスト/タイトル画面/背景.png" "the title picture"
+echo "check-web: done"
