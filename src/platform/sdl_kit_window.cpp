@@ -78,6 +78,18 @@ void HandleEvent(SdlKitState& s, const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: s.minimized = false; break;
+        // A browser's page hidden behind another tab stands still as a minimised window.
+        case SDL_WINDOWEVENT_HIDDEN:
+            if (kInBrowser) {
+                s.minimized = true;
+                OpenPause(s);
+            }
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            if (kInBrowser) {
+                s.minimized = false;
+            }
+            break;
         default: break;
         }
         break;
@@ -214,8 +226,10 @@ bool StagePicture(SdlKitState& s, const uint32_t* pixels) {
     }
     s.shown = FitPicture(width, height);
     const SDL_Rect shown{s.shown.x, s.shown.y, s.shown.width, s.shown.height};
+    // The black around the picture, where there is any (the picture covers a window of its own size).
+    const bool covered = s.shown.x == 0 && s.shown.y == 0 && s.shown.width == width && s.shown.height == height;
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-    return SDL_RenderClear(s.renderer) == 0 &&
+    return (covered || SDL_RenderClear(s.renderer) == 0) &&
            SDL_RenderCopy(s.renderer, s.frameTexture, nullptr, &shown) == 0;
 }
 

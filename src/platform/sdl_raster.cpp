@@ -281,7 +281,7 @@ RasterPicture MakeShiftedRotatedRaster(const RasterPicture& picture, double angl
 }
 
 void PackTurnedCopy(RasterTurns& turns, int step, const RasterPicture& turned) {
-    if (step < 0 || step >= static_cast<int>(turns.copies.size()) || turned.width > kMaxPackedWidth ||
+    if (step < 0 || step >= static_cast<int>(turns.copies.size()) || turned.width > kMaxPackedWidth - 3 ||
         turned.height > kMaxPackedWidth) {
         return;
     }
@@ -289,15 +289,18 @@ void PackTurnedCopy(RasterTurns& turns, int step, const RasterPicture& turned) {
     copy.width = static_cast<int16_t>(turned.width);
     copy.height = static_cast<int16_t>(turned.height);
     copy.at = static_cast<int32_t>(turns.words.size());
+    // Each row's span is padded on the right with clear pixels to a multiple of four, so
+    // that a row is blended four pixels at a time to its end (a clear pixel leaves the
+    // frame exactly as it was).
     for (const RasterSpan& span : turned.spans) {
-        turns.words.push_back(
-            static_cast<uint32_t>(span.first) | static_cast<uint32_t>(span.solidFirst) << 8 |
-            static_cast<uint32_t>(span.solidEnd) << 16 | static_cast<uint32_t>(span.end) << 24);
+        const int end = span.first + (span.end - span.first + 3) / 4 * 4;
+        turns.words.push_back(static_cast<uint32_t>(span.first) | static_cast<uint32_t>(end) << 8);
     }
     for (int y = 0; y < turned.height; ++y) {
         const RasterSpan& span = turned.spans[y];
         const uint32_t* row = turned.blend.data() + static_cast<size_t>(y) * turned.width;
         turns.words.insert(turns.words.end(), row + span.first, row + span.end);
+        turns.words.resize(turns.words.size() + (4 - (span.end - span.first) % 4) % 4, 0);
     }
 }
 
@@ -309,14 +312,14 @@ void BlitTurnedCopy(const RasterTarget& target, const RasterTurns& turns, int st
         return;
     }
     const int from = std::max(0, -x);
-    const int to = std::min<int>(copy.width, target.width - x);
+    const int to = target.width - x;  // rows may reach past the copy's width with clear padding
     const uint32_t* rows = turns.words.data() + copy.at;
     const uint32_t* pixels = rows + copy.height;  // the pixels of the current row, from its first
     const int lastRow = std::min<int>(copy.height, target.height - y);
     for (int row = 0; row < lastRow; ++row) {
         const uint32_t word = rows[row];
         const int first = static_cast<int>(word & 0xFF);
-        const int end = static_cast<int>(word >> 24);
+        const int end = static_cast<int>(word >> 8);
         const uint32_t* rowPixels = pixels;
         pixels += end - first;
         if (y + row < 0) {
@@ -324,14 +327,9 @@ void BlitTurnedCopy(const RasterTarget& target, const RasterTurns& turns, int st
         }
         const int left = std::max(first, from);
         const int right = std::min(end, to);
-        if (left >= right) {
-            continue;
+        if (left < right) {
+            uint32_t* dst = target.pixels + static_cast<size_t>(y + row) * target.width;
+            BlendRow(dst + (x + left), rowPixels + (left - first), right - left);
         }
-        const int solidFirst = std::clamp(static_cast<int>((word >> 8) & 0xFF), left, right);
-        const int solidEnd = std::clamp(static_cast<int>((word >> 16) & 0xFF), solidFirst, right);
-        uint32_t* dst = target.pixels + static_cast<size_t>(y + row) * target.width;
-        BlendRow(dst + (x + left), rowPixels + (left - first), solidFirst - left);
-        CopyRow(dst + (x + solidFirst), rowPixels + (solidFirst - first), solidEnd - solidFirst);
-        BlendRow(dst + (x + solidEnd), rowPixels + (solidEnd - first), right - solidEnd);
     }
 }

@@ -71,9 +71,10 @@ RasterPicture MakeShiftedRotatedRaster(const RasterPicture& picture, double angl
 // Turned copies of one small picture, one per angle step, packed tightly:
 // a frame full of bullets draws thousands of them, and the fewer memory lines
 // a copy spans, the faster that goes. Each copy, from word `at` of `words`:
-// one word per row (its clear ends and solid run, a byte each: first,
-// solidFirst, solidEnd, end), then the pixels of each row between its clear
-// ends, row after row.
+// one word per row (its first pixel that is not clear, and its end: first |
+// end << 8), then the pixels of each row from first to end, row after row.
+// A row's end is padded with clear pixels so that it holds a multiple of four
+// pixels: rows are blended four pixels at a time.
 struct RasterTurnedCopy {
     int16_t width = 0;
     int16_t height = 0;
@@ -85,10 +86,11 @@ struct RasterTurns {
     std::vector<uint32_t> words;
 };
 
-// Largest copy the packing holds: spans are stored in bytes.
+// Largest copy the packing holds: spans are stored in bytes (with up to three
+// pixels of padding).
 constexpr int kMaxPackedWidth = 255;
 
-// Packs a turned copy (at most kMaxPackedWidth wide) as step `step`.
+// Packs a turned copy (at most kMaxPackedWidth - 3 wide) as step `step`.
 void PackTurnedCopy(RasterTurns& turns, int step, const RasterPicture& turned);
 
 // Draws copy `step` with its top-left corner at (x, y), blending it.

@@ -196,6 +196,24 @@ async function checkPlay(page) {
   const board = await compare(page, "/reference/イラスト/ボード/左.png", 0, 16, { x: 0, y: 24, w: 32, h: 430 });
   check(board.same > 0.95, "the play screen's board is drawn",
         `${(100 * board.same).toFixed(1)} % of the left board's pixels`);
+
+  // The page loses the focus (as when the player clicks elsewhere): the game stands still.
+  const passesIn = (seconds) => page.evaluate(async (ms) => {
+    const start = Module.porukaton.passes;
+    await new Promise((done) => setTimeout(done, ms));
+    return Module.porukaton.passes - start;
+  }, seconds * 1000);
+  await page.evaluate(() => {
+    window.dispatchEvent(new FocusEvent("focus"));
+    window.dispatchEvent(new FocusEvent("blur"));
+  });
+  await sleep(100);
+  const held = await passesIn(1);
+  check(held === 0, "a page that loses the focus stands the game still", `${held} passes in 1 s`);
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent("focus")));
+  await page.keyboard.press("Escape");  // the pause menu that opened closes
+  const resumed = await passesIn(1);
+  check(resumed > 50, "it goes on when the focus is back and the pause menu closed", `${resumed} passes in 1 s`);
 }
 
 // A replay played in the page reaches the clear screen at the Linux runner's pass.
