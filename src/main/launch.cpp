@@ -144,7 +144,9 @@ int RunGame(int argc, char** argv) {
     int code = 0;
     const FrameLoop loop{PassOfRun, FinishStartedRun, run.get()};
     if (!RunFrameLoop(*run->sdl, loop, code)) {
-        run.release();  // the page's loop goes on with it; the page ends with it
+        // The page's loop goes on with the run after this returns, until the page closes.
+        static std::unique_ptr<GameRun> hostedRun;
+        hostedRun = std::move(run);
     }
     return code;
 }

@@ -9,7 +9,7 @@
 class SdlKit;
 
 struct FrameLoop {
-    bool (*pass)(void* context) = nullptr;  // one pass of the game; false once it is to end
+    bool (*pass)(void* context) = nullptr;   // one pass of the game; false once it is to end
     int (*finish)(void* context) = nullptr;  // after the last pass: shuts down, gives the exit code
     void* context = nullptr;
 };

@@ -11,8 +11,8 @@
 constexpr int kMaxCatchUpPasses = 4;
 
 struct PassClock {
-    double origin = 0;      // seconds; the moment pass 0 was run
-    long long passes = 0;   // passes run since the origin
+    double origin = 0;     // seconds; the moment pass 0 was run
+    long long passes = 0;  // passes run since the origin
     bool started = false;
 };
 

@@ -227,7 +227,8 @@ bool StagePicture(SdlKitState& s, const uint32_t* pixels) {
     s.shown = FitPicture(width, height);
     const SDL_Rect shown{s.shown.x, s.shown.y, s.shown.width, s.shown.height};
     // The black around the picture, where there is any (the picture covers a window of its own size).
-    const bool covered = s.shown.x == 0 && s.shown.y == 0 && s.shown.width == width && s.shown.height == height;
+    const bool covered =
+        s.shown.x == 0 && s.shown.y == 0 && s.shown.width == width && s.shown.height == height;
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     return (covered || SDL_RenderClear(s.renderer) == 0) &&
            SDL_RenderCopy(s.renderer, s.frameTexture, nullptr, &shown) == 0;
