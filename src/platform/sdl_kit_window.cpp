@@ -300,8 +300,9 @@ bool SdlKit::HoldsStill() {
     if (!s.ready) {
         return false;
     }
+    // Every event queued since the last pass: a page hidden meanwhile stands still at once.
     SDL_Event e;
-    while (Held(s) && !s.closed && SDL_PollEvent(&e) != 0) {
+    while (!s.closed && SDL_PollEvent(&e) != 0) {
         if (!PauseMenuTakes(s, e)) {
             HandleEvent(s, e);
         }

@@ -214,6 +214,24 @@ async function checkPlay(page) {
   await page.keyboard.press("Escape");  // the pause menu that opened closes
   const resumed = await passesIn(1);
   check(resumed > 50, "it goes on when the focus is back and the pause menu closed", `${resumed} passes in 1 s`);
+
+  // Another tab in front hides the page: the game stands still, and when the page is
+  // shown again the pause menu waits for the player, as after a minimised window.
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await sleep(300);
+  const hidden = await page.evaluate(() => document.visibilityState);
+  const whileHidden = await passesIn(1);
+  await page.bringToFront();
+  await sleep(300);
+  const afterShown = await passesIn(1);
+  check(hidden === "hidden" && whileHidden === 0 && afterShown === 0,
+        "a hidden page stands still, and shown again it waits in the pause menu",
+        `page ${hidden}, ${whileHidden} passes while hidden, ${afterShown} passes in 1 s after`);
+  await other.close();
+  await page.keyboard.press("Escape");
+  const again = await passesIn(1);
+  check(again > 50, "it goes on when the pause menu is closed", `${again} passes in 1 s`);
 }
 
 // A replay played in the page reaches the clear screen at the Linux runner's pass.
