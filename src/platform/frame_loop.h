@@ -22,3 +22,8 @@ bool RunFrameLoop(SdlKit& kit, const FrameLoop& loop, int& exitCode);
 // Tells the page that hosts the game a named number (the browser build; the
 // desktop has no page and ignores it).
 void PublishToHost(const char* name, int value);
+
+// Keeps the files written so far past the end of the run: a browser's files live
+// in memory, and the settings' folder is copied to the page's storage (IndexedDB);
+// the desktop's are on disk already.
+void StoreWrittenFiles();

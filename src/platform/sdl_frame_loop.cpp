@@ -14,3 +14,6 @@ void PublishToHost(const char* name, int value) {
     (void)name;
     (void)value;
 }
+
+void StoreWrittenFiles() {
+}

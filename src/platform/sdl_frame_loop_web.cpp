@@ -30,6 +30,14 @@ EM_JS(void, EndInPage, (int code), {
     }
 });
 
+EM_JS(void, StoreInPage, (), {
+    FS.syncfs(false, function(error) {
+        if (error) {
+            console.warn("porukaton: the settings could not be kept in the browser's storage: " + error);
+        }
+    });
+});
+
 EM_JS(void, PublishInPage, (const char* name, int value), {
     if (typeof Module.porukatonPublish === "function") {
         Module.porukatonPublish(UTF8ToString(name), value);
@@ -69,4 +77,8 @@ bool RunFrameLoop(SdlKit& kit, const FrameLoop& loop, int& exitCode) {
 
 void PublishToHost(const char* name, int value) {
     PublishInPage(name, value);
+}
+
+void StoreWrittenFiles() {
+    StoreInPage();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/sdl_pause_menu.h"
 
+#include "platform/frame_loop.h"
 #include "platform/sdl_kit_state.h"
 
 #include <algorithm>
@@ -143,7 +144,12 @@ int LargestScale(const SdlKitState& s) {
 void SaveSettings(PauseState& pause, const GameSettings& before) {
     CarryChangedSettings(before, pause.settings, pause.saved);
     std::string error;
-    if (!pause.settingsPath.empty() && !SaveSettingsFile(pause.settingsPath, pause.saved, error)) {
+    if (pause.settingsPath.empty()) {
+        return;
+    }
+    if (SaveSettingsFile(pause.settingsPath, pause.saved, error)) {
+        StoreWrittenFiles();
+    } else {
         std::fprintf(stderr, "porukaton: %s\n", error.c_str());
     }
 }

@@ -244,6 +244,31 @@ async function checkReplay(page) {
         `page pass ${at}, runner pass ${clearPass}`);
 }
 
+// A setting changed in the pause menu is kept in the browser's storage and read again
+// after the page is reloaded.
+async function checkSettingsKept(page) {
+  await waitFor(page, (scene) => window.Module && Module.porukaton &&
+                Module.porukaton.scene === scene && Module.porukaton.passes > 10, 60, SCENE_TITLE);
+  for (const key of ["Escape", "ArrowDown", "ArrowLeft", "Escape"]) {  // music volume 10 -> 9
+    await page.keyboard.press(key);
+    await sleep(100);
+  }
+  await sleep(500);  // the browser's storage is written in the background
+  await page.reload();
+  await waitFor(page, (scene) => window.Module && Module.porukaton &&
+                Module.porukaton.scene === scene && Module.porukaton.passes > 10, 60, SCENE_TITLE);
+  const text = await page.evaluate(() => {
+    try {
+      return FS.readFile("/home/web_user/.config/porukaton/settings.ini", { encoding: "utf8" });
+    } catch (error) {
+      return "";
+    }
+  });
+  const volume = /^music_volume = (\d+)$/m.exec(text);
+  check(volume !== null && volume[1] === "9", "a setting changed in the pause menu is there after a reload",
+        volume ? `music_volume = ${volume[1]}` : "no settings file");
+}
+
 // X on the title ends the program; the page says so and offers another game.
 async function checkEnd(page) {
   await waitFor(page, (scene) => window.Module && Module.porukaton &&
@@ -268,6 +293,7 @@ try {
     await checkReplay(replay.page);
     await replay.page.close();
     const last = await openPage(browser, "", foreign);
+    await checkSettingsKept(last.page);
     await checkEnd(last.page);
   }
 } catch (error) {
