@@ -15,5 +15,4 @@ void PublishToHost(const char* name, int value) {
     (void)value;
 }
 
-void StoreWrittenFiles() {
-}
+void StoreWrittenFiles() {}
