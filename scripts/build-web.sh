@@ -42,60 +42,21 @@ if [ ! -d "$EM_CACHE" ]; then
   cp -r /usr/share/emscripten/cache/. "$EM_CACHE/" 2>/dev/null || true
 fi
 
-# shellcheck source=lib/debian-sources.sh
-source "$repo/scripts/lib/debian-sources.sh"
+# shellcheck source=lib/library-builds.sh
+source "$repo/scripts/lib/library-builds.sh"
+configure=(emcmake cmake)
+fetch_library_sources
 
-step "source packages"
-sdl_src=$(fetch_source libsdl2-dev "$deps/src")
-image_src=$(fetch_source libsdl2-image-dev "$deps/src")
-mixer_src=$(fetch_source libsdl2-mixer-dev "$deps/src")
-ttf_src=$(fetch_source libsdl2-ttf-dev "$deps/src")
-freetype_src=$(fetch_source libfreetype-dev "$deps/src")
-printf '%s\n' "$sdl_src" "$image_src" "$mixer_src" "$ttf_src" "$freetype_src"
-
-# Builds the CMake project $2 as library set $1 into $prefix unless the same sources and
-# options were built before. Usage: build_libraries NAME SOURCE_FOLDER CMAKE_OPTION...
-build_libraries() {
-  local name=$1 source=$2
-  shift 2
-  local stamp=$deps/stamps/$name
-  local want
-  want="$source $* $(cat "$repo/cmake/web-libraries/CMakeLists.txt" | md5sum)"
-  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then
-    echo "$name: up to date"
-    return
-  fi
-  step "compiling $name for the browser"
-  rm -rf "$deps/build/$name"
-  emcmake cmake -S "$source" -B "$deps/build/$name" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$deps/build-$name.log" 2>&1 ||
-    { tail -n 30 "$deps/build-$name.log" >&2; exit 1; }
-  cmake --build "$deps/build/$name" -j "$jobs" --target install >>"$deps/build-$name.log" 2>&1 ||
-    { tail -n 30 "$deps/build-$name.log" >&2; exit 1; }
-  mkdir -p "$deps/stamps"
-  printf '%s' "$want" >"$stamp"
-}
-
-build_libraries freetype "$freetype_src" -DBUILD_SHARED_LIBS=OFF \
+build_library freetype "$freetype_src" -DBUILD_SHARED_LIBS=OFF \
   -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-build_libraries sdl2 "$repo/cmake/web-libraries" -DSDL_SOURCE="$sdl_src" \
+build_library sdl2 "$repo/cmake/web-libraries" -DSDL_SOURCE="$sdl_src" \
   -DIMAGE_SOURCE="$image_src" -DMIXER_SOURCE="$mixer_src" -DTTF_SOURCE="$ttf_src" \
   -DFREETYPE_PREFIX="$prefix"
 
 # ---- the asset pack, from a native build of the generator ----------------------------
 
-step "asset pack (native build)"
-if [ -z "$native" ]; then
-  native=$out/native
-  cmake -S "$repo" -B "$native" -DPORUKATON_TESTS=OFF -DPORUKATON_BENCHMARKS=OFF \
-    -DPORUKATON_ASSETS=ON >/dev/null
-fi
-cmake --build "$native" -j "$jobs" --target porukaton_assets
-assets=$native/assets
-for folder in イラスト サウンド; do
-  [ -d "$assets/$folder" ] || { echo "build-web: no $assets/$folder" >&2; exit 1; }
-done
+make_asset_pack
 
 # ---- the font: only the characters the game draws --------------------------------------
 
@@ -120,11 +81,7 @@ rm -rf "$site"
 mkdir -p "$site"
 cp "$out/game/porukaton.js" "$out/game/porukaton.wasm" "$repo/web/index.html" "$site/"
 # The pictures, sounds and font in one file the page loads with a progress bar.
-/usr/bin/python3 /usr/share/emscripten/tools/file_packager.py "$site/porukaton.data" \
-  --preload "$assets/イラスト@/イラスト" "$assets/サウンド@/サウンド" \
-  "$out/fonts/porukaton-text.ttf@/fonts/porukaton-text.ttf" \
-  --js-output="$site/porukaton-data.js" >/dev/null 2>"$out/file_packager.log" ||
-  { cat "$out/file_packager.log" >&2; exit 1; }
+pack_page_data "$site" "$assets/イラスト" "$assets/サウンド" "$out/fonts"
 mkdir -p "$site/licenses"
 cp "$sdl_src/LICENSE.txt" "$site/licenses/SDL2.txt"
 cp "$image_src/LICENSE.txt" "$site/licenses/SDL2_image.txt"

@@ -34,73 +34,35 @@ step() { printf '\n== %s (%ds)\n' "$*" "$SECONDS"; }
 step "packages"
 bash "$repo/scripts/install-deps.sh" --windows
 
-# ---- Debian source packages -------------------------------------------------------------
+# ---- the libraries, from Debian's source packages ---------------------------------------
 
-# shellcheck source=lib/debian-sources.sh
-source "$repo/scripts/lib/debian-sources.sh"
-
-# Cross-builds and installs one library into $prefix unless the same source and options
-# were built before. Usage: build_dep NAME SOURCE_FOLDER CMAKE_OPTION...
-build_dep() {
-  local name=$1 source=$2
-  shift 2
-  local stamp=$deps/stamps/$name
-  local want="$source $*"
-  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then
-    echo "$name: up to date"
-    return
-  fi
-  step "cross-building $name"
-  rm -rf "$deps/build/$name"
-  cmake -S "$source" -B "$deps/build/$name" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_SHARED_LINKER_FLAGS="-static-libgcc" "$@" >"$deps/build-$name.log" 2>&1 ||
-    { tail -n 30 "$deps/build-$name.log" >&2; exit 1; }
-  cmake --build "$deps/build/$name" -j "$jobs" --target install >>"$deps/build-$name.log" 2>&1 ||
-    { tail -n 30 "$deps/build-$name.log" >&2; exit 1; }
-  mkdir -p "$deps/stamps"
-  printf '%s' "$want" >"$stamp"
-}
-
-step "source packages"
-sdl_src=$(fetch_source libsdl2-dev "$deps/src")
-image_src=$(fetch_source libsdl2-image-dev "$deps/src")
-mixer_src=$(fetch_source libsdl2-mixer-dev "$deps/src")
-ttf_src=$(fetch_source libsdl2-ttf-dev "$deps/src")
-freetype_src=$(fetch_source libfreetype-dev "$deps/src")
-echo "$sdl_src"; echo "$image_src"; echo "$mixer_src"; echo "$ttf_src"; echo "$freetype_src"
+# shellcheck source=lib/library-builds.sh
+source "$repo/scripts/lib/library-builds.sh"
+configure=(cmake -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$prefix"
+           -DCMAKE_SHARED_LINKER_FLAGS="-static-libgcc")
+fetch_library_sources
 
 # SDL2 and its companions as DLLs beside the .exe; freetype static inside SDL2_ttf.dll.
-build_dep sdl2 "$sdl_src" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF
-build_dep freetype "$freetype_src" -DBUILD_SHARED_LIBS=OFF \
+build_library sdl2 "$sdl_src" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF
+build_library freetype "$freetype_src" -DBUILD_SHARED_LIBS=OFF \
   -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 # PNG through the built-in stb_image decoder; no format that needs another library.
-build_dep sdl2_image "$image_src" -DBUILD_SHARED_LIBS=ON -DSDL2IMAGE_SAMPLES=OFF \
+build_library sdl2_image "$image_src" -DBUILD_SHARED_LIBS=ON -DSDL2IMAGE_SAMPLES=OFF \
   -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=ON -DSDL2IMAGE_DEPS_SHARED=OFF \
   -DSDL2IMAGE_PNG_SAVE=OFF -DSDL2IMAGE_JPG_SAVE=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_QOI=OFF
 # WAV and MP3 (dr_mp3) only: the game plays nothing else.
-build_dep sdl2_mixer "$mixer_src" -DBUILD_SHARED_LIBS=ON -DSDL2MIXER_SAMPLES=OFF \
+build_library sdl2_mixer "$mixer_src" -DBUILD_SHARED_LIBS=ON -DSDL2MIXER_SAMPLES=OFF \
   -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF \
   -DSDL2MIXER_WAVE=ON -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF \
   -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
   -DSDL2MIXER_VORBIS=
-build_dep sdl2_ttf "$ttf_src" -DBUILD_SHARED_LIBS=ON -DSDL2TTF_SAMPLES=OFF \
+build_library sdl2_ttf "$ttf_src" -DBUILD_SHARED_LIBS=ON -DSDL2TTF_SAMPLES=OFF \
   -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
 
 # ---- the asset pack, from a native build of the generator ----------------------------
 
-step "asset pack (native build)"
-if [ -z "$native" ]; then
-  native=$out/native
-  cmake -S "$repo" -B "$native" -DPORUKATON_TESTS=OFF -DPORUKATON_BENCHMARKS=OFF \
-    -DPORUKATON_ASSETS=ON >/dev/null
-fi
-cmake --build "$native" -j "$jobs" --target porukaton_assets
-assets=$native/assets
-for folder in イラスト サウンド; do
-  [ -d "$assets/$folder" ] || { echo "build-windows: no $assets/$folder" >&2; exit 1; }
-done
+make_asset_pack
 
 # ---- the game -------------------------------------------------------------------------
 

@@ -19,6 +19,8 @@ assets=$native/assets
 [ -f "$site/porukaton.wasm" ] || { echo "check-web: no $site/porukaton.wasm; run scripts/build-web.sh" >&2; exit 1; }
 
 bash "$repo/scripts/install-deps.sh" --web
+# shellcheck source=lib/library-builds.sh
+source "$repo/scripts/lib/library-builds.sh"
 (cd "$repo/web/check" && npm ci --no-audit --no-fund --loglevel=error)
 cmake --build "$native" --target porukaton-sim >/dev/null
 
@@ -36,17 +38,12 @@ node "$repo/web/check/check.mjs" "$site" "$assets" "$work/check.replay" "$clear_
 # A copy of the site whose data lacks one file.
 damaged_site() {
   local name=$1 leave_out=$2 copy=$work/$1
-  mkdir -p "$copy/data"
+  mkdir -p "$copy/data/fonts" "$copy/site"
   cp -r "$assets/イラスト" "$assets/サウンド" "$copy/data/"
-  mkdir -p "$copy/data/fonts"
   cp "$out/fonts/porukaton-text.ttf" "$copy/data/fonts/"
   rm "$copy/data/$leave_out"
-  mkdir -p "$copy/site"
   cp "$site/index.html" "$site/porukaton.js" "$site/porukaton.wasm" "$copy/site/"
-  (cd "$copy/data" && /usr/bin/python3 /usr/share/emscripten/tools/file_packager.py \
-    "$copy/site/porukaton.data" --preload イラスト@/イラスト サウンド@/サウンド fonts@/fonts \
-    --js-output="$copy/site/porukaton-data.js" >/dev/null 2>"$work/$name.packager.log") ||
-    { cat "$work/$name.packager.log" >&2; return 1; }
+  pack_page_data "$copy/site" "$copy/data/イラスト" "$copy/data/サウンド" "$copy/data/fonts" || return 1
   echo "$copy/site"
 }
 

@@ -166,6 +166,20 @@ std::string CheckRegularFile(const std::string& path, long long limit) {
     return "";
 }
 
+bool FileCanBeRead(const std::string& path) {
+    const int fd = OpenFile(path, O_RDONLY, 0);
+    if (fd < 0) {
+        return false;
+    }
+    char first = 0;
+    auto got = read(fd, &first, 1);
+    while (got < 0 && errno == EINTR) {
+        got = read(fd, &first, 1);
+    }
+    close(fd);
+    return got >= 0;
+}
+
 bool ReadLimitedFile(const std::string& path, long long limit, std::string& text, std::string& error) {
     text.clear();
     const int fd = OpenFile(path, O_RDONLY, 0);

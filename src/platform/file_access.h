@@ -17,6 +17,9 @@ constexpr long long kReplayFileLimit = 64ll << 20;
 // otherwise why not, e.g. "it is not a regular file".
 std::string CheckRegularFile(const std::string& path, long long limit);
 
+// True when the file opens for reading and its first byte, if it has one, can be read.
+bool FileCanBeRead(const std::string& path);
+
 // Reads a whole file of at most `limit` bytes. A regular file larger than that is
 // refused before it is read; anything else (a pipe) is read up to the limit. On
 // failure returns false with the reason (without the file's name) in `error`.

@@ -31,11 +31,9 @@ bool HeadlessKit::Readable(const char* path, long long limit) const {
     if (!CheckRegularFile(full, limit).empty()) {
         return false;
     }
-    // Read through the file functions the real game uses, which take UTF-8 names on
+    // Opened through the file functions the real game uses, which take UTF-8 names on
     // every system (the pictures' and sounds' folders have Japanese names).
-    std::string bytes;
-    std::string error;
-    return ReadLimitedFile(full, limit, bytes, error);
+    return FileCanBeRead(full);
 }
 
 int HeadlessKit::Issue(Kind kind, const char* path) {

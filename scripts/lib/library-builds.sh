@@ -1,0 +1,97 @@
+# What the builds that compile the game's libraries themselves (Windows, the browser)
+# share. Source this file after setting:
+#
+#   repo     the repository
+#   out      the build's output folder
+#   deps     where the libraries' sources, builds and stamps are kept between runs
+#   prefix   where the libraries are installed
+#   jobs     parallel build jobs
+#   native   an already configured native build folder, or empty for <out>/native
+#   configure  an array: the CMake configure command for the target, without -S and -B
+#
+# and a function step that prints a step's heading.
+
+# Prints the folder of the unpacked Debian source package that built the installed binary
+# package $1, fetching and unpacking it under $2 on first use (apt-get source; the deb-src
+# lines come from scripts/install-deps.sh --windows or --web). One package per apt-get
+# call: a version missing from the archive then names itself.
+fetch_source() {
+  local binary=$1 root=$2 name version folder
+  name=$(dpkg-query -W -f='${source:Package}' "$binary")
+  version=$(dpkg-query -W -f='${source:Version}' "$binary")
+  folder=$root/${name}_$version
+  if [ ! -f "$folder/.unpacked" ]; then
+    rm -rf "$folder"
+    mkdir -p "$folder"
+    (cd "$folder" && apt-get source -q -o APT::Sandbox::User=root "$name=$version" >&2) || {
+      echo "could not fetch the source of $name $version;" \
+           "are the deb-src lines enabled (scripts/install-deps.sh --windows or --web)?" >&2
+      exit 1
+    }
+    touch "$folder/.unpacked"
+  fi
+  # The unpacked tree is the only folder beside the downloaded archives.
+  find "$folder" -mindepth 1 -maxdepth 1 -type d | head -n 1
+}
+
+# Sets sdl_src, image_src, mixer_src, ttf_src and freetype_src to the unpacked sources of
+# the versions the Linux build uses.
+fetch_library_sources() {
+  step "source packages"
+  sdl_src=$(fetch_source libsdl2-dev "$deps/src")
+  image_src=$(fetch_source libsdl2-image-dev "$deps/src")
+  mixer_src=$(fetch_source libsdl2-mixer-dev "$deps/src")
+  ttf_src=$(fetch_source libsdl2-ttf-dev "$deps/src")
+  freetype_src=$(fetch_source libfreetype-dev "$deps/src")
+  printf '%s\n' "$sdl_src" "$image_src" "$mixer_src" "$ttf_src" "$freetype_src"
+}
+
+# Configures the CMake project in $2 with "${configure[@]}", builds it and installs it into
+# $prefix as library set $1, unless the same project file, sources and options were built
+# before. Usage: build_library NAME SOURCE_FOLDER CMAKE_OPTION...
+build_library() {
+  local name=$1 source=$2
+  shift 2
+  local stamp=$deps/stamps/$name log=$deps/build-$name.log want
+  want="$source ${configure[*]} $* $(md5sum <"$source/CMakeLists.txt")"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then
+    echo "$name: up to date"
+    return
+  fi
+  step "building $name"
+  rm -rf "$deps/build/$name"
+  "${configure[@]}" -S "$source" -B "$deps/build/$name" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$log" 2>&1 || { tail -n 30 "$log" >&2; exit 1; }
+  cmake --build "$deps/build/$name" -j "$jobs" --target install >>"$log" 2>&1 ||
+    { tail -n 30 "$log" >&2; exit 1; }
+  mkdir -p "$deps/stamps"
+  printf '%s' "$want" >"$stamp"
+}
+
+# Makes the asset pack with a native build of the generator and sets assets to its folder.
+make_asset_pack() {
+  step "asset pack (native build)"
+  if [ -z "$native" ]; then
+    native=$out/native
+    cmake -S "$repo" -B "$native" -DPORUKATON_TESTS=OFF -DPORUKATON_BENCHMARKS=OFF \
+      -DPORUKATON_ASSETS=ON >/dev/null
+  fi
+  cmake --build "$native" -j "$jobs" --target porukaton_assets
+  assets=$native/assets
+  local folder
+  for folder in イラスト サウンド; do
+    [ -d "$assets/$folder" ] || { echo "no $assets/$folder" >&2; exit 1; }
+  done
+}
+
+# Packs the pictures, sounds and fonts folders into the page's data file $1/porukaton.data
+# and its loader $1/porukaton-data.js (Emscripten's file packager; the folders keep their
+# names at the root of the page's file system).
+pack_page_data() {
+  local site=$1 pictures=$2 sounds=$3 fonts=$4 log
+  log=$(mktemp)
+  /usr/bin/python3 /usr/share/emscripten/tools/file_packager.py "$site/porukaton.data" \
+    --preload "$pictures@/イラスト" "$sounds@/サウンド" "$fonts@/fonts" \
+    --js-output="$site/porukaton-data.js" >/dev/null 2>"$log" || { cat "$log" >&2; rm -f "$log"; return 1; }
+  rm -f "$log"
+}
