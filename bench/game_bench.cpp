@@ -25,7 +25,7 @@
 #include "app/main_loop.h"
 #include "app/program.h"
 #include "platform/key_codes.h"
-#include "platform/sdl_kit.h"
+#include "platform/sdl/sdl_kit.h"
 #include "sim/autoplayer.h"
 #include "sim/sim_runner.h"
 

@@ -34,7 +34,7 @@
 #include "app/main_loop.h"
 #include "app/program.h"
 #include "app/scene_manager.h"
-#include "platform/sdl_kit.h"
+#include "platform/sdl/sdl_kit.h"
 #include "replay/replay_file.h"
 #include "replay/replay_kit.h"
 #include "sim/autoplayer.h"

@@ -28,7 +28,7 @@ if(NOT WIN32)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
   list(APPEND PORUKATON_SDL_LIBRARIES PkgConfig::FONTCONFIG)
-  # The kit names its window in X11's WM_NAME itself (platform/sdl_window_title.cpp).
+  # The kit names its window in X11's WM_NAME itself (platform/sdl/sdl_window_title.cpp).
   find_package(X11 REQUIRED)
   list(APPEND PORUKATON_SDL_LIBRARIES X11::X11)
 endif()

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/picture_header.h"
+#include "platform/system/picture_header.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int width = 0;

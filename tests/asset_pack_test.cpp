@@ -2,7 +2,7 @@
 // decodes at the size the game cuts it to, and every sound decodes with the
 // kit's own sound loader, at 44.1 kHz and without clipping.
 
-#include "platform/sdl_sound.h"
+#include "platform/sdl/sdl_sound.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

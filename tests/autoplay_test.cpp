@@ -18,7 +18,7 @@
 #include "app/main_loop.h"
 #include "app/program.h"
 #include "core/scenes.h"
-#include "platform/headless_kit.h"
+#include "platform/headless/headless_kit.h"
 #include "replay/replay_file.h"
 #include "replay/replay_kit.h"
 #include "sim/autoplayer.h"

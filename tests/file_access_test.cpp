@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_access.h"
-#include "platform/message_text.h"
-#include "platform/picture_header.h"
+#include "platform/system/file_access.h"
+#include "platform/system/message_text.h"
+#include "platform/system/picture_header.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;

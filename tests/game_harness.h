@@ -9,7 +9,7 @@
 
 #include "app/main_loop.h"
 #include "app/program.h"
-#include "platform/headless_kit.h"
+#include "platform/headless/headless_kit.h"
 #include "platform/key_codes.h"
 
 struct GameHarness {

@@ -13,7 +13,7 @@
 
 #include "app/main_loop.h"
 #include "app/program.h"
-#include "platform/headless_kit.h"
+#include "platform/headless/headless_kit.h"
 #include "platform/key_codes.h"
 
 namespace {

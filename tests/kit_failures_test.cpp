@@ -16,8 +16,8 @@
 
 #include "app/program.h"
 #include "forwarding_kit.h"
-#include "platform/headless_kit.h"
-#include "platform/sdl_kit.h"
+#include "platform/headless/headless_kit.h"
+#include "platform/sdl/sdl_kit.h"
 #include "replay/replay_file.h"
 #include "test_support.h"
 

@@ -1,37 +1,63 @@
-# Refuses an include that points up the layers, and SDL outside the platform layer.
+# Refuses an include that points up the layers, and SDL outside the SDL kit.
 # Run as: cmake -DSOURCE_DIR=<src> -P layering_check.cmake
 #
-#   platform            the kit interface and the kits
+#   platform            the kit interface and what every kit shares (key codes, the
+#                       frame loop's contract, the portable random numbers)
+#   platform/system     file access and the one atomic writer, stop signals, messages,
+#                       the picture header check
+#   platform/headless   the headless kit
+#   shell               what the player meets around the game that is not the game:
+#                       the pause menu as data, the settings file, the key bindings
+#   platform/sdl        the SDL kit: it draws the shell's menu and feeds it input
 #   replay              replay files and the kit that records or plays them
 #   core                the kit handle, the buttons, scene requests, shared font and sounds
 #   play, screens       the game's modules (neither sees the other)
 #   app                 the program: start-up, the frame loop, the scene table
 #   main, sim           the game's and the runner's entry points
+set(layers platform platform/system platform/headless shell platform/sdl replay core play
+  screens app main sim)
 set(allowed_platform platform)
-set(allowed_replay platform replay)
+set(allowed_platform/system platform platform/system)
+set(allowed_platform/headless platform platform/system platform/headless)
+set(allowed_shell platform platform/system shell)
+set(allowed_platform/sdl platform platform/system shell platform/sdl)
+set(allowed_replay platform platform/system replay)
 set(allowed_core platform core)
 set(allowed_play platform core play)
 set(allowed_screens platform core screens)
 set(allowed_app platform core play screens app)
-set(allowed_main platform replay core play screens app main)
-set(allowed_sim platform replay core play screens app sim)
+set(allowed_main platform platform/system shell platform/sdl replay core play screens app main)
+set(allowed_sim platform platform/system platform/headless replay core play screens app sim)
 
 set(faults "")
-foreach(layer platform replay core play screens app main sim)
+set(seen "")
+foreach(layer ${layers})
   file(GLOB files "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
+  list(APPEND seen ${files})
   foreach(file ${files})
     file(STRINGS "${file}" includes REGEX "^#include [\"<]")
     foreach(line ${includes})
-      if(line MATCHES "^#include \"([a-z_]+)/")
+      if(line MATCHES "^#include \"([a-z_/]+)/[a-z_]+\\.h\"")
         list(FIND allowed_${layer} "${CMAKE_MATCH_1}" found)
         if(found EQUAL -1)
           string(APPEND faults "${file}: ${layer}/ may not include ${CMAKE_MATCH_1}/ (${line})\n")
         endif()
-      elseif(line MATCHES "^#include <SDL" AND NOT layer STREQUAL "platform")
-        string(APPEND faults "${file}: only platform/ includes SDL (${line})\n")
+      elseif(line MATCHES "^#include \"")
+        string(APPEND faults "${file}: an include names its folder from src/ (${line})\n")
+      elseif(line MATCHES "^#include <SDL" AND NOT layer STREQUAL "platform/sdl")
+        string(APPEND faults "${file}: only platform/sdl/ includes SDL (${line})\n")
       endif()
     endforeach()
   endforeach()
+endforeach()
+
+# A source file in a folder that is not a layer would escape the check.
+file(GLOB_RECURSE all_files "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+foreach(file ${all_files})
+  list(FIND seen "${file}" found)
+  if(found EQUAL -1)
+    string(APPEND faults "${file}: not in a layer's folder\n")
+  endif()
 endforeach()
 
 if(faults)

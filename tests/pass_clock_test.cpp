@@ -1,4 +1,4 @@
-#include "platform/pass_clock.h"
+#include "platform/sdl/pass_clock.h"
 
 #include <gtest/gtest.h>
 

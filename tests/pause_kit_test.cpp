@@ -1,7 +1,7 @@
 // The pause menu in the real kit under SDL's dummy drivers, and the game's start
 // with a settings file it cannot use.
 
-#include "platform/sdl_kit.h"
+#include "platform/sdl/sdl_kit.h"
 #include "replay/replay_file.h"
 
 #include <SDL.h>

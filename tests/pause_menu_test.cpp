@@ -2,7 +2,7 @@
 // binding keys, what the game reads through the bindings, the menu's answers to
 // keys and joypad buttons, and keys held in the menu not reaching the game.
 
-#include "platform/pause_menu.h"
+#include "shell/pause_menu.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "app/main_loop.h"
 #include "app/program.h"
 #include "forwarding_kit.h"
-#include "platform/headless_kit.h"
+#include "platform/headless/headless_kit.h"
 #include "play/play_scene.h"
 #include "test_support.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/file_access.h"
+#include "platform/system/file_access.h"
 #include "replay/replay_file.h"
 #include "test_support.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "main/game_options.h"
-#include "platform/headless_kit.h"
+#include "platform/headless/headless_kit.h"
 #include "platform/key_codes.h"
 #include "platform/portable_random.h"
 #include "replay/replay_file.h"

@@ -2,10 +2,10 @@
 // "dummy" audio driver: pictures drawn and read back pixel by pixel, text,
 // sound buffers, the joypad through a virtual controller, closing the window.
 
-#include "platform/sdl_kit.h"
-#include "platform/sdl_input.h"
-#include "platform/sdl_raster.h"
-#include "platform/sdl_text.h"
+#include "platform/sdl/sdl_kit.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_raster.h"
+#include "platform/sdl/sdl_text.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,7 +1,7 @@
 // The player's settings file: what it holds, every kind of damage, where it
 // lives, and writing it so that a failure never leaves a damaged file.
 
-#include "platform/settings_file.h"
+#include "shell/settings_file.h"
 
 #include <gtest/gtest.h>
 

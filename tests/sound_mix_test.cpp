@@ -5,7 +5,7 @@
 // (tests/disk_audio_year.sh checks the real game through SDL's disk audio driver.)
 
 #include "platform/kit.h"
-#include "platform/sdl_sound.h"
+#include "platform/sdl/sdl_sound.h"
 #include "sim/autoplayer.h"
 #include "sim/sim_runner.h"
 #include "test_support.h"

@@ -16,7 +16,7 @@
 
 #include "app/main_loop.h"
 #include "app/program.h"
-#include "platform/headless_kit.h"
+#include "platform/headless/headless_kit.h"
 
 // Every file the game loads, as the kit receives the paths.
 inline const char* const kGameFiles[] = {

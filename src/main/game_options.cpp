@@ -1,6 +1,6 @@
 #include "main/game_options.h"
 
-#include "platform/message_text.h"
+#include "platform/system/message_text.h"
 
 const char* const kGameUsage =
     "usage: porukaton [--scale N] [--fullscreen] [--no-settings]\n"

@@ -3,7 +3,7 @@
 // Who runs the frame loop. On the desktop the game's own loop runs until the
 // program ends. In a browser the page owns the loop: it calls the game once per
 // display refresh, the game runs the passes that are due at 60 a second
-// (platform/pass_clock.h) and must never block, and the loop goes on after the
+// (platform/sdl/pass_clock.h) and must never block, and the loop goes on after the
 // program's entry point has returned.
 
 class SdlKit;

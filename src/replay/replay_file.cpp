@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/file_access.h"
+#include "platform/system/file_access.h"
 #include "platform/key_codes.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/headless_kit.h"
+#include "platform/headless/headless_kit.h"
 #include "platform/portable_random.h"
 #include "sim/autoplay_mode.h"
 #include "sim/autoplayer_goals.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/key_codes.h"
-#include "platform/message_text.h"
+#include "platform/system/message_text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_kit.h"
+#include "platform/headless/headless_kit.h"
 
 // A script of held keys for the headless runner. Each line is
 //   FROM[-TO] KEY...

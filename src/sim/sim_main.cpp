@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "platform/stop_signals.h"
+#include "platform/system/stop_signals.h"
 #include "replay/replay_file.h"
 #include "sim/autoplayer.h"
 #include "sim/input_script.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/headless_kit.h"
+#include "platform/headless/headless_kit.h"
 
 struct Program;
 

@@ -1,7 +1,7 @@
 #include "sim/trace.h"
 
 #include "app/program.h"
-#include "platform/headless_kit.h"
+#include "platform/headless/headless_kit.h"
 #include "sim/json_writer.h"
 
 namespace {

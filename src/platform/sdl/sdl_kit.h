@@ -1,0 +1,102 @@
+#pragma once
+
+// The real kit: a window, sound and input through SDL2 and its image, mixer
+// and ttf libraries. Pictures are drawn by the kit's own rasteriser into a
+// 640 x 480 frame in memory (platform/sdl/sdl_raster.h), which FlipScreen hands to
+// SDL's renderer and then holds to 60 frames per second.
+
+#include "platform/kit.h"
+#include "platform/sdl/sdl_letterbox.h"
+#include "shell/settings_file.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct SdlKitOptions {
+    int scale = 1;  // 1 to 8: the window is scale times 640 x 480, the picture enlarged without smoothing
+    bool fullscreen = false;   // start on the whole screen, the picture enlarged by whole numbers and centred
+    bool paced = true;         // false: FlipScreen never waits (benchmarks and tests)
+    GameSettings settings;     // the settings file's: volumes, keys (the window's come from the two above)
+    std::string settingsPath;  // where the pause menu writes a changed setting; empty: nowhere
+    // false: the pace of earlier versions, kept to compare against: the input is
+    // read right after the retrace, and the last stretch before a timed frame spun.
+    bool lateInput = true;
+    // Presenting waits for a retrace of a pretend 60 Hz display, on the kit's
+    // clock, as a display's retrace would: the retrace pace where no display
+    // has one (a virtual X server), for benchmarks.
+    bool simulatedRetrace = false;
+};
+
+struct SdlKitState;
+
+class SdlKit : public Kit {
+public:
+    explicit SdlKit(const SdlKitOptions& options = SdlKitOptions{});
+    ~SdlKit() override;
+    SdlKit(const SdlKit&) = delete;
+    SdlKit& operator=(const SdlKit&) = delete;
+
+    int SetLogFileEnabled(int enabled) override;
+    int SetWindowTitle(const char* title) override;
+    int SetWindowedMode(int windowed) override;
+    int InitKit() override;
+    int SetDrawTarget(int target) override;
+    int FlipScreen() override;
+    int ProcessMessages() override;
+    int ClearScreen() override;
+    int EndKit() override;
+
+    int ReadAllKeys(char keys[256]) override;
+    int ReadPadButtons(int inputType) override;
+    int LogText(const char* text) override;
+
+    int LoadImage(const char* path, int flag) override;
+    int LoadImageGrid(const char* path, int count, int across, int down, int width, int height, int* handles,
+                      int flag) override;
+    int DrawImage(int x, int y, int image, int transparent) override;
+    int DrawImageRotatedF(float cx, float cy, double scale, double angle, int image, int transparent,
+                          int mirror) override;
+    int SetDrawFilter(int mode) override;
+
+    int CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet, int edgeSize,
+                           int italic, int handle) override;
+    unsigned MakeColor(int red, int green, int blue) override;
+    int DrawTextWithFont(int x, int y, const char* text, unsigned color, int font, unsigned edgeColor,
+                         int vertical) override;
+
+    int LoadSound(const char* path, int buffers, int shared) override;
+    int PlaySound(int sound, int playType, int fromStart) override;
+    int StopSound(int sound) override;
+
+    int RandomInt(int max) override;
+
+    // Where the host owns the frame loop (a browser, platform/frame_loop.h).
+    // Takes the queued events and says whether the game stands still (its page
+    // hidden or without the focus, the pause menu open), showing the menu meanwhile.
+    bool HoldsStill();
+    // Shows the frame drawn so far at once: a browser shows its canvas when the
+    // page's callback returns, so the newest picture goes there without waiting
+    // for the next FlipScreen.
+    void ShowLatestFrame();
+
+    // For tests and benchmarks.
+    // The back buffer's pixel as 0xRRGGBB; 0 outside the screen or before InitKit.
+    uint32_t ReadPixel(int x, int y) const;
+    // How many plays of the sound sound now.
+    int CountSoundPlays(int sound) const;
+    // SDL's name of the renderer that shows the frames ("software", "opengl", ...).
+    const char* RendererName() const;
+    // True while presenting waits for a 60 Hz display's retrace instead of the kit's timer.
+    bool PacedByRetrace() const;
+    // True while the window covers the whole screen.
+    bool Fullscreen() const;
+    // Where the last frame went in the window, in the window's pixels.
+    PictureFit ShownPicture() const;
+    // When the last picture was presented (for a retrace, when it was shown), in
+    // seconds of std::chrono::steady_clock.
+    double LastPresentSeconds() const;
+
+private:
+    std::unique_ptr<SdlKitState> state;
+};

@@ -1,0 +1,273 @@
+// The SDL kit's pictures: loading PNG files through SDL2_image and drawing
+// them into the frame with the kit's rasteriser.
+
+#include "platform/sdl/sdl_kit_state.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "platform/system/file_access.h"
+#include "platform/system/picture_header.h"
+
+namespace {
+
+// Turned pictures up to 96 x 96 pixels (bullets) are turned once per angle
+// step and filter, and the packed copies kept: a step is 2.8 degrees, so a
+// bullet's turn is off by 1.4 degrees at most (a quarter pixel at its tips).
+// Filtered copies are made at 4 x 4 quarter-pixel phases as well, so that the
+// drawn centre is within an eighth of a pixel of the bullet's position. More
+// steps cost more memory and, with it, more time per bullet.
+constexpr int kTurnStepsPerCircle = 128;
+constexpr int kPhasesPerPixel = 4;  // filtered copies: quarter-pixel steps across and down
+constexpr int kTurnableSize = 96;
+constexpr size_t kTurnedWordBudget = size_t{32} << 20;
+constexpr double kTwoPi = 6.283185307179586;
+
+KitImage* FindImage(SdlKitState& s, int handle) {
+    const int index = handle - kImageHandleBase;
+    if (index < 0 || index >= static_cast<int>(s.images.size())) {
+        return nullptr;
+    }
+    return &s.images[index];
+}
+
+int AddImage(SdlKitState& s, RasterPicture picture) {
+    if (static_cast<int>(s.images.size()) >= kHandleRange) {
+        return kFailureHandle;
+    }
+    KitImage image;
+    image.picture = std::move(picture);
+    s.images.push_back(std::move(image));
+    return kImageHandleBase + static_cast<int>(s.images.size()) - 1;
+}
+
+// A loaded picture in 0xAARRGGBB, and whether the file had transparency of its
+// own (an alpha channel, a transparent colour key or palette entry).
+struct LoadedSurface {
+    SDL_Surface* argb = nullptr;
+    bool hasAlpha = false;
+};
+
+LoadedSurface LoadSurface(const char* path) {
+    LoadedSurface loaded;
+    if (path == nullptr) {
+        return loaded;
+    }
+    // Only a regular PNG file of a sane size, whose header asks for a sane picture,
+    // reaches the decoder: a small file can ask for gigabytes.
+    std::string reason = CheckRegularFile(path, kPictureFileLimit);
+    std::string bytes;
+    if (reason.empty()) {
+        ReadLimitedFile(path, kPictureFileLimit, bytes, reason);
+    }
+    int width = 0;
+    int height = 0;
+    if (reason.empty()) {
+        reason = CheckPictureHeader(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), width,
+                                    height);
+    }
+    if (!reason.empty()) {
+        ReportUnusableFile("picture", path, reason.c_str());
+        return loaded;
+    }
+    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = memory != nullptr ? IMG_LoadPNG_RW(memory) : nullptr;
+    if (memory != nullptr) {
+        SDL_RWclose(memory);
+    }
+    if (surface == nullptr) {
+        ReportUnusableFile("picture", path, IMG_GetError());
+        return loaded;
+    }
+    loaded.hasAlpha = surface->format->Amask != 0 || SDL_HasColorKey(surface);
+    const SDL_Palette* palette = surface->format->palette;
+    if (palette != nullptr) {
+        for (int i = 0; i < palette->ncolors; ++i) {
+            if (palette->colors[i].a != 255) {
+                loaded.hasAlpha = true;
+            }
+        }
+    }
+    loaded.argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    return loaded;
+}
+
+RasterPicture PictureOfArea(const LoadedSurface& loaded, int x, int y, int width, int height) {
+    const SDL_Surface* s = loaded.argb;
+    const int pitch = s->pitch / 4;
+    const uint32_t* pixels = static_cast<const uint32_t*>(s->pixels) + static_cast<size_t>(y) * pitch + x;
+    return MakeRasterPicture(pixels, width, height, pitch, !loaded.hasAlpha);
+}
+
+// Largest integer not above v, for |v| well inside the range of int.
+int FloorToInt(double v) {
+    const int i = static_cast<int>(v);
+    return i > v ? i - 1 : i;
+}
+
+// The first corner pixel of a picture placed with its corner at `corner`: the
+// pixel whose centre the picture's first column covers (ceil(corner - 0.5)).
+int CornerPixel(double corner) {
+    return -FloorToInt(0.5 - corner);
+}
+
+// Centres this far off the screen draw nothing; the limit keeps pixel
+// arithmetic well inside the range of int.
+bool CentreInReach(double cx, double cy) {
+    return std::fabs(cx) < 1e6 && std::fabs(cy) < 1e6;
+}
+
+// The packed copy of the picture turned by the angle step nearest `angle`.
+// Filtered, the copy is also the one of the quarter-pixel phase nearest the
+// position, so that a bullet glides rather than steps from pixel to pixel.
+void DrawTurned(SdlKitState& s, KitImage& image, float cx, float cy, double angle, bool bilinear) {
+    // kTurnStepsPerCircle is a power of two: the mask also wraps negative steps.
+    const int step = FloorToInt(angle * (kTurnStepsPerCircle / kTwoPi) + 0.5) & (kTurnStepsPerCircle - 1);
+    const int phases = bilinear ? kPhasesPerPixel : 1;
+    // The picture's corner in quarter pixels. A copy is larger than its picture
+    // by an even number of pixels, so its corner has the same fraction.
+    const int quarterX = FloorToInt((cx - image.picture.width / 2.0) * phases + 0.5);
+    const int quarterY = FloorToInt((cy - image.picture.height / 2.0) * phases + 0.5);
+    const int phaseX = quarterX & (phases - 1);
+    const int phaseY = quarterY & (phases - 1);
+    const int index = (step * phases + phaseY) * phases + phaseX;
+    RasterTurns& turns = image.turns[bilinear ? 1 : 0];
+    const size_t copies = static_cast<size_t>(kTurnStepsPerCircle) * phases * phases;
+    if (turns.copies.empty()) {
+        turns.copies.resize(copies);
+    }
+    if (turns.copies[index].at < 0) {
+        if (s.turnedWords > kTurnedWordBudget) {
+            // Far more turned copies than a game needs: start afresh.
+            for (KitImage& other : s.images) {
+                for (RasterTurns& t : other.turns) {
+                    t = RasterTurns{};
+                }
+            }
+            turns.copies.resize(copies);
+            s.turnedWords = 0;
+        }
+        const size_t before = turns.words.size();
+        const double turn = step * kTwoPi / kTurnStepsPerCircle;
+        const RasterPicture turned =
+            bilinear ? MakeShiftedRotatedRaster(image.picture, turn, static_cast<double>(phaseX) / phases,
+                                                static_cast<double>(phaseY) / phases, true)
+                     : MakeRotatedRaster(image.picture, turn, false);
+        PackTurnedCopy(turns, index, turned);
+        s.turnedWords += turns.words.size() - before;
+    }
+    const RasterTurnedCopy& copy = turns.copies[index];
+    const RasterTarget target = FrameTarget(s);
+    if (!bilinear) {
+        BlitTurnedCopy(target, turns, index, CornerPixel(cx - copy.width / 2.0),
+                       CornerPixel(cy - copy.height / 2.0));
+        return;
+    }
+    // The whole pixel at or left of the picture's corner (an arithmetic shift rounds down, also below 0).
+    static_assert(kPhasesPerPixel == 4);
+    const int x = (quarterX >> 2) - (copy.width - image.picture.width) / 2;
+    const int y = (quarterY >> 2) - (copy.height - image.picture.height) / 2;
+    BlitTurnedCopy(target, turns, index, x, y);
+}
+
+}  // namespace
+
+int SdlKit::LoadImage(const char* path, int flag) {
+    (void)flag;
+    SdlKitState& s = *state;
+    if (!s.ready) {
+        return kFailureHandle;
+    }
+    const LoadedSurface loaded = LoadSurface(path);
+    if (loaded.argb == nullptr) {
+        return kFailureHandle;
+    }
+    const int handle = AddImage(s, PictureOfArea(loaded, 0, 0, loaded.argb->w, loaded.argb->h));
+    SDL_FreeSurface(loaded.argb);
+    return handle;
+}
+
+int SdlKit::LoadImageGrid(const char* path, int count, int across, int down, int width, int height,
+                          int* handles, int flag) {
+    (void)flag;
+    SdlKitState& s = *state;
+    if (handles == nullptr || count <= 0) {
+        return -1;
+    }
+    for (int i = 0; i < count; ++i) {
+        handles[i] = kFailureHandle;
+    }
+    if (!s.ready || across <= 0 || down <= 0 || width <= 0 || height <= 0 ||
+        static_cast<long long>(across) * down < count) {
+        return -1;
+    }
+    const LoadedSurface loaded = LoadSurface(path);
+    if (loaded.argb == nullptr) {
+        return -1;
+    }
+    const long long usedWidth = static_cast<long long>(across) * width;
+    const long long usedHeight = static_cast<long long>(down) * height;
+    if (usedWidth > loaded.argb->w || usedHeight > loaded.argb->h) {
+        ReportUnusableFile("picture", path, "too small for its cells");
+        SDL_FreeSurface(loaded.argb);
+        return -1;
+    }
+    for (int i = 0; i < count; ++i) {
+        const int x = (i % across) * width;
+        const int y = (i / across) * height;
+        handles[i] = AddImage(s, PictureOfArea(loaded, x, y, width, height));
+    }
+    SDL_FreeSurface(loaded.argb);
+    return 0;
+}
+
+int SdlKit::DrawImage(int x, int y, int image, int transparent) {
+    SdlKitState& s = *state;
+    KitImage* found = s.ready ? FindImage(s, image) : nullptr;
+    if (found == nullptr) {
+        return -1;
+    }
+    BlitRaster(FrameTarget(s), found->picture, x, y, transparent != 0);
+    return 0;
+}
+
+int SdlKit::DrawImageRotatedF(float cx, float cy, double scale, double angle, int image, int transparent,
+                              int mirror) {
+    SdlKitState& s = *state;
+    KitImage* found = s.ready ? FindImage(s, image) : nullptr;
+    if (found == nullptr) {
+        return -1;
+    }
+    if (!CentreInReach(cx, cy)) {
+        return 0;
+    }
+    const RasterPicture& picture = found->picture;
+    const RasterTarget target = FrameTarget(s);
+    const bool bilinear = s.drawFilter == kFilterBilinear;
+    if (scale == 1.0 && mirror == 0) {
+        // Unturned: a plain copy to the pixels the picture covers.
+        if (angle == 0.0) {
+            BlitRaster(target, picture, CornerPixel(cx - picture.width / 2.0),
+                       CornerPixel(cy - picture.height / 2.0), transparent != 0);
+            return 0;
+        }
+        // Small turned pictures (bullets): turned once per angle step, then copied.
+        if (transparent != 0 && picture.width <= kTurnableSize && picture.height <= kTurnableSize &&
+            std::fabs(angle) < 1e6) {
+            DrawTurned(s, *found, cx, cy, angle, bilinear);
+            return 0;
+        }
+    }
+    DrawRasterTransformed(target, picture, cx, cy, scale, angle, transparent != 0, mirror != 0, bilinear);
+    return 0;
+}
+
+int SdlKit::SetDrawFilter(int mode) {
+    // Every draw goes to the frame at once, so a new filter applies exactly to the draws after it.
+    state->drawFilter = mode == kFilterBilinear ? kFilterBilinear : kFilterNearest;
+    return 0;
+}

@@ -1,0 +1,41 @@
+// The SDL kit's sounds, played through SDL2_mixer (platform/sdl/sdl_sound.h).
+
+#include "platform/sdl/sdl_kit_state.h"
+
+int SdlKit::LoadSound(const char* path, int buffers, int shared) {
+    (void)shared;
+    SdlKitState& s = *state;
+    if (!s.ready || static_cast<int>(s.sound.clips.size()) >= kHandleRange) {
+        return kFailureHandle;
+    }
+    SDL_ClearError();
+    const int clip = LoadSoundClip(s.sound, path, buffers);
+    if (clip < 0) {
+        ReportUnusableFile("sound", path, SDL_GetError());
+        return kFailureHandle;
+    }
+    return kSoundHandleBase + clip;
+}
+
+int SdlKit::PlaySound(int sound, int playType, int fromStart) {
+    // Every play starts from the start, in the background; a play type asking
+    // to wait for the end is played in the background too.
+    (void)fromStart;
+    SdlKitState& s = *state;
+    const int clip = sound - kSoundHandleBase;
+    if (!s.ready || clip < 0 || clip >= static_cast<int>(s.sound.clips.size())) {
+        return -1;
+    }
+    PlaySoundClip(s.sound, clip, playType == kPlayLoop);
+    return 0;
+}
+
+int SdlKit::StopSound(int sound) {
+    SdlKitState& s = *state;
+    const int clip = sound - kSoundHandleBase;
+    if (!s.ready || clip < 0 || clip >= static_cast<int>(s.sound.clips.size())) {
+        return -1;
+    }
+    StopSoundClip(s.sound, clip);
+    return 0;
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+// What the SDL kit holds between its calls, shared by the files that make up
+// the kit: sdl_kit.cpp (start-up and shutdown), sdl_kit_window.cpp (the window,
+// its events and presenting), sdl_kit_pace.cpp (60 frames a second),
+// sdl_kit_images.cpp, sdl_kit_text.cpp, sdl_kit_sound.cpp and sdl_kit_input.cpp.
+// Only those files include it.
+
+#include "platform/sdl/frame_pacer.h"
+#include "platform/sdl/input_latch.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_kit.h"
+#include "platform/sdl/sdl_letterbox.h"
+#include "platform/sdl/sdl_pause_menu.h"
+#include "platform/sdl/sdl_raster.h"
+#include "platform/sdl/sdl_sound.h"
+#include "platform/sdl/sdl_text.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// Handles of each kind live in their own range, so that a handle of one kind
+// (or a stray 0) never names an object of another.
+constexpr int kImageHandleBase = 0x100000;
+constexpr int kFontHandleBase = 0x200000;
+constexpr int kSoundHandleBase = 0x300000;
+constexpr int kHandleRange = 0x100000;
+
+constexpr uint32_t kBlackPixel = 0xFF000000u;
+
+// In a browser the page owns the frame loop: the kit never waits (platform/frame_loop.h).
+#if defined(__EMSCRIPTEN__)
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
+
+struct KitImage {
+    RasterPicture picture;
+    RasterTurns turns[2];  // nearest and bilinear, made on first use
+};
+
+struct KitFont {
+    TextFont text;
+};
+
+struct SdlKitState {
+    SdlKitOptions options;
+    std::string title = "ポルカトン！！";
+    bool ready = false;
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* frameTexture = nullptr;
+    std::string rendererName;
+    std::vector<uint32_t> frame;
+    bool fullscreen = false;  // the window covers its screen (desktop fullscreen)
+    int windowScale = 1;      // the window's size, out of fullscreen, in frames
+    PictureFit shown{};       // where the last frame went in the window
+    bool frameShown = false;  // the frame in memory is on the screen already (ShowLatestFrame)
+
+    // Window state.
+    bool closed = false;
+    bool focused = false;
+    bool everFocused = false;
+    bool minimized = false;
+
+    // Pace: frame n is due at paceStart + n / 60 s of the high-resolution counter.
+    bool retrace = false;
+    uint64_t counterFrequency = 1;
+    uint64_t paceStart = 0;
+    uint64_t paceFrames = 0;
+    uint64_t retraceCheckStart = 0;
+    uint64_t retraceFrames = 0;
+    double sleepOverrun = 0;  // how late sleeps wake up, in counter ticks (decaying maximum)
+    // Late input and precise sleeps (platform/sdl/frame_pacer.h), in seconds of the steady clock.
+    double paceOrigin = 0;  // when frame 0 of the timer pace was due
+    WakeRecord wakes;
+    RetraceRecord retraces;
+    double lastPresent = 0;             // when the last picture was presented
+    double waitEnded = -1;              // when the wait after the last present ended
+    double simulatedRetraceOrigin = 0;  // a retrace of the pretend display
+
+    PadSlot pad;
+    bool padReady = false;
+    InputLatch latch;  // presses since the game last read the keys and the pad
+
+    std::vector<KitImage> images;
+    size_t turnedWords = 0;
+    int drawFilter = kFilterNearest;
+
+    bool ttfReady = false;
+    std::vector<KitFont> fonts;
+    std::unordered_map<std::string, FontFile> fontFiles;
+    std::unordered_map<std::string, RasterPicture> textCache;
+
+    TextFont logFont;
+    bool logFontTried = false;
+    std::string logLine;                     // the line still being written
+    std::vector<RasterPicture> logPictures;  // the newest finished lines
+    RasterPicture logLinePicture;
+
+    SoundDevice sound;
+
+    PauseState pause;  // the pause menu and the player's settings (sdl_pause_menu.cpp)
+
+    std::mt19937 random;
+};
+
+// The frame in memory that every draw goes to.
+RasterTarget FrameTarget(SdlKitState& s);
+
+// One line on stderr for each file the game cannot use; the game goes on without it.
+void ReportUnusableFile(const char* kind, const char* path, const char* reason);
+
+// The window (sdl_kit_window.cpp).
+SDL_Renderer* CreateFrameRenderer(SDL_Window* window);
+bool CreateFrameTexture(SdlKitState& s);
+bool SetFullscreen(SdlKitState& s, bool on);
+bool PresentPicture(SdlKitState& s, const uint32_t* pixels);
+int WindowScale(int asked);
+
+// The pace (sdl_kit_pace.cpp).
+void ChooseRetrace(SdlKitState& s);
+void RestartPace(SdlKitState& s);
+void CheckRetrace(SdlKitState& s);
+// After the picture has been handed to SDL's present (at `presentCalled`,
+// seconds of the steady clock): the waits that keep the pace.
+void PaceAfterPresent(SdlKitState& s, double presentCalled);
+double SteadySeconds();
+
+// Input (sdl_kit_input.cpp): every key and pad press noted as SDL queues it.
+void StartInputWatch(SdlKitState& s);
+void StopInputWatch(SdlKitState& s);
+
+// The on-screen log (sdl_kit_text.cpp), drawn over the finished frame.
+void DrawLog(SdlKitState& s);

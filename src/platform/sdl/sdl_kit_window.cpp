@@ -1,0 +1,337 @@
+// The SDL kit's window: the renderer that shows the frame, the whole screen,
+// the window's events, and presenting.
+
+#include "platform/sdl/sdl_kit_state.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#if defined(__linux__)
+#include <unistd.h>
+#endif
+
+namespace {
+
+// A frame that cannot be shown or cleared ends the game (with exit code 1): said on
+// stderr, where the player sees it.
+int FrameFailed(const char* what, const char* reason) {
+    std::fprintf(stderr, "porukaton: cannot %s the frame (%s); the game ends\n", what,
+                 reason != nullptr && reason[0] != '\0' ? reason : "unknown error");
+    return -1;
+}
+
+bool MachineHasGpu() {
+#if defined(__EMSCRIPTEN__)
+    // A browser's page shows the frame on a 2D canvas and enlarges it itself.
+    return false;
+#elif defined(__linux__)
+    return access("/dev/dri/renderD128", R_OK | W_OK) == 0 || access("/dev/dri/card0", R_OK | W_OK) == 0;
+#else
+    return true;
+#endif
+}
+
+// True for a renderer that draws with the processor, among them OpenGL over
+// Mesa's software rasterisers.
+bool RendersInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        return true;
+    }
+    if (std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    using GetStringFunction = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetStringFunction>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) {
+        return false;
+    }
+    const unsigned kGlRenderer = 0x1F01;
+    const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    if (name == nullptr) {
+        return false;
+    }
+    return std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr ||
+           std::strstr(name, "Software") != nullptr || std::strstr(name, "swrast") != nullptr;
+}
+
+void HandleEvent(SdlKitState& s, const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT: s.closed = true; break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: s.closed = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            s.focused = true;
+            s.everFocused = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            s.focused = false;
+            if (s.everFocused) {
+                OpenPause(s);
+            }
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            s.minimized = true;
+            OpenPause(s);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: s.minimized = false; break;
+        // A browser's page hidden behind another tab stands still as a minimised window.
+        case SDL_WINDOWEVENT_HIDDEN:
+            if (kInBrowser) {
+                s.minimized = true;
+                OpenPause(s);
+            }
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            if (kInBrowser) {
+                s.minimized = false;
+            }
+            break;
+        default: break;
+        }
+        break;
+    case SDL_KEYDOWN: {
+        // Alt+F4 closes the window also where no window manager does it.
+        // Alt+Enter and F11 switch between the window and the whole screen;
+        // the game reads neither key.
+        const SDL_Keycode key = e.key.keysym.sym;
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (key == SDLK_F4 && alt) {
+            s.closed = true;
+        } else if (e.key.repeat == 0 &&
+                   (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))) {
+            SetFullscreen(s, !s.fullscreen);
+            NoteFullscreenChosen(s);
+            RestartPace(s);
+        } else if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && e.key.repeat == 0) {
+            OpenPause(s);
+        }
+        break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
+            OpenPause(s);
+        }
+        break;
+    case SDL_JOYDEVICEADDED: OnPadAdded(s.pad, e.jdevice.which); break;
+    case SDL_JOYDEVICEREMOVED: OnPadRemoved(s.pad, e.jdevice.which); break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: CreateFrameTexture(s); break;
+    default: break;
+    }
+}
+
+// The game stands still while its window is minimised or has lost the focus
+// (a window that has never had the focus, with no window manager, runs) and
+// while the pause menu is open.
+bool Held(const SdlKitState& s) {
+    return s.minimized || (s.everFocused && !s.focused) || s.pause.menu.open;
+}
+
+}  // namespace
+
+RasterTarget FrameTarget(SdlKitState& s) {
+    return RasterTarget{s.frame.data(), kScreenWidth, kScreenHeight};
+}
+
+// The renderer asked for through SDL_RENDER_DRIVER; otherwise an accelerated
+// one where there is a graphics processor; otherwise SDL's own software
+// renderer, which on a machine without one is both faster and far smaller than
+// OpenGL emulated in software.
+SDL_Renderer* CreateFrameRenderer(SDL_Window* window) {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked != nullptr && asked[0] != '\0') {
+        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+        if (renderer != nullptr) {
+            return renderer;
+        }
+    } else if (MachineHasGpu()) {
+        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer != nullptr && !RendersInSoftware(renderer)) {
+            return renderer;
+        }
+        if (renderer != nullptr) {
+            SDL_DestroyRenderer(renderer);
+        }
+    }
+    // SDL would otherwise show the software renderer's pictures through an
+    // OpenGL texture of its own, and so load the OpenGL emulation after all.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+bool CreateFrameTexture(SdlKitState& s) {
+    if (s.frameTexture != nullptr) {
+        SDL_DestroyTexture(s.frameTexture);
+    }
+    // The frame's pixels are 0xAARRGGBB; the texture ignores the alpha byte.
+    s.frameTexture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                       kScreenWidth, kScreenHeight);
+    return s.frameTexture != nullptr;
+}
+
+// Switches between the window and the whole screen. The frame, the game and
+// the pace go on as they were; only where the frame is shown changes.
+bool SetFullscreen(SdlKitState& s, bool on) {
+    if (s.window == nullptr) {
+        s.fullscreen = on;
+        return true;
+    }
+    const bool done = SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    if (done && !on) {
+        // Back to the window's own size, also where the system leaves it as large as the screen.
+        SDL_SetWindowSize(s.window, kScreenWidth * s.windowScale, kScreenHeight * s.windowScale);
+    }
+    if (!done) {
+        std::fprintf(stderr, "porukaton: cannot %s fullscreen: %s\n", on ? "go" : "leave", SDL_GetError());
+    }
+    s.fullscreen =
+        (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return done;
+}
+
+// The window's enlargement: the one asked for, or the largest that fits on
+// the screen when that is too big.
+int WindowScale(int asked) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        return asked;
+    }
+    const int fits = std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
+    if (asked <= fits) {
+        return asked;
+    }
+    std::fprintf(stderr, "porukaton: a %dx window does not fit the %d x %d screen; the window is %dx\n",
+                 asked, usable.w, usable.h, fits);
+    return fits;
+}
+
+// Shows a 640 x 480 picture in the window, enlarged and centred.
+namespace {
+
+// Puts 640 x 480 pixels into the window, enlarged by the largest whole number that
+// fits and centred on black, ready to be presented. False (with SDL's error) when the
+// renderer refuses.
+bool StagePicture(SdlKitState& s, const uint32_t* pixels) {
+    if (SDL_UpdateTexture(s.frameTexture, nullptr, pixels, kScreenWidth * 4) != 0) {
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(s.renderer, &width, &height) != 0) {
+        SDL_GetWindowSize(s.window, &width, &height);
+    }
+    s.shown = FitPicture(width, height);
+    const SDL_Rect shown{s.shown.x, s.shown.y, s.shown.width, s.shown.height};
+    // The black around the picture, where there is any (the picture covers a window of its own size).
+    const bool covered =
+        s.shown.x == 0 && s.shown.y == 0 && s.shown.width == width && s.shown.height == height;
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    return (covered || SDL_RenderClear(s.renderer) == 0) &&
+           SDL_RenderCopy(s.renderer, s.frameTexture, nullptr, &shown) == 0;
+}
+
+}  // namespace
+
+bool PresentPicture(SdlKitState& s, const uint32_t* pixels) {
+    if (!StagePicture(s, pixels)) {
+        return false;
+    }
+    SDL_RenderPresent(s.renderer);
+    return true;
+}
+
+int SdlKit::FlipScreen() {
+    SdlKitState& s = *state;
+    if (!s.ready) {
+        return FrameFailed("show", "the game window is not open");
+    }
+    if (s.frameShown) {
+        s.frameShown = false;  // already on the page (ShowLatestFrame)
+        PaceAfterPresent(s, SteadySeconds());
+        return 0;
+    }
+    DrawLog(s);
+    if (!StagePicture(s, s.frame.data())) {
+        return FrameFailed("show", SDL_GetError());
+    }
+    const double presentCalled = SteadySeconds();
+    SDL_RenderPresent(s.renderer);
+    PaceAfterPresent(s, presentCalled);
+    return 0;
+}
+
+int SdlKit::ProcessMessages() {
+    SdlKitState& s = *state;
+    if (!s.ready) {
+        return -1;
+    }
+    // Every event queued so far. (SDL_PollEvent may stop early at a marker
+    // of an earlier pump and leave newer events for the next frame.)
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        if (!PauseMenuTakes(s, e)) {
+            HandleEvent(s, e);
+        }
+    }
+    bool held = false;
+    // A browser's page cannot wait here: its loop asks HoldsStill before each pass.
+    while (!kInBrowser && !s.closed && Held(s)) {
+        held = true;
+        if (!s.minimized) {
+            ShowPauseMenu(s);
+        }
+        if (SDL_WaitEventTimeout(&e, s.pause.menu.open ? 50 : 100) != 0 && !PauseMenuTakes(s, e)) {
+            HandleEvent(s, e);
+        }
+    }
+    if (held) {
+        RestartPace(s);
+    }
+    return s.closed ? -1 : 0;
+}
+
+bool SdlKit::HoldsStill() {
+    SdlKitState& s = *state;
+    if (!s.ready) {
+        return false;
+    }
+    // Every event queued since the last pass: a page hidden meanwhile stands still at once.
+    SDL_Event e;
+    while (!s.closed && SDL_PollEvent(&e) != 0) {
+        if (!PauseMenuTakes(s, e)) {
+            HandleEvent(s, e);
+        }
+    }
+    if (s.closed || !Held(s)) {
+        return false;
+    }
+    if (!s.minimized) {
+        ShowPauseMenu(s);
+    }
+    return true;
+}
+
+void SdlKit::ShowLatestFrame() {
+    SdlKitState& s = *state;
+    if (!s.ready) {
+        return;
+    }
+    DrawLog(s);
+    if (PresentPicture(s, s.frame.data())) {
+        s.frameShown = true;
+    }
+}
+
+int SdlKit::ClearScreen() {
+    SdlKitState& s = *state;
+    if (!s.ready) {
+        return FrameFailed("clear", "the game window is not open");
+    }
+    FillRaster(FrameTarget(s), kBlackPixel);
+    return 0;
+}

@@ -1,0 +1,272 @@
+#include "platform/system/file_access.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+std::wstring Wide(const std::string& utf8) {
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    return wide;
+}
+
+int OpenFile(const std::string& path, int flags, int mode) {
+    return _wopen(Wide(path).c_str(), flags | _O_BINARY | _O_NOINHERIT, mode);
+}
+
+bool StatFile(int fd, long long& size, bool& regular) {
+    struct _stat64 info;
+    if (_fstat64(fd, &info) != 0) {
+        return false;
+    }
+    size = info.st_size;
+    regular = (info.st_mode & _S_IFMT) == _S_IFREG;
+    return true;
+}
+
+bool StatPath(const std::string& path, long long& size, bool& regular) {
+    struct _stat64 info;
+    if (_wstat64(Wide(path).c_str(), &info) != 0) {
+        return false;
+    }
+    size = info.st_size;
+    regular = (info.st_mode & _S_IFMT) == _S_IFREG;
+    return true;
+}
+
+int SyncFile(int fd) {
+    return _commit(fd);
+}
+
+bool RenameOver(const std::string& from, const std::string& to) {
+    return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+int ProcessNumber() {
+    return static_cast<int>(GetCurrentProcessId());
+}
+
+constexpr int kNewFileFlags = _O_WRONLY | _O_CREAT | _O_EXCL;
+constexpr int kNewFileMode = _S_IREAD | _S_IWRITE;
+#else
+int OpenFile(const std::string& path, int flags, int mode) {
+    return open(path.c_str(), flags | O_CLOEXEC, mode);
+}
+
+bool StatFile(int fd, long long& size, bool& regular) {
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+        return false;
+    }
+    size = static_cast<long long>(info.st_size);
+    regular = S_ISREG(info.st_mode);
+    return true;
+}
+
+bool StatPath(const std::string& path, long long& size, bool& regular) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) {
+        return false;
+    }
+    size = static_cast<long long>(info.st_size);
+    regular = S_ISREG(info.st_mode);
+    return true;
+}
+
+int SyncFile(int fd) {
+    return fsync(fd);
+}
+
+bool RenameOver(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+int ProcessNumber() {
+    return static_cast<int>(getpid());
+}
+
+// O_EXCL with O_CREAT never follows a link, not even a dangling one.
+constexpr int kNewFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+constexpr int kNewFileMode = 0666;
+#endif
+
+std::string Reason(int error) {
+    return std::strerror(error);
+}
+
+std::string SizeReason(long long limit) {
+    return "it is larger than " +
+           (limit >= (1 << 20) ? std::to_string(limit >> 20) + " MB" : std::to_string(limit) + " bytes");
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const size_t piece = bytes.size() - done < (1u << 20) ? bytes.size() - done : (1u << 20);
+        const auto wrote = write(fd, bytes.data() + done, static_cast<unsigned>(piece));
+        if (wrote < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
+// Writes, flushes and closes; the error (errno's text) of the first step that fails.
+bool FinishFile(int fd, const std::string& bytes, std::string& error) {
+    bool ok = WriteAll(fd, bytes);
+    int saved = errno;
+    if (ok && SyncFile(fd) != 0) {
+        ok = false;
+        saved = errno;
+    }
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) {
+        error = "cannot write it: " + Reason(saved);
+    }
+    return ok;
+}
+
+}  // namespace
+
+std::string CheckRegularFile(const std::string& path, long long limit) {
+    long long size = 0;
+    bool regular = false;
+    if (!StatPath(path, size, regular)) {
+        return Reason(errno);
+    }
+    if (!regular) {
+        return "it is not a regular file";
+    }
+    if (size > limit) {
+        return SizeReason(limit);
+    }
+    return "";
+}
+
+bool FileCanBeRead(const std::string& path) {
+    const int fd = OpenFile(path, O_RDONLY, 0);
+    if (fd < 0) {
+        return false;
+    }
+    char first = 0;
+    auto got = read(fd, &first, 1);
+    while (got < 0 && errno == EINTR) {
+        got = read(fd, &first, 1);
+    }
+    close(fd);
+    return got >= 0;
+}
+
+bool ReadLimitedFile(const std::string& path, long long limit, std::string& text, std::string& error) {
+    text.clear();
+    const int fd = OpenFile(path, O_RDONLY, 0);
+    if (fd < 0) {
+        error = "cannot open it: " + Reason(errno);
+        return false;
+    }
+    long long size = 0;
+    bool regular = false;
+    bool ok = StatFile(fd, size, regular);
+    if (!ok) {
+        error = "cannot read it: " + Reason(errno);
+    } else if (regular && size > limit) {
+        error = SizeReason(limit);
+        ok = false;
+    }
+    char buffer[65536];
+    while (ok) {
+        const auto got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            error = "cannot read it: " + Reason(errno);
+            ok = false;
+        } else if (got == 0) {
+            break;
+        } else if (static_cast<long long>(text.size()) + got > limit) {
+            error = SizeReason(limit);
+            ok = false;
+        } else {
+            text.append(buffer, static_cast<size_t>(got));
+        }
+    }
+    close(fd);
+    if (!ok) {
+        text.clear();
+    }
+    return ok;
+}
+
+bool CreateNewFile(const std::string& path, const std::string& bytes, std::string& error) {
+    const int fd = OpenFile(path, kNewFileFlags, kNewFileMode);
+    if (fd < 0) {
+        error = errno == EEXIST ? "the file exists already" : "cannot create it: " + Reason(errno);
+        return false;
+    }
+    if (!FinishFile(fd, bytes, error)) {
+        RemoveFile(path);
+        return false;
+    }
+    return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
+    // A name of its own for each attempt, so that two writers never share a temporary file.
+    static int attempt = 0;
+    std::string temporary;
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < 100; tries++) {
+        attempt += 1;
+        temporary = path + ".tmp-" + std::to_string(ProcessNumber()) + "-" + std::to_string(attempt);
+        fd = OpenFile(temporary, kNewFileFlags, kNewFileMode);
+        if (fd < 0 && errno != EEXIST) {
+            break;
+        }
+    }
+    if (fd < 0) {
+        error = "cannot write beside it: " + Reason(errno);
+        return false;
+    }
+    if (!FinishFile(fd, bytes, error)) {
+        RemoveFile(temporary);
+        return false;
+    }
+    if (!RenameOver(temporary, path)) {
+        error = "cannot replace it: " + Reason(errno);
+        RemoveFile(temporary);
+        return false;
+    }
+    return true;
+}
+
+bool RemoveFile(const std::string& path) {
+#ifdef _WIN32
+    return _wunlink(Wide(path).c_str()) == 0;
+#else
+    return unlink(path.c_str()) == 0;
+#endif
+}

@@ -1,0 +1,334 @@
+#include "shell/pause_menu.h"
+
+#include <algorithm>
+
+namespace {
+
+struct RowText {
+    const char* japanese;
+    const char* english;
+};
+
+constexpr RowText kMainText[kMainRows] = {
+    {"続ける", "Resume"},
+    {"音楽の音量", "Music volume"},
+    {"効果音の音量", "Effects volume"},
+    {"ウィンドウの大きさ", "Window size"},
+    {"全画面", "Fullscreen"},
+    {"操作の設定", "Controls"},
+    {"ゲームをやめる", "Quit"},
+};
+
+constexpr RowText kControlText[kControlRows] = {
+    {"ショット", "Shot"},
+    {"キャンセル", "Cancel"},
+    {"上", "Up"},
+    {"下", "Down"},
+    {"左", "Left"},
+    {"右", "Right"},
+    {"パッドのショット", "Pad shot"},
+    {"パッドのキャンセル", "Pad cancel"},
+    {"初期設定に戻す", "Defaults: Z, X, arrows, A, B"},
+    {"戻る", "Back"},
+};
+
+int RowCount(MenuPage page) {
+    return page == MenuPage::Main ? kMainRows : kControlRows;
+}
+
+bool KeyRow(int row) {
+    return row >= 0 && row < kActionCount;
+}
+
+bool PadRow(int row) {
+    return row == kRowPadShot || row == kRowPadCancel;
+}
+
+void ChangeVolume(int& volume, int by, MenuResult& result) {
+    const int next = std::clamp(volume + by, 0, kMaxVolume);
+    if (next != volume) {
+        volume = next;
+        result.soundChanged = true;
+        result.settingsChanged = true;
+    }
+}
+
+void ChangeScale(GameSettings& settings, int by, int largestScale, MenuResult& result) {
+    const int largest = std::clamp(largestScale, 1, kMaxWindowScale);
+    const int next = std::clamp(settings.windowScale + by, 1, largest);
+    if (next != settings.windowScale) {
+        settings.windowScale = next;
+        result.windowChanged = true;
+        result.settingsChanged = true;
+    }
+}
+
+void SetFullscreen(GameSettings& settings, bool on, MenuResult& result) {
+    if (settings.fullscreen != on) {
+        settings.fullscreen = on;
+        result.windowChanged = true;
+        result.settingsChanged = true;
+    }
+}
+
+MenuResult Close(PauseMenu& menu) {
+    menu = PauseMenu{};
+    MenuResult result;
+    result.closed = true;
+    return result;
+}
+
+// Left (-1) or Right (+1) on a row of the first page.
+MenuResult ChangeMainRow(const PauseMenu& menu, GameSettings& settings, int by, int largestScale) {
+    MenuResult result;
+    switch (menu.cursor) {
+    case kRowMusic: ChangeVolume(settings.musicVolume, by, result); break;
+    case kRowEffects: ChangeVolume(settings.effectsVolume, by, result); break;
+    case kRowWindowSize: ChangeScale(settings, by, largestScale, result); break;
+    case kRowFullscreen: SetFullscreen(settings, by > 0, result); break;
+    default: break;
+    }
+    return result;
+}
+
+MenuResult ConfirmMainRow(PauseMenu& menu, GameSettings& settings, int largestScale) {
+    switch (menu.cursor) {
+    case kRowResume: return Close(menu);
+    case kRowFullscreen: {
+        MenuResult result;
+        SetFullscreen(settings, !settings.fullscreen, result);
+        return result;
+    }
+    case kRowWindowSize: {
+        // Confirm steps through the sizes, back to 1x after the largest.
+        MenuResult result;
+        const int largest = std::clamp(largestScale, 1, kMaxWindowScale);
+        ChangeScale(settings, settings.windowScale >= largest ? 1 - settings.windowScale : 1, largest,
+                    result);
+        return result;
+    }
+    case kRowControls:
+        menu.page = MenuPage::Controls;
+        menu.cursor = 0;
+        return MenuResult{};
+    case kRowQuit: {
+        MenuResult result = Close(menu);
+        result.quit = true;
+        return result;
+    }
+    default: return MenuResult{};
+    }
+}
+
+MenuResult ConfirmControlRow(PauseMenu& menu, GameSettings& settings) {
+    MenuResult result;
+    if (KeyRow(menu.cursor) || PadRow(menu.cursor)) {
+        menu.capturing = true;
+    } else if (menu.cursor == kRowDefaults) {
+        if (!(settings.bindings == KeyBindings{})) {
+            settings.bindings = KeyBindings{};
+            result.settingsChanged = true;
+        }
+    } else if (menu.cursor == kRowBack) {
+        menu.page = MenuPage::Main;
+        menu.cursor = kRowControls;
+    }
+    return result;
+}
+
+MenuResult Bound(PauseMenu& menu, bool changed) {
+    menu.capturing = false;
+    MenuResult result;
+    result.settingsChanged = changed;
+    return result;
+}
+
+std::string YesNo(bool on) {
+    return on ? "オン / On" : "オフ / Off";
+}
+
+}  // namespace
+
+void OpenPauseMenu(PauseMenu& menu) {
+    menu = PauseMenu{};
+    menu.open = true;
+}
+
+MenuResult StepPauseMenu(PauseMenu& menu, GameSettings& settings, MenuInput input, int largestScale) {
+    if (!menu.open || input == MenuInput::None) {
+        return MenuResult{};
+    }
+    if (menu.capturing) {
+        // Waiting for a key: Back or Pause gives up, anything else waits on.
+        if (input == MenuInput::Back || input == MenuInput::Pause) {
+            menu.capturing = false;
+        }
+        return MenuResult{};
+    }
+    const int rows = RowCount(menu.page);
+    switch (input) {
+    case MenuInput::Up: menu.cursor = (menu.cursor + rows - 1) % rows; return MenuResult{};
+    case MenuInput::Down: menu.cursor = (menu.cursor + 1) % rows; return MenuResult{};
+    case MenuInput::Left:
+    case MenuInput::Right:
+        if (menu.page == MenuPage::Main) {
+            return ChangeMainRow(menu, settings, input == MenuInput::Left ? -1 : 1, largestScale);
+        }
+        return MenuResult{};
+    case MenuInput::Confirm:
+        return menu.page == MenuPage::Main ? ConfirmMainRow(menu, settings, largestScale)
+                                           : ConfirmControlRow(menu, settings);
+    case MenuInput::Back:
+        if (menu.page == MenuPage::Controls) {
+            menu.page = MenuPage::Main;
+            menu.cursor = kRowControls;
+            return MenuResult{};
+        }
+        return Close(menu);
+    case MenuInput::Pause: return Close(menu);
+    case MenuInput::None: break;
+    }
+    return MenuResult{};
+}
+
+MenuResult PressKeyInMenu(PauseMenu& menu, GameSettings& settings, int key, int largestScale) {
+    if (menu.open && menu.capturing && KeyRow(menu.cursor)) {
+        if (key == kKeyEscape) {
+            return Bound(menu, false);
+        }
+        const KeyBindings before = settings.bindings;
+        if (!BindKey(settings.bindings, static_cast<Action>(menu.cursor), key)) {
+            return MenuResult{};  // not a key to bind: still waiting
+        }
+        return Bound(menu, !(settings.bindings == before));
+    }
+    return StepPauseMenu(menu, settings, MenuInputOfKey(settings.bindings, key), largestScale);
+}
+
+MenuResult PressPadInMenu(PauseMenu& menu, GameSettings& settings, int bit, int largestScale) {
+    if (menu.open && menu.capturing && PadRow(menu.cursor)) {
+        if (bit == kPadStart) {
+            return Bound(menu, false);
+        }
+        const KeyBindings before = settings.bindings;
+        if (!BindPadButton(settings.bindings, menu.cursor == kRowPadCancel, bit)) {
+            return MenuResult{};
+        }
+        return Bound(menu, !(settings.bindings == before));
+    }
+    return StepPauseMenu(menu, settings, MenuInputOfPad(settings.bindings, bit), largestScale);
+}
+
+MenuInput MenuInputOfKey(const KeyBindings& bindings, int key) {
+    if (key == kKeyEscape) {
+        return MenuInput::Pause;
+    }
+    constexpr MenuInput kActionInputs[kActionCount] = {MenuInput::Confirm, MenuInput::Back, MenuInput::Up,
+                                                       MenuInput::Down,    MenuInput::Left, MenuInput::Right};
+    for (int i = 0; i < kActionCount; ++i) {
+        if (bindings.keys[i] == key) {
+            return kActionInputs[i];
+        }
+    }
+    switch (key) {
+    case kKeyUp: return MenuInput::Up;
+    case kKeyDown: return MenuInput::Down;
+    case kKeyLeft: return MenuInput::Left;
+    case kKeyRight: return MenuInput::Right;
+    case kKeyReturn:
+    case kKeyNumpadEnter:
+    case kKeySpace: return MenuInput::Confirm;
+    case kKeyBack: return MenuInput::Back;
+    default: return MenuInput::None;
+    }
+}
+
+MenuInput MenuInputOfPad(const KeyBindings& bindings, int bit) {
+    if (bit == kPadStart) {
+        return MenuInput::Pause;
+    }
+    if (bit == bindings.padShot) {
+        return MenuInput::Confirm;
+    }
+    if (bit == bindings.padCancel) {
+        return MenuInput::Back;
+    }
+    switch (bit) {
+    case kPadUpBit: return MenuInput::Up;
+    case kPadDownBit: return MenuInput::Down;
+    case kPadLeftBit: return MenuInput::Left;
+    case kPadRightBit: return MenuInput::Right;
+    default: return MenuInput::None;
+    }
+}
+
+MenuPicture DescribePauseMenu(const PauseMenu& menu, const GameSettings& settings) {
+    MenuPicture picture;
+    if (menu.page == MenuPage::Main) {
+        picture.titleJapanese = "ポーズ";
+        picture.titleEnglish = "Paused";
+        for (int row = 0; row < kMainRows; ++row) {
+            MenuLine line{kMainText[row].japanese, kMainText[row].english, "", row == menu.cursor};
+            switch (row) {
+            case kRowMusic: line.value = std::to_string(settings.musicVolume); break;
+            case kRowEffects: line.value = std::to_string(settings.effectsVolume); break;
+            case kRowWindowSize: line.value = std::to_string(settings.windowScale) + "×"; break;
+            case kRowFullscreen: line.value = YesNo(settings.fullscreen); break;
+            default: break;
+            }
+            picture.lines.push_back(line);
+        }
+        picture.hint = "↑↓ choose   ←→ change   Shot/Enter: OK   Esc/Start: resume";
+        return picture;
+    }
+    picture.titleJapanese = "操作の設定";
+    picture.titleEnglish = "Controls";
+    for (int row = 0; row < kControlRows; ++row) {
+        MenuLine line{kControlText[row].japanese, kControlText[row].english, "", row == menu.cursor};
+        const char* name = nullptr;
+        if (KeyRow(row)) {
+            name = KeyName(settings.bindings.keys[row]);
+        } else if (PadRow(row)) {
+            name =
+                PadButtonName(row == kRowPadShot ? settings.bindings.padShot : settings.bindings.padCancel);
+        }
+        if (name != nullptr) {
+            line.value = name;
+        }
+        if (menu.capturing && row == menu.cursor) {
+            line.value = KeyRow(row) ? "キーを押す / press a key" : "ボタンを押す / press a button";
+        }
+        picture.lines.push_back(line);
+    }
+    picture.hint = menu.capturing ? "Esc/Start: keep the old one"
+                                  : "Shot/Enter: change   Cancel/Backspace: back   Esc: resume";
+    return picture;
+}
+
+void HoldBackNewPresses(HeldInputGate& gate, const char seen[256], int seenPad, const char now[256],
+                        int nowPad) {
+    for (int k = 0; k < 256; ++k) {
+        if (now[k] != 0 && seen[k] == 0) {
+            gate.blocked[k] = 1;
+        }
+    }
+    gate.blockedPad |= nowPad & ~seenPad;
+}
+
+void PassHeldKeys(HeldInputGate& gate, char keys[256]) {
+    for (int k = 0; k < 256; ++k) {
+        if (gate.blocked[k] == 0) {
+            continue;
+        }
+        if (keys[k] == 0) {
+            gate.blocked[k] = 0;
+        } else {
+            keys[k] = 0;
+        }
+    }
+}
+
+int PassHeldPad(HeldInputGate& gate, int pad) {
+    gate.blockedPad &= pad;
+    return pad & ~gate.blockedPad;
+}

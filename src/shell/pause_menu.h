@@ -1,0 +1,108 @@
+#pragma once
+
+// The pause menu as plain data: what it shows and how it answers the player's
+// keys and joypad buttons. The SDL kit opens it, feeds it input and draws it
+// (platform/sdl/sdl_pause_menu.cpp); while it is open the game does not run.
+//
+// The first page holds Resume, the music and effects volumes, the window's size,
+// the whole screen, the controls page and Quit; the controls page gives the
+// game's buttons other keys and joypad buttons. Up and Down move, Left and Right
+// change a value, Confirm chooses, Back returns (from the first page it closes
+// the menu), Pause (Escape, the joypad's Start) closes it from anywhere.
+
+#include "shell/key_bindings.h"
+#include "shell/settings_file.h"
+
+#include <string>
+#include <vector>
+
+enum class MenuInput { None, Up, Down, Left, Right, Confirm, Back, Pause };
+
+enum class MenuPage { Main, Controls };
+
+// Rows of the first page.
+enum MainRow : int {
+    kRowResume,
+    kRowMusic,
+    kRowEffects,
+    kRowWindowSize,
+    kRowFullscreen,
+    kRowControls,
+    kRowQuit
+};
+constexpr int kMainRows = 7;
+// Rows of the controls page: the six keys (in Action order), the joypad's two
+// buttons, the defaults and the way back.
+constexpr int kRowPadShot = kActionCount;
+constexpr int kRowPadCancel = kActionCount + 1;
+constexpr int kRowDefaults = kActionCount + 2;
+constexpr int kRowBack = kActionCount + 3;
+constexpr int kControlRows = kActionCount + 4;
+
+struct PauseMenu {
+    bool open = false;
+    MenuPage page = MenuPage::Main;
+    int cursor = 0;
+    bool capturing = false;  // the row under the cursor waits for a key or joypad button
+};
+
+// What a step of the menu did, besides moving its own cursor.
+struct MenuResult {
+    bool soundChanged = false;     // a volume
+    bool windowChanged = false;    // the window's size or the whole screen
+    bool settingsChanged = false;  // any setting: the file is to be written
+    bool closed = false;           // the game goes on
+    bool quit = false;             // the same as closing the window
+};
+
+void OpenPauseMenu(PauseMenu& menu);
+
+// One input; `largestScale` is the largest window the screen holds (1 or more).
+MenuResult StepPauseMenu(PauseMenu& menu, GameSettings& settings, MenuInput input, int largestScale);
+
+// A key pressed (the game's key code) while the menu is open: it names a key to
+// bind while a key row waits for one, otherwise it is a menu input.
+MenuResult PressKeyInMenu(PauseMenu& menu, GameSettings& settings, int key, int largestScale);
+// A joypad button pressed (its state bit): the same for the joypad.
+MenuResult PressPadInMenu(PauseMenu& menu, GameSettings& settings, int bit, int largestScale);
+
+// The menu input of a key: the bound keys first, then the arrows, Return,
+// Space and the keypad's Enter (Confirm), Backspace (Back) and Escape (Pause).
+MenuInput MenuInputOfKey(const KeyBindings& bindings, int key);
+// The menu input of a joypad state bit: the directions, the bound shot and
+// cancel buttons, and Start.
+MenuInput MenuInputOfPad(const KeyBindings& bindings, int bit);
+
+// One line of the menu as it is drawn.
+struct MenuLine {
+    std::string japanese;
+    std::string english;
+    std::string value;  // empty for none
+    bool selected = false;
+};
+
+struct MenuPicture {
+    std::string titleJapanese;
+    std::string titleEnglish;
+    std::vector<MenuLine> lines;
+    std::string hint;  // what the keys do here, in English
+};
+
+MenuPicture DescribePauseMenu(const PauseMenu& menu, const GameSettings& settings);
+
+// Keeps a key or joypad button that went down while the menu was open from
+// reaching the game as a fresh press: it reads as up until it is released.
+// A key held all through, from the game's last pass on, keeps reading down.
+struct HeldInputGate {
+    char blocked[256] = {};
+    int blockedPad = 0;
+};
+
+// When the menu closes: `seen` and `seenPad` are what the game read in its last
+// pass, `now` and `nowPad` what is down now (both as the game reads them).
+void HoldBackNewPresses(HeldInputGate& gate, const char seen[256], int seenPad, const char now[256],
+                        int nowPad);
+// Each later read of the keys and of the joypad bits: what was released is let
+// go, what is still held reads as up.
+void PassHeldKeys(HeldInputGate& gate, char keys[256]);
+int PassHeldPad(HeldInputGate& gate, int pad);

@@ -1,0 +1,491 @@
+#include "shell/settings_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr const char* kSection = "[porukaton]";
+
+constexpr const char* kKeyNames[kActionCount] = {"key_shot", "key_cancel", "key_up",
+                                                 "key_down", "key_left",   "key_right"};
+
+// The names this version reads, besides `version`.
+constexpr const char* kKnownNames[] = {
+    "music_volume", "effects_volume", "window_scale", "fullscreen", "key_shot", "key_cancel",
+    "key_up",       "key_down",       "key_left",     "key_right",  "pad_shot", "pad_cancel",
+};
+
+std::string Trim(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return "";
+    }
+    const size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// True for text made of whole UTF-8 sequences, with no control characters but tab, CR and LF.
+bool PlainUtf8(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        int follow = 0;
+        if (c < 0x80) {
+            if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7f) {
+                return false;
+            }
+        } else if (c >= 0xc2 && c <= 0xdf) {
+            follow = 1;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            follow = 2;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            follow = 3;
+        } else {
+            return false;
+        }
+        ++i;
+        for (int k = 0; k < follow; ++k, ++i) {
+            if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xc0) != 0x80) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A whole number from `low` to `high` written in decimal digits only.
+bool ParseNumber(const std::string& text, int low, int high, int& value) {
+    if (text.empty() || text.size() > 3) {
+        return false;
+    }
+    int number = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        number = number * 10 + (c - '0');
+    }
+    if (number < low || number > high) {
+        return false;
+    }
+    value = number;
+    return true;
+}
+
+bool KnownName(const std::string& name) {
+    for (const char* known : kKnownNames) {
+        if (name == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Sets one known setting; false for a bad value.
+bool ApplySetting(const std::string& name, const std::string& value, GameSettings& s) {
+    if (name == "music_volume") {
+        return ParseNumber(value, 0, kMaxVolume, s.musicVolume);
+    }
+    if (name == "effects_volume") {
+        return ParseNumber(value, 0, kMaxVolume, s.effectsVolume);
+    }
+    if (name == "window_scale") {
+        return ParseNumber(value, 1, kMaxWindowScale, s.windowScale);
+    }
+    if (name == "fullscreen") {
+        if (value != "yes" && value != "no") {
+            return false;
+        }
+        s.fullscreen = value == "yes";
+        return true;
+    }
+    if (name == "pad_shot" || name == "pad_cancel") {
+        const int bit = PadButtonOfName(value.c_str());
+        (name == "pad_shot" ? s.bindings.padShot : s.bindings.padCancel) = bit;
+        return bit >= 0;
+    }
+    for (int i = 0; i < kActionCount; ++i) {
+        if (name == kKeyNames[i]) {
+            const int key = KeyOfName(value.c_str());
+            s.bindings.keys[i] = key;
+            return KeyBindable(key);
+        }
+    }
+    return false;
+}
+
+std::string SystemError(int code) {
+    return std::strerror(code);
+}
+
+#if defined(_WIN32)
+std::wstring WidePath(const std::string& path) {
+    const int count = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
+    std::wstring wide(count > 0 ? count : 1, L'\0');
+    if (count > 0) {
+        MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), count);
+    }
+    wide.resize(wide.size() - 1);
+    return wide;
+}
+
+std::string Utf8(const wchar_t* wide) {
+    const int count = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (count <= 1) {
+        return "";
+    }
+    std::string text(count, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), count, nullptr, nullptr);
+    text.resize(count - 1);
+    return text;
+}
+
+std::filesystem::path FilePath(const std::string& path) {
+    return std::filesystem::path(WidePath(path));
+}
+
+int OpenForReading(const std::string& path) {
+    return _wopen(WidePath(path).c_str(), _O_RDONLY | _O_BINARY);
+}
+
+int OpenForWriting(const std::string& path) {
+    return _wopen(WidePath(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+
+bool FlushToDisk(int fd) {
+    return _commit(fd) == 0;
+}
+
+bool RenameOver(const std::string& from, const std::string& to) {
+    if (MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return true;
+    }
+    errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+    return false;
+}
+
+void RemoveFile(const std::string& path) {
+    _wunlink(WidePath(path).c_str());
+}
+
+long ReadSome(int fd, char* buffer, size_t size) {
+    return _read(fd, buffer, static_cast<unsigned>(size));
+}
+
+long WriteSome(int fd, const char* data, size_t size) {
+    return _write(fd, data, static_cast<unsigned>(size));
+}
+
+int CloseFile(int fd) {
+    return _close(fd);
+}
+#else
+std::filesystem::path FilePath(const std::string& path) {
+    return std::filesystem::path(path);
+}
+
+int OpenForReading(const std::string& path) {
+    return open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+int OpenForWriting(const std::string& path) {
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+}
+
+bool FlushToDisk(int fd) {
+    return fsync(fd) == 0;
+}
+
+bool RenameOver(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+void RemoveFile(const std::string& path) {
+    unlink(path.c_str());
+}
+
+long ReadSome(int fd, char* buffer, size_t size) {
+    return static_cast<long>(read(fd, buffer, size));
+}
+
+long WriteSome(int fd, const char* data, size_t size) {
+    return static_cast<long>(write(fd, data, size));
+}
+
+int CloseFile(int fd) {
+    return close(fd);
+}
+#endif
+
+// Reads at most kMaxSettingsBytes + 1 bytes, enough to tell a file that is too big.
+bool ReadSmallFile(const std::string& path, std::string& text, int& failure) {
+    const int fd = OpenForReading(path);
+    if (fd < 0) {
+        failure = errno;
+        return false;
+    }
+    text.clear();
+    char buffer[4096];
+    while (text.size() <= kMaxSettingsBytes) {
+        const long got = ReadSome(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            failure = errno;
+            CloseFile(fd);
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    CloseFile(fd);
+    return true;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const long wrote = WriteSome(fd, text.data() + done, text.size() - done);
+        if (wrote < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool operator==(const GameSettings& a, const GameSettings& b) {
+    return a.musicVolume == b.musicVolume && a.effectsVolume == b.effectsVolume &&
+           a.windowScale == b.windowScale && a.fullscreen == b.fullscreen && a.bindings == b.bindings &&
+           a.unknown == b.unknown;
+}
+
+void CarryChangedSettings(const GameSettings& before, const GameSettings& after, GameSettings& saved) {
+    if (after.musicVolume != before.musicVolume) {
+        saved.musicVolume = after.musicVolume;
+    }
+    if (after.effectsVolume != before.effectsVolume) {
+        saved.effectsVolume = after.effectsVolume;
+    }
+    if (after.windowScale != before.windowScale) {
+        saved.windowScale = after.windowScale;
+    }
+    if (after.fullscreen != before.fullscreen) {
+        saved.fullscreen = after.fullscreen;
+    }
+    if (!(after.bindings == before.bindings)) {
+        saved.bindings = after.bindings;
+    }
+}
+
+std::string WriteSettings(const GameSettings& s) {
+    std::string text = "# ポルカトン！！ settings, written by the game when a setting changes\n";
+    text += std::string(kSection) + "\n";
+    text += "version = " + std::to_string(kSettingsVersion) + "\n";
+    text += "music_volume = " + std::to_string(s.musicVolume) + "\n";
+    text += "effects_volume = " + std::to_string(s.effectsVolume) + "\n";
+    text += "window_scale = " + std::to_string(s.windowScale) + "\n";
+    text += std::string("fullscreen = ") + (s.fullscreen ? "yes" : "no") + "\n";
+    for (int i = 0; i < kActionCount; ++i) {
+        const char* name = KeyName(s.bindings.keys[i]);
+        text += std::string(kKeyNames[i]) + " = " + (name != nullptr ? name : "") + "\n";
+    }
+    const char* shot = PadButtonName(s.bindings.padShot);
+    const char* cancel = PadButtonName(s.bindings.padCancel);
+    text += std::string("pad_shot = ") + (shot != nullptr ? shot : "") + "\n";
+    text += std::string("pad_cancel = ") + (cancel != nullptr ? cancel : "") + "\n";
+    for (const auto& [name, value] : s.unknown) {
+        text += name + " = " + value + "\n";
+    }
+    return text;
+}
+
+bool ReadSettings(const std::string& text, GameSettings& settings, std::string& error) {
+    if (text.size() > kMaxSettingsBytes) {
+        error = "larger than " + std::to_string(kMaxSettingsBytes / 1024) + " KiB";
+        return false;
+    }
+    if (!PlainUtf8(text)) {
+        error = "not UTF-8 text";
+        return false;
+    }
+    GameSettings read;
+    bool inSection = false;
+    // A byte-order mark, as some Windows editors write one.
+    const size_t bom = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    bool versionSeen = false;
+    std::vector<std::string> seen;
+    size_t start = bom;
+    int lineNumber = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        line = Trim(line);
+        const std::string where = "line " + std::to_string(lineNumber) + ": ";
+        if (line.empty() || line[0] == '#' || line[0] == ';') {
+            continue;
+        }
+        if (!inSection) {
+            if (line != kSection) {
+                error = where + "not this game's settings (the first entry is not " + kSection + ")";
+                return false;
+            }
+            inSection = true;
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (line[0] == '[' || equals == std::string::npos) {
+            error = where + "'" + line + "' is not NAME = VALUE";
+            return false;
+        }
+        const std::string name = Trim(line.substr(0, equals));
+        const std::string value = Trim(line.substr(equals + 1));
+        if (name.empty()) {
+            error = where + "a value without a name";
+            return false;
+        }
+        for (const std::string& earlier : seen) {
+            if (earlier == name) {
+                error = where + name + " is given twice";
+                return false;
+            }
+        }
+        seen.push_back(name);
+        if (name == "version") {
+            int version = 0;
+            if (!ParseNumber(value, 1, 999, version) || version != kSettingsVersion) {
+                error = where + "version " + value + " is not " + std::to_string(kSettingsVersion) +
+                        ", the version this game reads";
+                return false;
+            }
+            versionSeen = true;
+        } else if (!versionSeen) {
+            error = where + "the version must come first";
+            return false;
+        } else if (!KnownName(name)) {
+            read.unknown.emplace_back(name, value);
+        } else if (!ApplySetting(name, value, read)) {
+            error = where + "bad value '" + value + "' for " + name;
+            return false;
+        }
+    }
+    if (!versionSeen) {
+        error = inSection ? "no version" : "empty";
+        return false;
+    }
+    if (!BindingsValid(read.bindings)) {
+        error = "a key or joypad button is given to two buttons";
+        return false;
+    }
+    settings = read;
+    return true;
+}
+
+SettingsLoad LoadSettingsFile(const std::string& path, GameSettings& settings, std::string& error) {
+    settings = GameSettings{};
+    std::string text;
+    int failure = 0;
+    if (!ReadSmallFile(path, text, failure)) {
+        if (failure == ENOENT) {
+            return SettingsLoad::Missing;
+        }
+        error = "cannot read the settings file '" + path + "': " + SystemError(failure);
+        return SettingsLoad::Refused;
+    }
+    std::string reason;
+    if (!ReadSettings(text, settings, reason)) {
+        error = "the settings file '" + path + "' is damaged (" + reason + ")";
+        return SettingsLoad::Refused;
+    }
+    return SettingsLoad::Read;
+}
+
+bool SaveSettingsFile(const std::string& path, const GameSettings& settings, std::string& error) {
+    const std::string text = WriteSettings(settings);
+    const std::filesystem::path folder = FilePath(path).parent_path();
+    std::error_code made;
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, made);
+    }
+    const std::string temporary = path + ".new";
+    const int fd = OpenForWriting(temporary);
+    if (fd < 0) {
+        const int failure = errno;
+        error = "cannot write the settings file '" + path +
+                "': " + (made ? made.message() : SystemError(failure));
+        return false;
+    }
+    bool done = WriteAll(fd, text) && FlushToDisk(fd);
+    int failure = errno;
+    if (CloseFile(fd) != 0 && done) {
+        done = false;
+        failure = errno;
+    }
+    if (done && !RenameOver(temporary, path)) {
+        done = false;
+        failure = errno;
+    }
+    if (!done) {
+        RemoveFile(temporary);
+        error = "cannot write the settings file '" + path + "': " + SystemError(failure);
+    }
+    return done;
+}
+
+std::string SettingsFilePath(const char* xdgConfigHome, const char* home, const char* appData) {
+#if defined(_WIN32)
+    (void)xdgConfigHome;
+    (void)home;
+    if (appData == nullptr || appData[0] == '\0') {
+        return "";
+    }
+    return std::string(appData) + "\\porukaton\\settings.ini";
+#else
+    (void)appData;
+    if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
+        return std::string(xdgConfigHome) + "/porukaton/settings.ini";
+    }
+    if (home == nullptr || home[0] == '\0') {
+        return "";
+    }
+    return std::string(home) + "/.config/porukaton/settings.ini";
+#endif
+}
+
+std::string DefaultSettingsFilePath() {
+#if defined(_WIN32)
+    const wchar_t* appData = _wgetenv(L"APPDATA");
+    const std::string utf8 = appData != nullptr ? Utf8(appData) : "";
+    return SettingsFilePath(nullptr, nullptr, utf8.c_str());
+#else
+    return SettingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), nullptr);
+#endif
+}
