@@ -11,10 +11,10 @@
 #include "platform/frame_loop.h"
 #include "platform/sdl/sdl_kit.h"
 #include "platform/sdl/sdl_messages.h"
-#include "shell/settings_file.h"
 #include "platform/system/stop_signals.h"
 #include "replay/replay_file.h"
 #include "replay/replay_kit.h"
+#include "shell/settings_file.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/system/file_access.h"
 #include "platform/key_codes.h"
+#include "platform/system/file_access.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 // also applies the player's settings: the volumes, the window, and the keys
 // and joypad buttons behind the game's own.
 
-#include "shell/pause_menu.h"
 #include "platform/sdl/sdl_text.h"
+#include "shell/pause_menu.h"
 #include "shell/settings_file.h"
 
 #include <SDL.h>
