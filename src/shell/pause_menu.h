@@ -2,7 +2,7 @@
 
 // The pause menu as plain data: what it shows and how it answers the player's
 // keys and joypad buttons. The SDL kit opens it, feeds it input and draws it
-// (platform/sdl/sdl_pause_menu.cpp); while it is open the game does not run.
+// (platform/sdl/sdl_kit_pause.cpp); while it is open the game does not run.
 //
 // The first page holds Resume, the music and effects volumes, the window's size,
 // the whole screen, the controls page and Quit; the controls page gives the

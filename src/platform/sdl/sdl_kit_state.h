@@ -3,7 +3,8 @@
 // What the SDL kit holds between its calls, shared by the files that make up
 // the kit: sdl_kit.cpp (start-up and shutdown), sdl_kit_window.cpp (the window,
 // its events and presenting), sdl_kit_pace.cpp (60 frames a second),
-// sdl_kit_images.cpp, sdl_kit_text.cpp, sdl_kit_sound.cpp and sdl_kit_input.cpp.
+// sdl_kit_images.cpp, sdl_kit_text.cpp, sdl_kit_sound.cpp, sdl_kit_input.cpp and
+// sdl_kit_pause.cpp (the pause menu).
 // Only those files include it.
 
 #include "platform/sdl/frame_pacer.h"
@@ -11,10 +12,12 @@
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_kit.h"
 #include "platform/sdl/sdl_letterbox.h"
-#include "platform/sdl/sdl_pause_menu.h"
+#include "platform/sdl/sdl_pause_picture.h"
 #include "platform/sdl/sdl_raster.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_text.h"
+#include "shell/pause_menu.h"
+#include "shell/settings_file.h"
 
 #include <SDL.h>
 
@@ -43,6 +46,19 @@ constexpr bool kInBrowser = false;
 struct KitImage {
     RasterPicture picture;
     RasterTurns turns[2];  // nearest and bilinear, made on first use
+};
+
+// The pause menu and the player's settings (sdl_kit_pause.cpp).
+struct PauseState {
+    PauseMenu menu;
+    GameSettings settings;     // this run's: the file's, with the command line's window over them
+    GameSettings saved;        // the file's, written whenever the player changes a setting
+    std::string settingsPath;  // empty: nothing is written
+    HeldInputGate gate;
+    char seenKeys[256] = {};  // what the game read in its last pass
+    int seenPad = 0;
+    int stick = 0;  // the left stick's direction bits, for its presses in the menu
+    PausePicture shown;
 };
 
 struct KitFont {
@@ -107,7 +123,7 @@ struct SdlKitState {
 
     SoundDevice sound;
 
-    PauseState pause;  // the pause menu and the player's settings (sdl_pause_menu.cpp)
+    PauseState pause;
 
     std::mt19937 random;
 };
@@ -140,3 +156,22 @@ void StopInputWatch(SdlKitState& s);
 
 // The on-screen log (sdl_kit_text.cpp), drawn over the finished frame.
 void DrawLog(SdlKitState& s);
+
+// The pause menu (sdl_kit_pause.cpp).
+// At InitKit, after the window and the sound: the volumes.
+void StartPauseState(SdlKitState& s);
+// At EndKit.
+void EndPauseState(SdlKitState& s);
+// Opens the menu (nothing when it is open).
+void OpenPause(SdlKitState& s);
+// Gives an event to the open menu; false when it is not the menu's (the window's own).
+bool PauseMenuTakes(SdlKitState& s, const SDL_Event& e);
+// Shows the menu over the dimmed picture.
+void ShowPauseMenu(SdlKitState& s);
+// The player switched the whole screen on or off outside the menu (Alt+Enter, F11).
+void NoteFullscreenChosen(SdlKitState& s);
+// What the game reads, from the keys and joypad bits pressed: its own keys and
+// bits from the bound ones, with those pressed in the menu held back until
+// they are released.
+void ReadGameKeys(SdlKitState& s, const char pressed[256], char keys[256]);
+int ReadGamePad(SdlKitState& s, int pressed);
