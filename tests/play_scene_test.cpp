@@ -506,14 +506,19 @@ TEST_F(PlayModules, StunnedPlayerStandsStillWithItsOverlay) {
     const int cell = p.play.player.AnimationCell;
     ASSERT_EQ(cell, 5);
     p.play.shots.FireCounter = 5;
+    PlayerShot& inFlight = p.play.shots.PlayerShotPool[3];
+    inFlight = PlayerShot{ShotFlying, 10, 4, 100.0, 200.0, kPlayerShotSpeed};
     p.play.collisions.HitState = HitStunned;
     p.play.clock.FrameCount = 40;
     Hold({p.core.input.ButtonRight, p.core.input.ButtonShot});
     UpdatePlayer(p.play);
+    UpdatePlayerShots(p.play);
     EXPECT_EQ(p.play.player.PlayerX, 195);
     EXPECT_EQ(p.play.player.AnimationCell, cell);
     EXPECT_EQ(p.play.shots.FireCounter, 5);
     EXPECT_EQ(FindFreeShot(p.play), 0);
+    EXPECT_EQ(inFlight.y, 200.0);  // the pencils in flight wait for the student
+    EXPECT_EQ(inFlight.age, 4);
     ClearRecords();
     DrawPlayer(p.play);
     EXPECT_EQ(DrawsOf(kit), (Strings{kPlayerSheet + " 218,359 1", kHitOverlay + " 218,359 1"}));

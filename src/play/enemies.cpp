@@ -1,9 +1,13 @@
 #include "play/enemies.h"
 
+#include <cmath>
+
 #include "play/motion_patterns.h"
+#include "play/play_field.h"
 #include "play/play_state.h"
 #include "play/player_shots.h"
 #include "play/pool.h"
+#include "play/shot_groups.h"
 #include "play/spawn_schedule.h"
 #include "play/term_clock.h"
 
@@ -69,6 +73,41 @@ void SpawnDueEnemies(PlayState& p) {
         enemy.bulletCell = row.bulletCell;
         enemy.wait = row.wait;
         enemy.hitPoints = row.hitPoints;
+    }
+}
+
+void MoveEnemies(PlayState& p) {
+    for (int slot = 0; slot < kEnemyCapacity; slot++) {
+        Enemy& e = p.enemies.EnemyPool[slot];
+        if (e.active != EnemyAlive) {
+            continue;
+        }
+        MotionPatternTable[e.motionPattern](p, slot);
+        e.x += std::cos(e.angle) * e.speed;
+        e.y += std::sin(e.angle) * e.speed;
+        e.x += e.vx;
+        e.y += e.vy;
+        e.age += 1;
+        e.cell = e.facing * 3 + (e.age % 18) / 6;
+        if (BeyondFieldMargin(e.x, e.y)) {
+            e.active = EnemyFree;
+        }
+        // An enemy culled in this very pass still opens its volley.
+        if (e.shotStartAge == e.age) {
+            StartShotGroup(p, slot);
+        }
+    }
+}
+
+void DrawEnemies(PlayState& p) {
+    const Enemies& en = p.enemies;
+    for (const Enemy& e : en.EnemyPool) {
+        if (e.active != EnemyAlive) {
+            continue;
+        }
+        const float cx = static_cast<float>(GetFieldLeft() + e.x);
+        const float cy = static_cast<float>(GetFieldTop() + e.y);
+        p.core.kit.DrawImageRotatedF(cx, cy, 1.0, 0.0, en.EnemySheets[e.kind][e.cell], 1, 0);
     }
 }
 

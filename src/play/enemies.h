@@ -43,6 +43,9 @@ void LoadEnemySheets(PlayState& p);
 void ResetEnemies(PlayState& p);
 void UpdateEnemies(PlayState& p);
 void SpawnDueEnemies(PlayState& p);
+// Runs every live enemy's flight, moves, animates and culls it, and opens its volley.
+void MoveEnemies(PlayState& p);
+void DrawEnemies(PlayState& p);
 int FindFreeEnemySlot(const PlayState& p);
 // A uniform random value from -x to +x, in steps of x / 5000.
 double RandomSpread(PlayState& p, double x);

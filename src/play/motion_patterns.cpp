@@ -3,9 +3,7 @@
 #include <cmath>
 
 #include "play/enemies.h"
-#include "play/play_field.h"
 #include "play/play_state.h"
-#include "play/shot_groups.h"
 
 namespace {
 
@@ -175,38 +173,3 @@ const MotionPattern MotionPatternTable[kMotionPatterns] = {
     MotionDropFastHoverRise,    // 14
     MotionDropSlowHoverRise,    // 15
 };
-
-void MoveEnemies(PlayState& p) {
-    for (int slot = 0; slot < kEnemyCapacity; slot++) {
-        Enemy& e = p.enemies.EnemyPool[slot];
-        if (e.active != EnemyAlive) {
-            continue;
-        }
-        MotionPatternTable[e.motionPattern](p, slot);
-        e.x += std::cos(e.angle) * e.speed;
-        e.y += std::sin(e.angle) * e.speed;
-        e.x += e.vx;
-        e.y += e.vy;
-        e.age += 1;
-        e.cell = e.facing * 3 + (e.age % 18) / 6;
-        if (BeyondFieldMargin(e.x, e.y)) {
-            e.active = EnemyFree;
-        }
-        // An enemy culled in this very pass still opens its volley.
-        if (e.shotStartAge == e.age) {
-            StartShotGroup(p, slot);
-        }
-    }
-}
-
-void DrawEnemies(PlayState& p) {
-    const Enemies& en = p.enemies;
-    for (const Enemy& e : en.EnemyPool) {
-        if (e.active != EnemyAlive) {
-            continue;
-        }
-        const float cx = static_cast<float>(GetFieldLeft() + e.x);
-        const float cy = static_cast<float>(GetFieldTop() + e.y);
-        p.core.kit.DrawImageRotatedF(cx, cy, 1.0, 0.0, en.EnemySheets[e.kind][e.cell], 1, 0);
-    }
-}

@@ -1,5 +1,6 @@
 #include "play/player_shots.h"
 
+#include "play/collisions.h"
 #include "play/play_field.h"
 #include "play/play_state.h"
 #include "play/player.h"
@@ -25,6 +26,10 @@ void ResetPlayerShots(PlayState& p) {
 }
 
 void UpdatePlayerShots(PlayState& p) {
+    // While the student is stunned the pencils in flight hang still and none is fired.
+    if (GetHitState(p) != HitNone) {
+        return;
+    }
     MovePlayerShots(p);
     FirePlayerShots(p);
 }

@@ -263,6 +263,7 @@ void DrawBullets(PlayState& p) {
         }
     }
     kit.SetDrawFilter(kFilterNearest);
+    // The volleys' shot sound is played here in the draw, after the bullets it goes with.
     PlayEnemySoundRequests(p);
 }
 
