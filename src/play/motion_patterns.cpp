@@ -1,6 +1,7 @@
 #include "play/motion_patterns.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "play/enemies.h"
 #include "play/play_state.h"
@@ -153,23 +154,45 @@ void MotionDropSlowHoverRise(PlayState& p, int slot) {
     DescendHoverRise(EnemyAt(p, slot), 2.0);
 }
 
+struct MotionPatternRow {
+    MotionPatternId id;
+    MotionPattern flight;
+};
+
+// One row per MotionPatternId, in the order of their numbers.
+constexpr MotionPatternRow kMotionPatternTable[] = {
+    {MotionPatternId::DropHoverRise, MotionDropHoverRise},
+    {MotionPatternId::DropHoverLeaveLeft, MotionDropHoverLeaveLeft},
+    {MotionPatternId::DropHoverLeaveRight, MotionDropHoverLeaveRight},
+    {MotionPatternId::DiveBendLeft, MotionDiveBendLeft},
+    {MotionPatternId::DiveBendRight, MotionDiveBendRight},
+    {MotionPatternId::SlantLeft, MotionSlantLeft},
+    {MotionPatternId::SlantRight, MotionSlantRight},
+    {MotionPatternId::HoverDriftLeft, MotionHoverDriftLeft},
+    {MotionPatternId::HoverDriftRight, MotionHoverDriftRight},
+    {MotionPatternId::HoverRise, MotionHoverRise},
+    {MotionPatternId::DashSideToSide, MotionDashSideToSide},
+    {MotionPatternId::Fall, MotionFall},
+    {MotionPatternId::SquareLoopRight, MotionSquareLoopRight},
+    {MotionPatternId::SquareLoopLeft, MotionSquareLoopLeft},
+    {MotionPatternId::DropFastHoverRise, MotionDropFastHoverRise},
+    {MotionPatternId::DropSlowHoverRise, MotionDropSlowHoverRise},
+};
+
+constexpr bool RowsStandAtTheirNumbers() {
+    for (int i = 0; i < kMotionPatterns; i++) {
+        if (static_cast<int>(kMotionPatternTable[i].id) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+
+static_assert(std::size(kMotionPatternTable) == kMotionPatterns, "one flight for every MotionPatternId");
+static_assert(RowsStandAtTheirNumbers(), "every flight stands at its MotionPatternId's number");
+
 }  // namespace
 
-const MotionPattern MotionPatternTable[kMotionPatterns] = {
-    MotionDropHoverRise,        // 0
-    MotionDropHoverLeaveLeft,   // 1
-    MotionDropHoverLeaveRight,  // 2
-    MotionDiveBendLeft,         // 3
-    MotionDiveBendRight,        // 4
-    MotionSlantLeft,            // 5
-    MotionSlantRight,           // 6
-    MotionHoverDriftLeft,       // 7
-    MotionHoverDriftRight,      // 8
-    MotionHoverRise,            // 9
-    MotionDashSideToSide,       // 10
-    MotionFall,                 // 11
-    MotionSquareLoopRight,      // 12
-    MotionSquareLoopLeft,       // 13
-    MotionDropFastHoverRise,    // 14
-    MotionDropSlowHoverRise,    // 15
-};
+MotionPattern MotionPatternOf(MotionPatternId id) {
+    return kMotionPatternTable[static_cast<int>(id)].flight;
+}

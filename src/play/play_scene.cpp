@@ -58,7 +58,7 @@ void EnterPlayScene(PlayState& p) {
 
 void UpdatePlayScene(PlayState& p) {
     TickTermClock(p);
-    const int phase = GetYearPhase(p);
+    const YearPhaseValue phase = GetYearPhase(p);
     if (phase == YearRunning) {
         UpdatePlayer(p);
         UpdatePlayerShots(p);
