@@ -55,7 +55,7 @@ void BuildWorstCase(PlayRig& rig) {
 int LiveEnemyCount(const PlayState& p) {
     int n = 0;
     for (const Enemy& e : p.enemies.EnemyPool) {
-        n += e.active;
+        n += e.state;
     }
     return n;
 }
@@ -64,7 +64,7 @@ int LiveBulletCount(const PlayState& p) {
     int n = 0;
     for (const ShotGroup& g : p.groups.ShotGroupPool) {
         for (const Bullet& b : g.bullets) {
-            n += g.state != 0 ? b.active : 0;
+            n += g.state != 0 ? b.state : 0;
         }
     }
     return n;
@@ -73,7 +73,7 @@ int LiveBulletCount(const PlayState& p) {
 int LiveShotCount(const PlayState& p) {
     int n = 0;
     for (const PlayerShot& s : p.shots.PlayerShotPool) {
-        n += s.active;
+        n += s.state;
     }
     return n;
 }
@@ -81,7 +81,7 @@ int LiveShotCount(const PlayState& p) {
 int LiveItemCount(const PlayState& p) {
     int n = 0;
     for (const CreditItem& i : p.items.CreditItemPool) {
-        n += i.active;
+        n += i.state;
     }
     return n;
 }

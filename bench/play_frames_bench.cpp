@@ -68,7 +68,7 @@ struct OvershootRecording {
 int CountEnemies(const Program& p) {
     int count = 0;
     for (const Enemy& e : p.play.enemies.EnemyPool) {
-        count += e.active != 0 ? 1 : 0;
+        count += e.state != 0 ? 1 : 0;
     }
     return count;
 }
@@ -77,7 +77,7 @@ int CountBullets(const Program& p) {
     int count = 0;
     for (const ShotGroup& group : p.play.groups.ShotGroupPool) {
         for (int i = 0; i < group.bulletTop; i++) {
-            count += group.bullets[i].active != 0 ? 1 : 0;
+            count += group.bullets[i].state != 0 ? 1 : 0;
         }
     }
     return count;
