@@ -477,7 +477,6 @@ TEST_F(AssetPack, ErasersStandApartFromPencilsAndCredits) {
     }
 }
 
-
 // High contrast: the pack's seconds stand in for the enemy bullets and the
 // field, at the same sizes; each bullet's edge (its visible pixels next to a
 // transparent one, blended over the field) has a WCAG contrast ratio of 3:1 or
@@ -532,8 +531,8 @@ double EdgeContrast(const Picture& sheet, int x0, int width, const FieldMedian& 
     };
     for (int y = 0; y < sheet.height; ++y) {
         for (int x = x0; x < x0 + width; ++x) {
-            if (transparent(x, y) ||
-                !(transparent(x - 1, y) || transparent(x + 1, y) || transparent(x, y - 1) || transparent(x, y + 1))) {
+            if (transparent(x, y) || !(transparent(x - 1, y) || transparent(x + 1, y) ||
+                                       transparent(x, y - 1) || transparent(x, y + 1))) {
                 continue;
             }
             const uint8_t* p = &sheet.rgba[(static_cast<size_t>(y) * sheet.width + x) * 4];

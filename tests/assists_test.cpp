@@ -22,7 +22,7 @@ TEST(GameSpeed, OffersTheTenPerCentStepsFromFullToHalf) {
     struct Case {
         int from, by, to;
     };
-    const Case cases[] = {{100, -1, 90}, {60, -1, 50}, {50, -1, 50}, {50, 1, 60},
+    const Case cases[] = {{100, -1, 90}, {60, -1, 50},  {50, -1, 50},  {50, 1, 60},
                           {90, 1, 100},  {100, 1, 100}, {100, 0, 100}, {37, -1, 90}};
     for (const Case& c : cases) {
         EXPECT_EQ(StepGameSpeed(c.from, c.by), c.to) << c.from << " by " << c.by;

@@ -51,10 +51,10 @@ TEST(SettingsFile, WhatIsWrittenReadsBackTheSame) {
         EXPECT_EQ(WriteSettings(read), text);
     }
     const std::string text = WriteSettings(ChangedSettings());
-    for (const char* line : {"music_volume = 0\n", "effects_volume = 7\n", "window_scale = 3\n",
-                             "fullscreen = yes\n", "key_shot = A\n", "key_left = Right\n",
-                             "key_right = Left\n", "pad_shot = B\n", "pad_cancel = A\n", "game_speed = 60\n",
-                             "toggled_fire = yes\n", "high_contrast = yes\n"}) {
+    for (const char* line :
+         {"music_volume = 0\n", "effects_volume = 7\n", "window_scale = 3\n", "fullscreen = yes\n",
+          "key_shot = A\n", "key_left = Right\n", "key_right = Left\n", "pad_shot = B\n", "pad_cancel = A\n",
+          "game_speed = 60\n", "toggled_fire = yes\n", "high_contrast = yes\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     }
 }
@@ -91,7 +91,8 @@ TEST(SettingsFile, TheAssistsReadFromTheFileAndFilesWithoutThemReadAsOff) {
         bool toggledFire, highContrast;
     };
     const Case cases[] = {
-        {"a file written before the assists", kHeader + "music_volume = 4\nfullscreen = no\n", 100, false, false},
+        {"a file written before the assists", kHeader + "music_volume = 4\nfullscreen = no\n", 100, false,
+         false},
         {"half speed", kHeader + "game_speed = 50\n", 50, false, false},
         {"every speed step", kHeader + "game_speed = 70\n", 70, false, false},
         {"toggled fire", kHeader + "toggled_fire = yes\n", 100, true, false},

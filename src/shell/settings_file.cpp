@@ -25,9 +25,9 @@ constexpr const char* kKeyNames[kActionCount] = {"key_shot", "key_cancel", "key_
 
 // The names this version reads, besides `version`.
 constexpr const char* kKnownNames[] = {
-    "music_volume", "effects_volume", "window_scale", "fullscreen", "key_shot", "key_cancel",
-    "key_up",       "key_down",       "key_left",     "key_right",  "pad_shot", "pad_cancel",
-    "game_speed",   "toggled_fire",   "high_contrast",
+    "music_volume", "effects_volume", "window_scale", "fullscreen",   "key_shot",
+    "key_cancel",   "key_up",         "key_down",     "key_left",     "key_right",
+    "pad_shot",     "pad_cancel",     "game_speed",   "toggled_fire", "high_contrast",
 };
 
 std::string Trim(const std::string& text) {

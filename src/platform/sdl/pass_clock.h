@@ -17,7 +17,7 @@ constexpr int kMaxCatchUpPasses = 4;
 struct PassClock {
     double period = 1.0 / 60;  // seconds from one pass to the next
     double origin = 0;         // seconds; the moment pass 0 was run
-    long long passes = 0;  // passes run since the origin
+    long long passes = 0;      // passes run since the origin
     bool started = false;
 };
 

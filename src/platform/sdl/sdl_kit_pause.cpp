@@ -66,6 +66,7 @@ void ApplyWindow(SdlKitState& s) {
 
 // A new speed paces by the timer, or by the retrace again at full speed.
 void ApplyAssists(SdlKitState& s) {
+    s.pause.slowestSpeed = std::min(s.pause.slowestSpeed, s.pause.settings.gameSpeed);
     ChooseRetrace(s);
     RestartPace(s);
 }
@@ -175,6 +176,7 @@ void StartPauseState(SdlKitState& s) {
     s.pause.settings.fullscreen = s.fullscreen;
     s.pause.menu = PauseMenu{};
     s.pause.gate = HeldInputGate{};
+    s.pause.slowestSpeed = s.pause.settings.gameSpeed;
     ApplySound(s);
 }
 
@@ -273,6 +275,10 @@ int ReadGamePad(SdlKitState& s, int pressed) {
 
 int SdlKit::GameSpeed() const {
     return state->pause.settings.gameSpeed;
+}
+
+int SdlKit::SlowestGameSpeed() const {
+    return state->pause.slowestSpeed;
 }
 
 void SdlKit::TouchShot(bool down) {

@@ -59,7 +59,8 @@ struct PauseState {
     HeldInputGate gate;
     char seenKeys[256] = {};  // what the game read in its last pass
     int seenPad = 0;
-    int stick = 0;  // the left stick's direction bits, for its presses in the menu
+    int stick = 0;                  // the left stick's direction bits, for its presses in the menu
+    int slowestSpeed = kFullSpeed;  // the slowest game speed since InitKit
     // Toggled fire, one toggle for each device's shot (shell/toggled_fire.h).
     ShotToggle keyShot;
     ShotToggle padShot;
