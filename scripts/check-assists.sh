@@ -94,12 +94,32 @@ hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 replay_runs() {
   awk 'BEGIN { pass = 1 } /^[0-9]+ [0-9a-f][0-9a-f] [0-9a-f][0-9a-f]$/ { print pass, $0; pass += $1 }' "$1"
 }
-# key_starts FILE BIT: the passes at which the key of that bit (hex) goes down.
-key_starts() {
-  replay_runs "$1" | awk -v bit="$2" '
-    { down = and(strtonum("0x" $3), strtonum("0x" bit)) != 0 }
-    down && !was { print $1 }
-    { was = down }'
+# key_releases FILE BIT: the passes at which the key of that bit (hex) is let go.
+key_releases() {
+  replay_runs "$1" | python3 -c '
+import sys
+bit, was = int(sys.argv[1], 16), False
+for line in sys.stdin:
+    first, count, keys, pad = line.split()
+    down = int(keys, 16) & bit != 0
+    if was and not down:
+        print(first)
+    was = down'  "$2"
+}
+# shot_held FILE: the longest stretch of passes with the shot held, and the last pass it is held.
+shot_held() {
+  replay_runs "$1" | python3 -c '
+import sys
+run = best = last = 0
+for line in sys.stdin:
+    first, count, keys, pad = (int(x, 16) if i > 1 else int(x) for i, x in enumerate(line.split()))
+    if keys & 0x10:
+        run += count
+        best = max(best, run)
+        last = first + count - 1
+    else:
+        run = 0
+print(best, last)'
 }
 
 # ---- 1. the menu ---------------------------------------------------------------------
@@ -117,6 +137,7 @@ pass "the pause menu with its assists: $work/menu.png"
 for speed in 50 100; do
   settings "$speed" no no
   start "speed-$speed" --record "$work/speed-$speed.replay"
+  # The moments the key is let go, and the passes the replay lets it go at.
   hold Right 0.1
   first=$(date +%s.%N)
   sleep 4.9
@@ -124,7 +145,7 @@ for speed in 50 100; do
   second=$(date +%s.%N)
   sleep 0.5
   finish
-  mapfile -t starts < <(key_starts "$work/speed-$speed.replay" 04)
+  mapfile -t starts < <(key_releases "$work/speed-$speed.replay" 04)
   if [ "${#starts[@]}" -ne 2 ]; then
     fail "$speed %: expected two presses of Right in the replay, found ${#starts[@]}"
     continue
@@ -168,12 +189,7 @@ shot toggled
 hold z 0.1 # the next tap stops it
 sleep 1
 finish
-held=$(replay_runs "$work/toggled.replay" | awk '
-  { shot = and(strtonum("0x" $3), 16) != 0 }
-  shot { run += $2; if (run > best) best = run; next }
-  { run = 0 }
-  END { print best + 0 }')
-last_shot=$(replay_runs "$work/toggled.replay" | awk 'and(strtonum("0x" $3), 16) != 0 { last = $1 + $2 - 1 } END { print last + 0 }')
+read -r held last_shot < <(shot_held "$work/toggled.replay")
 all=$(replay_runs "$work/toggled.replay" | awk '{ n = $1 + $2 - 1 } END { print n }')
 if [ "$held" -gt 150 ] && [ "$last_shot" -lt "$((all - 30))" ]; then
   pass "toggled fire: two taps of 0.1 s held the shot for $held passes in the replay, then let go ($work/toggled.png)"
