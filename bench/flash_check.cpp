@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     ShutDown(*program);
     const int general = WorstGeneralFlashes(analysis);
     const int red = WorstRedFlashes(analysis);
-    std::printf("%lld pictures (%.1f s of play, the year to frame count %d)%s\n", analysis.pictures,
+    std::printf("%lld pictures (%.1f s at 60 a second, the year's clock at %d)%s\n", analysis.pictures,
                 Seconds(analysis.pictures), lastFrameCount, argc == 3 ? ", high contrast" : "");
     std::printf(
         "worst second, general: %d transitions = %d flashes (the second ending at picture %lld, %.2f s)\n",
