@@ -88,7 +88,8 @@ finish() {
   xdotool key alt+F4 2>/dev/null || true
   wait_exit 10
 }
-shot() { import -window "$window" "$work/$1.png"; }
+# A window that closes while import waits for it would hold import up for good.
+shot() { timeout 5 import -window "$window" "$work/$1.png"; }
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 # replay_runs FILE: the replay's runs "PASS COUNT KEYS PAD", PASS the first pass of each.
 replay_runs() {

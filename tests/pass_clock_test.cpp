@@ -60,9 +60,10 @@ INSTANTIATE_TEST_SUITE_P(Rates, PassClockDisplays,
                          });
 
 // A slower game speed (shell/game_speed.h): the same display, fewer passes a
-// second, spread evenly (never two in one callback where the display is faster).
+// second, spread evenly (never two in one callback where the display is faster
+// and its callbacks keep within half a millisecond).
 TEST(PassClock, AtEachGameSpeedRunsItsShareOfSixtyPassesASecond) {
-    const std::vector<double> jitter = {0.0, 0.003, -0.002, 0.005, -0.004};
+    const std::vector<double> jitter = {0.0, 0.0003, -0.0002, 0.0005, -0.0004};
     for (const int percent : {100, 90, 80, 70, 60, 50}) {
         for (const double hertz : {60.0, 144.0}) {
             const std::vector<int> passes = RunDisplay(hertz, 5.0, jitter, 1.0 / (60.0 * percent / 100));

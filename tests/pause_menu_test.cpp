@@ -316,9 +316,9 @@ TEST(PauseMenu, RebindsWithTheJoypadAlone) {
     EXPECT_EQ(menu.page, MenuPage::Main);
     // Back on the controls row: up to the music and down with the d-pad, then Start closes.
     EXPECT_EQ(menu.cursor, kRowControls);
-    EXPECT_EQ(PressAll(menu, settings,
-                       {Pad(kPadUpBit), Pad(kPadUpBit), Pad(kPadUpBit), Pad(kPadUpBit), Pad(kPadLeftBit)}),
-              "....f");
+    std::vector<Press> upToMusic(kRowControls - kRowMusic, Pad(kPadUpBit));
+    upToMusic.push_back(Pad(kPadLeftBit));
+    EXPECT_EQ(PressAll(menu, settings, upToMusic), std::string(kRowControls - kRowMusic, '.') + "f");
     EXPECT_EQ(settings.musicVolume, 9);
     EXPECT_EQ(PressAll(menu, settings, {Pad(kPadStart)}), "C");
     // A key row waits for a key: a joypad button does not bind it.
