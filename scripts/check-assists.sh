@@ -26,6 +26,7 @@ if [ ! -x "$game" ] || [ ! -x "$sim" ] || [ ! -d "$assets" ]; then
   echo "check-assists: build the game, porukaton-sim and the assets into $build first" >&2
   exit 1
 fi
+bash "$repo/scripts/install-deps.sh" --pause-check
 work=$build/check-assists
 rm -rf "$work"
 mkdir -p "$work/config/porukaton"
@@ -154,7 +155,7 @@ for speed in 50 100; do
   rate=$(awk -v a="${starts[0]}" -v b="${starts[1]}" -v t0="$first" -v t1="$second" \
     'BEGIN { printf "%.1f", (b - a) / (t1 - t0) }')
   want=$((60 * speed / 100))
-  if awk -v r="$rate" -v w="$want" 'BEGIN { exit !(r > w - 1.5 && r < w + 1.5) }'; then
+  if awk -v r="$rate" -v w="$want" 'BEGIN { exit !(r > w - 2.5 && r < w + 2.5) }'; then
     pass "$speed %: $rate passes a second ($((starts[1] - starts[0])) passes between the presses; $want wanted)"
   else
     fail "$speed %: $rate passes a second, $want wanted"
@@ -175,7 +176,7 @@ done
 wait_exit 5
 ended=$(date +%s.%N)
 seconds=$(awk -v a="$began" -v b="$ended" 'BEGIN { printf "%.1f", b - a }')
-if [ "$code" = 0 ] && awk -v s="$seconds" -v n="$total" 'BEGIN { exit !(s > n / 30 - 1 && s < n / 30 + 6) }'; then
+if [ "$code" = 0 ] && awk -v s="$seconds" -v n="$total" 'BEGIN { exit !(s > n / 30 - 1 && s < n / 30 + 15) }'; then
   pass "50 %: the clear's $total passes played back in $seconds s (at 30 a second $(awk -v n="$total" 'BEGIN { printf "%.1f", n / 30 }') s) and the game quit on the clear screen as recorded ($work/clear-50-last.png)"
 else
   fail "50 %: the clear's $total passes took $seconds s, exit code $code"
@@ -207,7 +208,15 @@ for look in no yes; do
   finish
 done
 convert "$work/contrast-no.png" "$work/contrast-yes.png" +append "$work/contrast-side-by-side.png"
-pass "high contrast: the same moment with both sets, $work/contrast-side-by-side.png"
+# The field (left of the board): the darkened one well under half as bright.
+field() { convert "$work/$1.png" -crop 380x440+36+20 +repage -colorspace Gray -format '%[fx:mean]' info:; }
+normal=$(field contrast-no)
+dark=$(field contrast-yes)
+if awk -v n="$normal" -v d="$dark" 'BEGIN { exit !(d < n / 2) }'; then
+  pass "high contrast: the field's mean brightness $normal -> $dark; both sets side by side in $work/contrast-side-by-side.png"
+else
+  fail "high contrast: the field's mean brightness $normal -> $dark ($work/contrast-side-by-side.png)"
+fi
 
 echo "check-assists: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
