@@ -81,7 +81,7 @@ rm -rf "$site"
 mkdir -p "$site"
 cp "$out/game/porukaton.js" "$out/game/porukaton.wasm" "$repo/web/index.html" "$site/"
 # The pictures, sounds and font in one file the page loads with a progress bar.
-pack_page_data "$site" "$assets/イラスト" "$assets/サウンド" "$out/fonts"
+pack_page_data "$site" "$assets/イラスト" "$assets/サウンド" "$out/fonts" "$assets/high-contrast"
 mkdir -p "$site/licenses"
 cp "$sdl_src/LICENSE.txt" "$site/licenses/SDL2.txt"
 cp "$image_src/LICENSE.txt" "$site/licenses/SDL2_image.txt"

@@ -80,7 +80,7 @@ rm -rf "$out/stage"
 mkdir -p "$stage/fonts" "$stage/licenses"
 cp "$out/game/porukaton.exe" "$prefix"/bin/SDL2*.dll "$stage/"
 x86_64-w64-mingw32-strip --strip-unneeded "$stage"/*.exe "$stage"/*.dll
-cp -r "$assets/イラスト" "$assets/サウンド" "$stage/"
+cp -r "$assets/イラスト" "$assets/サウンド" "$assets/high-contrast" "$stage/"
 cp /usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf "$stage/fonts/"
 
 licenses=$stage/licenses

@@ -1,5 +1,5 @@
-// The pause menu in the real kit under SDL's dummy drivers, and the game's start
-// with a settings file it cannot use.
+// The pause menu in the real kit under SDL's dummy drivers, the game's start
+// with a settings file it cannot use, and the assists as the kit applies them.
 
 #include "platform/sdl/sdl_kit.h"
 #include "replay/replay_file.h"
@@ -114,6 +114,100 @@ TEST(PauseKit, TheGameRefusesADamagedSettingsFileOnceAndKeepsIt) {
     EXPECT_EQ(plain.code, 0) << plain.err;
     EXPECT_EQ(plain.err.find("settings"), std::string::npos) << plain.err;
     EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/config")) << "--no-settings wrote something";
+}
+
+// Toggled fire through the kit's input path: taps of Z, queued as SDL queues
+// them, and of the pad's A, read as the game reads them; the shot the game sees
+// is what a player holding the button between the taps would give.
+TEST(PauseKit, ToggledFireHoldsTheShotFromOneTapToTheNext) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlKitOptions options;
+    options.paced = false;
+    options.settings.toggledFire = true;
+    SdlKit kit{options};
+    ASSERT_EQ(kit.InitKit(), 0);
+    const auto tapZ = [] {
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.scancode = SDL_SCANCODE_Z;
+            SDL_PushEvent(&e);
+        }
+    };
+    // Eight reads: the taps before reads 1 and 5; the game sees Z from 1 to 4.
+    std::string seen;
+    for (int read = 0; read < 8; ++read) {
+        if (read == 1 || read == 5) {
+            tapZ();
+        }
+        ASSERT_EQ(kit.ProcessMessages(), 0);
+        char keys[256] = {};
+        ASSERT_EQ(kit.ReadAllKeys(keys), 0);
+        seen += keys[kKeyZ] != 0 ? '#' : '.';
+    }
+    EXPECT_EQ(seen, ".####...");
+
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "test pad";
+    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* joystick = SDL_JoystickOpen(device);
+    ASSERT_NE(joystick, nullptr);
+    kit.ProcessMessages();
+    const auto tapA = [joystick] {
+        SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+        SDL_JoystickUpdate();
+        SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 0);
+    };
+    seen.clear();
+    for (int read = 0; read < 8; ++read) {
+        if (read == 2 || read == 6) {
+            tapA();
+        }
+        kit.ProcessMessages();
+        seen += (kit.ReadPadButtons(kInputPad1) & (1 << kPadSouth)) != 0 ? '#' : '.';
+    }
+    EXPECT_EQ(seen, "..####..");
+
+    // The touch control's shot, for the page's touch buttons.
+    seen.clear();
+    for (int read = 0; read < 6; ++read) {
+        kit.TouchShot(read == 1 || read == 4);
+        kit.ProcessMessages();
+        char keys[256] = {};
+        kit.ReadAllKeys(keys);
+        seen += keys[kKeyZ] != 0 ? '#' : '.';
+    }
+    EXPECT_EQ(seen, ".###..");
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(device);
+    kit.EndKit();
+}
+
+// The game's speed in the kit: below full speed it paces by its timer (the
+// frames further apart), not by the display's retrace; the slowest speed of the
+// run is kept for the records. (The passes a second are measured in the real
+// game by scripts/check-assists.sh.)
+TEST(PauseKit, ASlowerGameSpeedPacesByTheTimer) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const int speed : {100, 50}) {
+        SdlKitOptions options;
+        options.simulatedRetrace = true;
+        options.settings.gameSpeed = speed;
+        SdlKit kit{options};
+        ASSERT_EQ(kit.InitKit(), 0);
+        EXPECT_EQ(kit.GameSpeed(), speed);
+        EXPECT_EQ(kit.SlowestGameSpeed(), speed);
+        EXPECT_EQ(kit.PacedByRetrace(), speed == 100) << speed << " %";
+        kit.EndKit();
+    }
 }
 
 }  // namespace

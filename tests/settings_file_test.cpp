@@ -28,6 +28,9 @@ GameSettings ChangedSettings() {
     BindKey(s.bindings, Action::Shot, kKeyA);
     BindKey(s.bindings, Action::Left, kKeyRight);  // left and right swap
     BindPadButton(s.bindings, false, kPadEast);    // shot and cancel swap
+    s.gameSpeed = 60;
+    s.toggledFire = true;
+    s.highContrast = true;
     return s;
 }
 
@@ -48,9 +51,10 @@ TEST(SettingsFile, WhatIsWrittenReadsBackTheSame) {
         EXPECT_EQ(WriteSettings(read), text);
     }
     const std::string text = WriteSettings(ChangedSettings());
-    for (const char* line : {"music_volume = 0\n", "effects_volume = 7\n", "window_scale = 3\n",
-                             "fullscreen = yes\n", "key_shot = A\n", "key_left = Right\n",
-                             "key_right = Left\n", "pad_shot = B\n", "pad_cancel = A\n"}) {
+    for (const char* line :
+         {"music_volume = 0\n", "effects_volume = 7\n", "window_scale = 3\n", "fullscreen = yes\n",
+          "key_shot = A\n", "key_left = Right\n", "key_right = Left\n", "pad_shot = B\n", "pad_cancel = A\n",
+          "game_speed = 60\n", "toggled_fire = yes\n", "high_contrast = yes\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     }
 }
@@ -76,6 +80,31 @@ TEST(SettingsFile, HandWrittenFilesAreReadLeniently) {
         ASSERT_TRUE(ReadSettings(c.text, read, error)) << c.what << ": " << error;
         EXPECT_EQ(read.musicVolume, c.music) << c.what;
         EXPECT_EQ(read.windowScale, c.scale) << c.what;
+    }
+}
+
+TEST(SettingsFile, TheAssistsReadFromTheFileAndFilesWithoutThemReadAsOff) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int speed;
+        bool toggledFire, highContrast;
+    };
+    const Case cases[] = {
+        {"a file written before the assists", kHeader + "music_volume = 4\nfullscreen = no\n", 100, false,
+         false},
+        {"half speed", kHeader + "game_speed = 50\n", 50, false, false},
+        {"every speed step", kHeader + "game_speed = 70\n", 70, false, false},
+        {"toggled fire", kHeader + "toggled_fire = yes\n", 100, true, false},
+        {"high contrast", kHeader + "high_contrast = yes\ntoggled_fire = no\n", 100, false, true},
+    };
+    for (const Case& c : cases) {
+        GameSettings read;
+        std::string error;
+        ASSERT_TRUE(ReadSettings(c.text, read, error)) << c.what << ": " << error;
+        EXPECT_EQ(read.gameSpeed, c.speed) << c.what;
+        EXPECT_EQ(read.toggledFire, c.toggledFire) << c.what;
+        EXPECT_EQ(read.highContrast, c.highContrast) << c.what;
     }
 }
 
@@ -124,6 +153,13 @@ TEST(SettingsFile, EveryKindOfDamageGivesNothingAndSaysWhy) {
         {kHeader + "key_shot = z\n", "bad value 'z'"},
         {kHeader + "key_up = Banana\n", "bad value 'Banana' for key_up"},
         {kHeader + "pad_shot = Start\n", "bad value 'Start' for pad_shot"},
+        {kHeader + "game_speed = 55\n", "bad value '55' for game_speed"},
+        {kHeader + "game_speed = 40\n", "bad value '40'"},
+        {kHeader + "game_speed = 110\n", "bad value '110'"},
+        {kHeader + "game_speed = 50 %\n", "bad value '50 %'"},
+        {kHeader + "toggled_fire = on\n", "bad value 'on' for toggled_fire"},
+        {kHeader + "high_contrast = 1\n", "bad value '1' for high_contrast"},
+        {kHeader + "game_speed = 50\ngame_speed = 60\n", "game_speed is given twice"},
         {kHeader + "key_shot = X\n", "given to two buttons"},
         {kHeader + "key_left = Up\n", "given to two buttons"},
         {kHeader + "pad_cancel = A\n", "given to two buttons"},

@@ -84,14 +84,17 @@ make_asset_pack() {
   done
 }
 
-# Packs the pictures, sounds and fonts folders into the page's data file $1/porukaton.data
-# and its loader $1/porukaton-data.js (Emscripten's file packager; the folders keep their
-# names at the root of the page's file system).
+# Packs the pictures, sounds and fonts folders (and the high-contrast pictures' folder,
+# when a fifth is given) into the page's data file $1/porukaton.data and its loader
+# $1/porukaton-data.js (Emscripten's file packager; the folders keep their names at the
+# root of the page's file system).
 pack_page_data() {
-  local site=$1 pictures=$2 sounds=$3 fonts=$4 log
+  local site=$1 pictures=$2 sounds=$3 fonts=$4 contrast=${5:-} log
+  local more=()
+  [ -n "$contrast" ] && more=("$contrast@/high-contrast")
   log=$(mktemp)
   /usr/bin/python3 /usr/share/emscripten/tools/file_packager.py "$site/porukaton.data" \
-    --preload "$pictures@/イラスト" "$sounds@/サウンド" "$fonts@/fonts" \
+    --preload "$pictures@/イラスト" "$sounds@/サウンド" "$fonts@/fonts" "${more[@]}" \
     --js-output="$site/porukaton-data.js" >/dev/null 2>"$log" || { cat "$log" >&2; rm -f "$log"; return 1; }
   rm -f "$log"
 }

@@ -25,8 +25,9 @@ constexpr const char* kKeyNames[kActionCount] = {"key_shot", "key_cancel", "key_
 
 // The names this version reads, besides `version`.
 constexpr const char* kKnownNames[] = {
-    "music_volume", "effects_volume", "window_scale", "fullscreen", "key_shot", "key_cancel",
-    "key_up",       "key_down",       "key_left",     "key_right",  "pad_shot", "pad_cancel",
+    "music_volume", "effects_volume", "window_scale", "fullscreen",   "key_shot",
+    "key_cancel",   "key_up",         "key_down",     "key_left",     "key_right",
+    "pad_shot",     "pad_cancel",     "game_speed",   "toggled_fire", "high_contrast",
 };
 
 std::string Trim(const std::string& text) {
@@ -86,6 +87,18 @@ bool ParseNumber(const std::string& text, int low, int high, int& value) {
     return true;
 }
 
+bool ParseYesNo(const std::string& text, bool& value) {
+    if (text != "yes" && text != "no") {
+        return false;
+    }
+    value = text == "yes";
+    return true;
+}
+
+const char* YesNo(bool on) {
+    return on ? "yes" : "no";
+}
+
 bool KnownName(const std::string& name) {
     for (const char* known : kKnownNames) {
         if (name == known) {
@@ -107,10 +120,20 @@ bool ApplySetting(const std::string& name, const std::string& value, GameSetting
         return ParseNumber(value, 1, kMaxWindowScale, s.windowScale);
     }
     if (name == "fullscreen") {
-        if (value != "yes" && value != "no") {
+        return ParseYesNo(value, s.fullscreen);
+    }
+    if (name == "toggled_fire") {
+        return ParseYesNo(value, s.toggledFire);
+    }
+    if (name == "high_contrast") {
+        return ParseYesNo(value, s.highContrast);
+    }
+    if (name == "game_speed") {
+        int speed = 0;
+        if (!ParseNumber(value, kSlowestSpeed, kFullSpeed, speed) || !GameSpeedValid(speed)) {
             return false;
         }
-        s.fullscreen = value == "yes";
+        s.gameSpeed = speed;
         return true;
     }
     if (name == "pad_shot" || name == "pad_cancel") {
@@ -277,6 +300,7 @@ bool WriteAll(int fd, const std::string& text) {
 bool operator==(const GameSettings& a, const GameSettings& b) {
     return a.musicVolume == b.musicVolume && a.effectsVolume == b.effectsVolume &&
            a.windowScale == b.windowScale && a.fullscreen == b.fullscreen && a.bindings == b.bindings &&
+           a.gameSpeed == b.gameSpeed && a.toggledFire == b.toggledFire && a.highContrast == b.highContrast &&
            a.unknown == b.unknown;
 }
 
@@ -296,6 +320,15 @@ void CarryChangedSettings(const GameSettings& before, const GameSettings& after,
     if (!(after.bindings == before.bindings)) {
         saved.bindings = after.bindings;
     }
+    if (after.gameSpeed != before.gameSpeed) {
+        saved.gameSpeed = after.gameSpeed;
+    }
+    if (after.toggledFire != before.toggledFire) {
+        saved.toggledFire = after.toggledFire;
+    }
+    if (after.highContrast != before.highContrast) {
+        saved.highContrast = after.highContrast;
+    }
 }
 
 std::string WriteSettings(const GameSettings& s) {
@@ -305,7 +338,7 @@ std::string WriteSettings(const GameSettings& s) {
     text += "music_volume = " + std::to_string(s.musicVolume) + "\n";
     text += "effects_volume = " + std::to_string(s.effectsVolume) + "\n";
     text += "window_scale = " + std::to_string(s.windowScale) + "\n";
-    text += std::string("fullscreen = ") + (s.fullscreen ? "yes" : "no") + "\n";
+    text += std::string("fullscreen = ") + YesNo(s.fullscreen) + "\n";
     for (int i = 0; i < kActionCount; ++i) {
         const char* name = KeyName(s.bindings.keys[i]);
         text += std::string(kKeyNames[i]) + " = " + (name != nullptr ? name : "") + "\n";
@@ -314,6 +347,9 @@ std::string WriteSettings(const GameSettings& s) {
     const char* cancel = PadButtonName(s.bindings.padCancel);
     text += std::string("pad_shot = ") + (shot != nullptr ? shot : "") + "\n";
     text += std::string("pad_cancel = ") + (cancel != nullptr ? cancel : "") + "\n";
+    text += "game_speed = " + std::to_string(s.gameSpeed) + "\n";
+    text += std::string("toggled_fire = ") + YesNo(s.toggledFire) + "\n";
+    text += std::string("high_contrast = ") + YesNo(s.highContrast) + "\n";
     for (const auto& [name, value] : s.unknown) {
         text += name + " = " + value + "\n";
     }

@@ -3,6 +3,10 @@
 //
 //   porukaton-assetgen <folder> [<icon folder>]
 //
+// The high-contrast pictures go below high-contrast/ in the same folder, at
+// the same paths and of the same sizes as the pictures they stand in for: the
+// enemy bullets and the field's background.
+//
 // With an icon folder it also writes the desktop's icon of the game there, as
 // hicolor/<size>x<size>/apps/porukaton.png in three sizes.
 //
@@ -54,6 +58,8 @@ const char* const kTitleTheme = "サウンド/タイトル/OP 用\u3000改\u3000
 const char* const kStageTheme = "サウンド/ステージ/１面\u3000道中（ぽむりん）.mp3";
 const char* const kEndingTheme = "サウンド/エンディング/ED修正\u3000\u3000(ぽむりん).mp3";
 
+const char* const kContrastFolder = "high-contrast/";
+
 constexpr int kMusicKbps = 128;
 
 std::string g_root;
@@ -101,6 +107,18 @@ bool MakePictures() {
     ok = SavePicture(kBoardRight, CropCanvas(board, 416, 0, 224, 480), false) && ok;
     ok = SavePicture(kClearPicture, MakeClearPicture(), false) && ok;
     ok = SavePicture(kGameOverPicture, MakeGameOverPicture(), false) && ok;
+    return ok;
+}
+
+bool MakeHighContrastPictures() {
+    const std::string folder = kContrastFolder;
+    bool ok = true;
+    for (int colourway = 0; colourway < kBulletColourways; colourway++) {
+        ok = SavePicture((folder + kBulletSheets[colourway]).c_str(), MakeBulletSheetStandingOut(colourway),
+                         true) &&
+             ok;
+    }
+    ok = SavePicture((folder + kFieldBackground).c_str(), MakeFieldBackgroundDarkened(), false) && ok;
     return ok;
 }
 
@@ -156,6 +174,7 @@ int main(int argc, char** argv) {
     // The title, clear and game-over pictures carry lines of text set in the face.
     if (OpenTypeface()) {
         ok = MakePictures() && ok;
+        ok = MakeHighContrastPictures() && ok;
     } else {
         ok = false;
     }

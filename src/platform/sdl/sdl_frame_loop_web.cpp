@@ -2,7 +2,8 @@
 // (requestAnimationFrame, through emscripten_set_main_loop), and the game runs
 // the passes that are due by its own 60-a-second clock. While the page is
 // hidden or has lost the focus, or the pause menu is open, the game stands
-// still and the clock starts afresh when it goes on. When the program ends the
+// still and the clock starts afresh when it goes on. At a slower game speed the
+// clock's passes are further apart (shell/game_speed.h). When the program ends the
 // page is told (Module.porukatonEnded) so that it can say so, and what the game
 // publishes goes to Module.porukatonPublish.
 
@@ -10,6 +11,7 @@
 
 #include "platform/sdl/pass_clock.h"
 #include "platform/sdl/sdl_kit.h"
+#include "shell/game_speed.h"
 
 #include <emscripten.h>
 
@@ -51,6 +53,7 @@ void OnRefresh(void* context) {
         RestartPassClock(b.clock);
         return;
     }
+    SetPassPeriod(b.clock, SecondsPerPass(b.kit->GameSpeed()));
     const int due = PassesDue(b.clock, emscripten_get_now() / 1000);
     for (int i = 0; i < due; ++i) {
         if (!b.loop.pass(b.loop.context)) {

@@ -80,6 +80,16 @@ public:
     // for the next FlipScreen.
     void ShowLatestFrame();
 
+    // The assists the player has chosen (shell/game_speed.h, shell/toggled_fire.h):
+    // the game's speed in per cent now, for the frame loop and for a replay to note,
+    // and the slowest it has been since InitKit (a run played at full speed throughout
+    // gives 100), for records that keep assisted runs apart.
+    int GameSpeed() const;
+    int SlowestGameSpeed() const;
+    // A touch control's shot (`down`: touched now), for the game's keys at the next
+    // read: held as it is, or under toggled fire started and stopped by each touch.
+    void TouchShot(bool down);
+
     // For tests and benchmarks.
     // The back buffer's pixel as 0xRRGGBB; 0 outside the screen or before InitKit.
     uint32_t ReadPixel(int x, int y) const;

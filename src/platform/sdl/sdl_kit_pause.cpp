@@ -2,7 +2,9 @@
 // losing the focus, it holds the game between two passes (inside ProcessMessages),
 // pauses the sounds, and shows the menu (shell/pause_menu.h) over the last game
 // picture (sdl_pause_picture.h). It also applies the player's settings: the volumes,
-// the window, and the keys and joypad buttons behind the game's own.
+// the window, the keys and joypad buttons behind the game's own, and the assists
+// (the game's speed through the pace, toggled fire on the shot as the game reads it,
+// high contrast in the pictures drawn).
 
 #include "platform/frame_loop.h"
 #include "platform/sdl/sdl_kit_state.h"
@@ -62,6 +64,13 @@ void ApplyWindow(SdlKitState& s) {
     }
 }
 
+// A new speed paces by the timer, or by the retrace again at full speed.
+void ApplyAssists(SdlKitState& s) {
+    s.pause.slowestSpeed = std::min(s.pause.slowestSpeed, s.pause.settings.gameSpeed);
+    ChooseRetrace(s);
+    RestartPace(s);
+}
+
 void ClosePause(SdlKitState& s) {
     PauseState& pause = s.pause;
     PauseSounds(s.sound, false);
@@ -84,6 +93,9 @@ void Apply(SdlKitState& s, const GameSettings& before, const MenuResult& result)
     }
     if (result.windowChanged) {
         ApplyWindow(s);
+    }
+    if (result.assistsChanged) {
+        ApplyAssists(s);
     }
     if (result.settingsChanged) {
         SaveSettings(s.pause, before);
@@ -164,6 +176,7 @@ void StartPauseState(SdlKitState& s) {
     s.pause.settings.fullscreen = s.fullscreen;
     s.pause.menu = PauseMenu{};
     s.pause.gate = HeldInputGate{};
+    s.pause.slowestSpeed = s.pause.settings.gameSpeed;
     ApplySound(s);
 }
 
@@ -236,14 +249,38 @@ void NoteFullscreenChosen(SdlKitState& s) {
     SaveSettings(s.pause, before);
 }
 
+// The held-back presses are the buttons' own; toggled fire turns what is left
+// of the shot button into the shot the game sees.
 void ReadGameKeys(SdlKitState& s, const char pressed[256], char keys[256]) {
-    MapGameKeys(s.pause.settings.bindings, pressed, keys);
-    PassHeldKeys(s.pause.gate, keys);
-    std::memcpy(s.pause.seenKeys, keys, 256);
+    PauseState& pause = s.pause;
+    MapGameKeys(pause.settings.bindings, pressed, keys);
+    PassHeldKeys(pause.gate, keys);
+    std::memcpy(pause.seenKeys, keys, 256);
+    const int shot = GameKeyOf(Action::Shot);
+    const bool toggled = pause.settings.toggledFire;
+    const bool fromKey = ShotSeen(pause.keyShot, toggled, keys[shot] != 0);
+    const bool fromTouch = ShotSeen(pause.touchShot, toggled, pause.touchDown);
+    keys[shot] = fromKey || fromTouch ? 1 : 0;
 }
 
 int ReadGamePad(SdlKitState& s, int pressed) {
-    const int bits = PassHeldPad(s.pause.gate, MapGamePad(s.pause.settings.bindings, pressed));
-    s.pause.seenPad = bits;
+    PauseState& pause = s.pause;
+    int bits = PassHeldPad(pause.gate, MapGamePad(pause.settings.bindings, pressed));
+    pause.seenPad = bits;
+    const int shot = 1 << kPadSouth;  // the game's own shot bit (MapGamePad)
+    const bool firing = ShotSeen(pause.padShot, pause.settings.toggledFire, (bits & shot) != 0);
+    bits = firing ? bits | shot : bits & ~shot;
     return bits;
+}
+
+int SdlKit::GameSpeed() const {
+    return state->pause.settings.gameSpeed;
+}
+
+int SdlKit::SlowestGameSpeed() const {
+    return state->pause.slowestSpeed;
+}
+
+void SdlKit::TouchShot(bool down) {
+    state->pause.touchDown = down;
 }

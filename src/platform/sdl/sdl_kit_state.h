@@ -18,6 +18,7 @@
 #include "platform/sdl/sdl_text.h"
 #include "shell/pause_menu.h"
 #include "shell/settings_file.h"
+#include "shell/toggled_fire.h"
 
 #include <SDL.h>
 
@@ -46,6 +47,7 @@ constexpr bool kInBrowser = false;
 struct KitImage {
     RasterPicture picture;
     RasterTurns turns[2];  // nearest and bilinear, made on first use
+    int contrast = -1;     // the index of its high-contrast second, -1 for none
 };
 
 // The pause menu and the player's settings (sdl_kit_pause.cpp).
@@ -57,7 +59,13 @@ struct PauseState {
     HeldInputGate gate;
     char seenKeys[256] = {};  // what the game read in its last pass
     int seenPad = 0;
-    int stick = 0;  // the left stick's direction bits, for its presses in the menu
+    int stick = 0;                  // the left stick's direction bits, for its presses in the menu
+    int slowestSpeed = kFullSpeed;  // the slowest game speed since InitKit
+    // Toggled fire, one toggle for each device's shot (shell/toggled_fire.h).
+    ShotToggle keyShot;
+    ShotToggle padShot;
+    ShotToggle touchShot;
+    bool touchDown = false;  // the touch control's shot, as last told
     PausePicture shown;
 };
 

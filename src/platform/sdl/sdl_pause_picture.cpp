@@ -21,6 +21,8 @@ constexpr int kLargeText = 22;
 constexpr int kSmallText = 13;
 constexpr int kPanelWidth = 500;
 constexpr int kFrame = 8;
+// A page of more rows than this draws them closer together, to fit the screen.
+constexpr int kRowsAtFullHeight = 8;
 
 // The game's own face: it asks for it by this name and the kit finds it or one like it.
 constexpr const char* kGameFace = "メイリオ";
@@ -106,7 +108,7 @@ void DrawPausePicture(PausePicture& pause, const PauseMenu& pauseMenu, const Gam
     std::vector<uint32_t>& px = pause.picture;
     const MenuPicture menu = DescribePauseMenu(pauseMenu, settings);
     const int rows = static_cast<int>(menu.lines.size());
-    const int rowHeight = rows > kMainRows ? 33 : 42;
+    const int rowHeight = rows > kRowsAtFullHeight ? 33 : 42;
     const int height = 64 + rows * rowHeight + 36;
     const int x = (kScreenWidth - kPanelWidth) / 2;
     const int y = (kScreenHeight - height) / 2;
