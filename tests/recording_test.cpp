@@ -134,10 +134,14 @@ protected:
         return std::string("SDL_VIDEODRIVER=") + video + " SDL_AUDIODRIVER=dummy '" PORUKATON_GAME_PATH "' " +
                args;
     }
-    // Starts the command in `folder`, sends it `signal` after `seconds`, waits for it.
+    // Starts the command in `folder`, sends it `signal` after `seconds`, waits for it. On a
+    // busy machine the signal can come before the program has taken its signals over (a
+    // background job starts with SIGINT ignored), so it is sent again each second, up to a
+    // minute, until the program ends.
     CommandOutcome RunSignalled(const std::string& command, const char* signal, double seconds) const {
         return RunCaptured("cd '" + folder.Path() + "' && { " + command + " & pid=$!; sleep " +
-                               std::to_string(seconds) + "; kill -" + signal + " $pid; wait $pid; }",
+                               std::to_string(seconds) + "; for i in $(seq 60); do kill -" + signal +
+                               " $pid 2>/dev/null || break; sleep 1; done; wait $pid; }",
                            folder.Path());
     }
     CommandOutcome Run(const std::string& command) const {
