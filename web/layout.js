@@ -7,7 +7,7 @@
   const MARGIN = 12;   // from the screen's usable edge to a control
   const GAP = 8;       // the least room between two controls
   const BAR = 200;     // the controls' band below the picture in portrait
-  const COLUMN = 170;  // a column of controls beside the picture in landscape
+  const COLUMN = 165;  // the least column of controls beside the picture in landscape
   const SHOT = 84;
   const CANCEL = 60;
   const PAUSE = 48;
@@ -48,8 +48,11 @@
     const top = inset.top;
     const width = Math.max(0, view.width - inset.left - inset.right);
     const height = Math.max(0, view.height - inset.top - inset.bottom);
+    const dpr = ratio > 0 ? ratio : 1;
+    const snap = (v) => Math.round(v * dpr) / dpr;  // on a whole device pixel
     const centred = (size, x0, y0, w, h) => ({
-      x: x0 + (w - size.width) / 2, y: y0 + (h - size.height) / 2, width: size.width, height: size.height,
+      x: snap(x0 + (w - size.width) / 2), y: snap(y0 + (h - size.height) / 2),
+      width: size.width, height: size.height,
     });
 
     if (!touch) {
@@ -81,20 +84,21 @@
     }
 
     // Landscape: a column of controls at each side of the picture where the picture
-    // keeps most of its size so, otherwise the controls lie translucent over its sides.
-    const beside = pictureSize(width - 2 * COLUMN, height, ratio);
+    // keeps most of its size so (the columns take what the picture leaves, at least
+    // COLUMN), otherwise the controls lie translucent over its sides.
     const whole = pictureSize(width, height, ratio);
-    const over = beside.width < 0.85 * whole.width;
+    const beside = pictureSize(width - 2 * COLUMN, height, ratio);
+    const over = beside.width < 0.6 * whole.width;
     const size = over ? whole : beside;
-    const stick = Math.min(STICK, height * 0.45);
+    const column = over ? COLUMN : (width - size.width) / 2;
+    const stick = Math.min(STICK, height * 0.45, column - 2 * MARGIN);
     const low = top + height * 0.62;
-    const shotX = left + width - COLUMN / 2 + 10;
-    const shot = circle(shotX, Math.min(low, top + height - MARGIN - SHOT / 2 - 76), SHOT);
+    const shot = circle(left + width - column / 2 + 10, Math.min(low, top + height - MARGIN - SHOT / 2 - 76), SHOT);
     return {
       mode: over ? "over" : "beside", over: over,
       picture: centred(size, left, top, width, height),
       controls: {
-        stick: circle(left + COLUMN / 2, Math.min(low, top + height - MARGIN - stick / 2), stick),
+        stick: circle(left + column / 2, Math.min(low, top + height - MARGIN - stick / 2), stick),
         shot: shot,
         cancel: circle(shot.x + SHOT / 2 - 48, shot.y + SHOT / 2 + 72, CANCEL),
         pause: { x: left + width - MARGIN - PAUSE, y: top + MARGIN, width: PAUSE, height: PAUSE },

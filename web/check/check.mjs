@@ -316,10 +316,11 @@ const phone = (name, width, height, dpr, landscape) => ({
   name, userAgent: KnownDevices["iPhone SE"].userAgent,
   viewport: { width, height, deviceScaleFactor: dpr, isMobile: true, hasTouch: true, isLandscape: landscape },
 });
+// The first is the one played by touch: the smallest phone.
 const devices = [
-  KnownDevices["iPhone SE"],
-  phone("320 x 568 phone", 320, 568, 2, false),
+  KnownDevices["iPhone SE"],  // 320 x 568
   KnownDevices["iPhone SE landscape"],
+  phone("375 x 667 phone", 375, 667, 2, false),
   KnownDevices["Pixel 5"],
   phone("large phone, landscape", 915, 412, 2.625, true),
   KnownDevices["iPad"],

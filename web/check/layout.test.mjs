@@ -60,8 +60,8 @@ for (const s of screens) {
     const page = layoutPage(view, s.dpr, true, 0);
     const area = usable(s);
     assert.ok(inside(page.picture, area), `picture ${JSON.stringify(page.picture)} on the screen`);
-    for (const side of [page.picture.width, page.picture.height]) {
-      assert.ok(Math.abs(side * s.dpr - Math.round(side * s.dpr)) < 1e-6, `${side} CSS px is whole device px`);
+    for (const v of [page.picture.x, page.picture.y, page.picture.width, page.picture.height]) {
+      assert.ok(Math.abs(v * s.dpr - Math.round(v * s.dpr)) < 1e-6, `${v} CSS px is whole device px`);
     }
     assert.ok(Math.abs(page.picture.width * 3 - page.picture.height * 4) < 1e-6, "4:3");
     const names = ["stick", "shot", "cancel", "pause"];
