@@ -50,5 +50,6 @@
     offer(registration.waiting);
     watch(registration.installing);
     registration.addEventListener("updatefound", () => watch(registration.installing));
-  }).catch((error) => console.warn("porukaton: the service worker that keeps the page for offline play could not be registered or updated: " + error.message));
+  }).catch((error) => console.warn("porukaton: the service worker that keeps the page for offline play " +
+                                    "could not be registered or updated: " + error.message));
 })();
