@@ -54,7 +54,7 @@ TouchControl ControlAfterMove(const TouchLayout& layout, TouchControl held, floa
         const float radius = std::fmin(stick.width, stick.height) / 2;
         const float dx = x - (stick.x + stick.width / 2);
         const float dy = y - (stick.y + stick.height / 2);
-        return std::hypot(dx, dy) <= kStickReach * radius ? TouchControl::Stick : TouchControl::None;
+        return std::hypot(dx, dy) <= kTouchStickReach * radius ? TouchControl::Stick : TouchControl::None;
     }
     const TouchControl under = ControlAt(layout, x, y);
     if (under == TouchControl::Shot || under == TouchControl::Cancel) {
@@ -84,7 +84,7 @@ TouchControl ControlAt(const TouchLayout& layout, float x, float y) {
 }
 
 int StickDirection(float dx, float dy, float radius) {
-    if (!(radius > 0) || std::hypot(dx, dy) < kStickDeadZone * radius) {
+    if (!(radius > 0) || std::hypot(dx, dy) < kTouchStickDeadZone * radius) {
         return 0;
     }
     // Eight sectors of 45 degrees, the first centred on the right, going clockwise

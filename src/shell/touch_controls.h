@@ -50,9 +50,9 @@ struct TouchLayout {
 };
 
 // Inside this share of the stick's radius the stick is at rest.
-constexpr float kStickDeadZone = 0.25f;
+constexpr float kTouchStickDeadZone = 0.25f;
 // A point that started on the stick steers until it is this many radii from its centre.
-constexpr float kStickReach = 1.6f;
+constexpr float kTouchStickReach = 1.6f;
 
 constexpr int kMaxTouchPoints = 10;
 

@@ -19,6 +19,8 @@ if (!site || !assets || !replayPath || !clearPassText) {
 const clearPass = Number(clearPassText);
 // PORUKATON_CHECK_PART=title: only the title screen's checks (the damaged-data runs).
 const titleOnly = process.env.PORUKATON_CHECK_PART === "title";
+// PORUKATON_CHECK_PART=devices: only the phones, tablets and the 4K screen.
+const devicesOnly = process.env.PORUKATON_CHECK_PART === "devices";
 const port = Number(process.env.PORUKATON_CHECK_PORT || 8751);
 const chromium = process.env.PORUKATON_CHROMIUM || "/usr/bin/chromium";
 // Where the phones' screenshots go, and a second build of the site (one file changed)
@@ -609,9 +611,14 @@ async function checkDevices(browser, foreign) {
 
 const foreign = [];
 try {
-  const first = await openPage(browser, "", foreign);
-  await checkTitle(first.page, first.started);
-  if (!titleOnly) {
+  if (devicesOnly) {
+    await checkDevices(browser, foreign);
+  }
+  const first = devicesOnly ? null : await openPage(browser, "", foreign);
+  if (first) {
+    await checkTitle(first.page, first.started);
+  }
+  if (first && !titleOnly) {
     await checkPace(first.page);
     await checkPlay(first.page);
     await first.page.close();
