@@ -37,7 +37,7 @@ clear_pass=$(grep -m 1 '"scene":9,' "$work/linux.trace" | sed 's/^{"pass":\([0-9
 echo "check-web: the Linux runner reaches the clear screen at pass $clear_pass"
 
 # The page's layout arithmetic on phones, tablets and desktops, under Node.
-node --test "$repo/web/check/"
+node --test "$repo/web/check/layout.test.mjs"
 
 # A second build of the site, one file changed, for the check that a new build
 # replaces the kept files.

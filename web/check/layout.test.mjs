@@ -2,7 +2,7 @@
 // wholly on the screen and crisp, the touch controls large enough, apart, on the
 // screen and off the picture where there is room.
 //
-//   node --test web/check/
+//   node --test web/check/layout.test.mjs
 import test from "node:test";
 import assert from "node:assert/strict";
 import { createRequire } from "node:module";
