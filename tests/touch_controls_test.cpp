@@ -3,6 +3,7 @@
 // and the pause menu worked by taps on the picture.
 
 #include "shell/touch_controls.h"
+#include "platform/kit.h"
 #include "shell/pause_menu_layout.h"
 
 #include <gtest/gtest.h>
