@@ -83,8 +83,8 @@ void ClosePause(SdlKitState& s) {
 // Tells the page whether the menu is open and how many rows its page has (the page's
 // checks tap them).
 void PublishMenu(const PauseMenu& menu) {
-    PublishToHost("menuRows", menu.open ? static_cast<int>(DescribePauseMenu(menu, GameSettings{}).lines.size())
-                                        : 0);
+    PublishToHost("menuRows",
+                  menu.open ? static_cast<int>(DescribePauseMenu(menu, GameSettings{}).lines.size()) : 0);
 }
 
 void Apply(SdlKitState& s, const GameSettings& before, const MenuResult& result) {
