@@ -2,7 +2,8 @@
 # Builds the browser version of the game with Debian's Emscripten: a static folder that
 # any web host serves as it is.
 #
-#   scripts/build-web.sh        ->  build-web/site/ (index.html, porukaton.js, .wasm, .data)
+#   scripts/build-web.sh        ->  build-web/site/ (index.html, porukaton.js, .wasm, .data,
+#                                   the page's scripts, manifest, icons and service worker)
 #                                   build-web/sim/porukaton-sim.js (the headless runner, for Node)
 #
 # Steps: install the web build's packages (scripts/install-deps.sh --web); fetch Debian's
@@ -80,6 +81,10 @@ step "site"
 rm -rf "$site"
 mkdir -p "$site"
 cp "$out/game/porukaton.js" "$out/game/porukaton.wasm" "$repo/web/index.html" "$site/"
+# The page's layout, touch controls and app files, and the home-screen icons the
+# asset generator drew.
+cp "$repo/web/layout.js" "$repo/web/touch.js" "$repo/web/install.js" "$repo/web/manifest.webmanifest" \
+  "$native/icons/web/porukaton-192.png" "$native/icons/web/porukaton-512.png" "$site/"
 # The pictures, sounds and font in one file the page loads with a progress bar.
 pack_page_data "$site" "$assets/イラスト" "$assets/サウンド" "$out/fonts" "$assets/high-contrast"
 mkdir -p "$site/licenses"
@@ -90,6 +95,10 @@ cp "$ttf_src/LICENSE.txt" "$site/licenses/SDL2_ttf.txt"
 cp "$freetype_src/docs/FTL.TXT" "$site/licenses/FreeType-FTL.txt"
 cp /usr/share/doc/fonts-vlgothic/copyright "$site/licenses/VL-Gothic.txt"
 cp "$repo/LICENSE" "$site/licenses/porukaton.txt"
+
+# The service worker, last: it keeps every file of the page (the folder's top level)
+# under a version made from their contents.
+write_service_worker "$repo/web/sw.js" "$site"
 
 mkdir -p "$out/sim"
 cp "$out/game/porukaton-sim.js" "$out/game/porukaton-sim.wasm" "$out/sim/"

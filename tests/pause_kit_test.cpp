@@ -3,6 +3,7 @@
 
 #include "platform/sdl/sdl_kit.h"
 #include "replay/replay_file.h"
+#include "shell/pause_menu_layout.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -208,6 +209,56 @@ TEST(PauseKit, ASlowerGameSpeedPacesByTheTimer) {
         EXPECT_EQ(kit.PacedByRetrace(), speed == 100) << speed << " %";
         kit.EndKit();
     }
+}
+
+// The page's touch controls in the real kit: held buttons read as the game's own
+// keys, a quick tap reads once, the pause button opens the menu and taps work it.
+TEST(PauseKit, TouchPressesTheGamesKeysAndWorksTheMenu) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AssetFolder folder{false};
+    SdlKitOptions options;
+    options.paced = false;
+    options.settingsPath = folder.Path() + "/config/settings.ini";
+    SdlKit kit{options};
+    ASSERT_EQ(kit.InitKit(), 0);
+    TouchLayout layout;
+    layout.stick = TouchBox{0, 300, 160, 160};
+    layout.shot = TouchBox{260, 330, 80, 80};
+    layout.cancel = TouchBox{200, 420, 56, 56};
+    layout.pause = TouchBox{300, 250, 48, 48};
+    kit.SetTouchLayout(layout);
+    char keys[256];
+
+    kit.TouchChanged(TouchPhase::Start, 1, 140, 380);  // the stick, pushed right
+    kit.TouchChanged(TouchPhase::Start, 2, 300, 370);  // shot
+    ASSERT_EQ(kit.ReadAllKeys(keys), 0);
+    EXPECT_EQ(keys[kKeyRight] + keys[kKeyZ], 2);
+    EXPECT_EQ(keys[kKeyLeft] + keys[kKeyX], 0);
+    kit.TouchChanged(TouchPhase::End, 1, 0, 0);
+    kit.TouchChanged(TouchPhase::End, 2, 0, 0);
+    kit.TouchChanged(TouchPhase::Start, 3, 228, 448);  // cancel, tapped between two reads
+    kit.TouchChanged(TouchPhase::End, 3, 228, 448);
+    kit.ReadAllKeys(keys);
+    EXPECT_EQ(keys[kKeyX], 1);
+    EXPECT_EQ(keys[kKeyRight] + keys[kKeyZ], 0);
+    kit.ReadAllKeys(keys);
+    EXPECT_EQ(keys[kKeyX], 0);
+
+    // The pause button, then a tap on the left of the music's value, then Resume.
+    kit.TouchChanged(TouchPhase::Start, 4, 320, 270);
+    kit.TouchChanged(TouchPhase::End, 4, 320, 270);
+    const MenuPanel panel = PauseMenuPanel(kMainRows);
+    const auto rowY = [&panel](int row) { return panel.firstRowY + (row + 0.5f) * panel.rowHeight; };
+    kit.TapPicture(panel.x + panel.width * 0.6f, rowY(kRowMusic));
+    kit.TapPicture(panel.x + 30.0f, rowY(kRowResume));
+    // The menu is closed: a tap changes nothing more.
+    kit.TapPicture(panel.x + panel.width * 0.6f, rowY(kRowMusic));
+    GameSettings saved;
+    std::string error;
+    ASSERT_EQ(LoadSettingsFile(options.settingsPath, saved, error), SettingsLoad::Read) << error;
+    EXPECT_EQ(saved.musicVolume, 9);
+    kit.EndKit();
 }
 
 }  // namespace

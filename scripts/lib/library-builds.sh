@@ -98,3 +98,18 @@ pack_page_data() {
     --js-output="$site/porukaton-data.js" >/dev/null 2>"$log" || { cat "$log" >&2; rm -f "$log"; return 1; }
   rm -f "$log"
 }
+
+# Writes the service worker $1 into the site folder $2 with the build's version (a hash
+# of the folder's files) and the list of those files, which it keeps for offline play.
+# Run again after any file of the folder changes.
+write_service_worker() {
+  local template=$1 site=$2 version list name
+  local -a files
+  mapfile -t files < <(cd "$site" && find . -maxdepth 1 -type f ! -name sw.js -printf '%P\n' | LC_ALL=C sort)
+  version=$(cd "$site" && sha256sum -- "${files[@]}" | sha256sum | cut -c1-16)
+  list=""
+  for name in "${files[@]}"; do
+    list+="${list:+,}\"$name\""
+  done
+  sed -e "s|@BUILD@|$version|" -e "s|@FILES@|[$list]|" "$template" >"$site/sw.js"
+}

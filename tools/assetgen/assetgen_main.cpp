@@ -8,7 +8,8 @@
 // enemy bullets and the field's background.
 //
 // With an icon folder it also writes the desktop's icon of the game there, as
-// hicolor/<size>x<size>/apps/porukaton.png in three sizes.
+// hicolor/<size>x<size>/apps/porukaton.png in three sizes, and the web page's two
+// home-screen icons as web/porukaton-192.png and web/porukaton-512.png.
 //
 // The same program always writes the same bytes.
 
@@ -147,6 +148,16 @@ bool MakeIcons(const std::string& folder) {
         std::filesystem::create_directories(apps, error);
         ok = SavePng(ScaleCanvas(icon, factor), (apps / "porukaton.png").string(), true) && ok;
     }
+    // The web page's icons for a phone's home screen: 192 pixels (four times) and 512
+    // pixels (ten times, with a clear margin round it).
+    const std::filesystem::path web = std::filesystem::path(folder) / "web";
+    std::error_code error;
+    std::filesystem::create_directories(web, error);
+    ok = SavePng(ScaleCanvas(icon, 4), (web / "porukaton-192.png").string(), true) && ok;
+    Canvas large = MakeCanvas(512, 512, kClear);
+    const Canvas enlarged = ScaleCanvas(icon, 10);
+    Blit(large, enlarged, (512 - enlarged.width) / 2, (512 - enlarged.height) / 2);
+    ok = SavePng(large, (web / "porukaton-512.png").string(), true) && ok;
     return ok;
 }
 

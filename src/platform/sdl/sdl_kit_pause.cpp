@@ -1,7 +1,8 @@
 // The pause menu in the SDL kit: opened by Escape, the joypad's Start or the window
 // losing the focus, it holds the game between two passes (inside ProcessMessages),
 // pauses the sounds, and shows the menu (shell/pause_menu.h) over the last game
-// picture (sdl_pause_picture.h). It also applies the player's settings: the volumes,
+// picture (sdl_pause_picture.h); the touch controls work it too
+// (shell/touch_controls.h). It also applies the player's settings: the volumes,
 // the window, the keys and joypad buttons behind the game's own, and the assists
 // (the game's speed through the pace, toggled fire on the shot as the game reads it,
 // high contrast in the pictures drawn).
@@ -77,17 +78,27 @@ void ClosePause(SdlKitState& s) {
     // The presses the menu took are the menu's, not taps for the game; whatever
     // is still down waits to be released.
     ClearLatch(s.latch);
+    s.touch.latched = 0;
     char pressed[256];
     ReadKeyboard(pressed);
     char now[256];
     MapGameKeys(pause.settings.bindings, pressed, now);
+    PressTouchKeys(HeldTouchButtons(s.touch), now);
     const int nowPad = MapGamePad(pause.settings.bindings, ReadPadBits(s.pad));
     HoldBackNewPresses(pause.gate, pause.seenKeys, pause.seenPad, now, nowPad);
     ClearPausePicture(pause.shown);
 }
 
+// Tells the page whether the menu is open and how many rows its page has (the page's
+// checks tap them).
+void PublishMenu(const PauseMenu& menu) {
+    PublishToHost("menuRows",
+                  menu.open ? static_cast<int>(DescribePauseMenu(menu, GameSettings{}).lines.size()) : 0);
+}
+
 void Apply(SdlKitState& s, const GameSettings& before, const MenuResult& result) {
     s.pause.shown.drawn = false;
+    PublishMenu(s.pause.menu);
     if (result.soundChanged) {
         ApplySound(s);
     }
@@ -191,6 +202,7 @@ void OpenPause(SdlKitState& s) {
         return;
     }
     OpenPauseMenu(pause.menu);
+    PublishMenu(pause.menu);
     PauseSounds(s.sound, true);
     pause.stick = StickBits(s.pad.controller);
     DimPausePicture(pause.shown, s.frame);
@@ -239,6 +251,24 @@ void ShowPauseMenu(SdlKitState& s) {
     PresentPicture(s, shown.picture.data());
 }
 
+void PressTouchInMenu(SdlKitState& s, int buttons) {
+    for (int bit = 1; bit <= kTouchPause && s.pause.menu.open; bit <<= 1) {
+        if ((buttons & bit) != 0) {
+            const GameSettings before = s.pause.settings;
+            Apply(s, before,
+                  StepPauseMenu(s.pause.menu, s.pause.settings, MenuInputOfTouch(bit), LargestScale(s)));
+        }
+    }
+}
+
+void TapMenu(SdlKitState& s, float x, float y) {
+    if (!s.pause.menu.open) {
+        return;
+    }
+    const GameSettings before = s.pause.settings;
+    Apply(s, before, TapPauseMenu(s.pause.menu, s.pause.settings, x, y, LargestScale(s)));
+}
+
 void NoteFullscreenChosen(SdlKitState& s) {
     if (s.pause.settings.fullscreen == s.fullscreen) {
         return;
@@ -250,10 +280,12 @@ void NoteFullscreenChosen(SdlKitState& s) {
 }
 
 // The held-back presses are the buttons' own; toggled fire turns what is left
-// of the shot button into the shot the game sees.
-void ReadGameKeys(SdlKitState& s, const char pressed[256], char keys[256]) {
+// of the shot button (a key's, a pad's or a touch control's) into the shot the
+// game sees.
+void ReadGameKeys(SdlKitState& s, const char pressed[256], int touchButtons, char keys[256]) {
     PauseState& pause = s.pause;
     MapGameKeys(pause.settings.bindings, pressed, keys);
+    PressTouchKeys(touchButtons, keys);
     PassHeldKeys(pause.gate, keys);
     std::memcpy(pause.seenKeys, keys, 256);
     const int shot = GameKeyOf(Action::Shot);

@@ -4,7 +4,7 @@
 // the kit: sdl_kit.cpp (start-up and shutdown), sdl_kit_window.cpp (the window,
 // its events and presenting), sdl_kit_pace.cpp (60 frames a second),
 // sdl_kit_images.cpp, sdl_kit_text.cpp, sdl_kit_sound.cpp, sdl_kit_input.cpp and
-// sdl_kit_pause.cpp (the pause menu).
+// sdl_kit_pause.cpp (the pause menu), sdl_kit_touch.cpp.
 // Only those files include it.
 
 #include "platform/sdl/frame_pacer.h"
@@ -19,6 +19,7 @@
 #include "shell/pause_menu.h"
 #include "shell/settings_file.h"
 #include "shell/toggled_fire.h"
+#include "shell/touch_controls.h"
 
 #include <SDL.h>
 
@@ -112,7 +113,8 @@ struct SdlKitState {
 
     PadSlot pad;
     bool padReady = false;
-    InputLatch latch;  // presses since the game last read the keys and the pad
+    InputLatch latch;     // presses since the game last read the keys and the pad
+    TouchControls touch;  // the page's touch controls (sdl_kit_touch.cpp)
 
     std::vector<KitImage> images;
     size_t turnedWords = 0;
@@ -176,10 +178,13 @@ void OpenPause(SdlKitState& s);
 bool PauseMenuTakes(SdlKitState& s, const SDL_Event& e);
 // Shows the menu over the dimmed picture.
 void ShowPauseMenu(SdlKitState& s);
+// Touch buttons newly pressed, and a tap on the picture (picture pixels), while the menu is open.
+void PressTouchInMenu(SdlKitState& s, int buttons);
+void TapMenu(SdlKitState& s, float x, float y);
 // The player switched the whole screen on or off outside the menu (Alt+Enter, F11).
 void NoteFullscreenChosen(SdlKitState& s);
-// What the game reads, from the keys and joypad bits pressed: its own keys and
-// bits from the bound ones, with those pressed in the menu held back until
-// they are released.
-void ReadGameKeys(SdlKitState& s, const char pressed[256], char keys[256]);
+// What the game reads, from the keys, touch buttons and joypad bits pressed: its
+// own keys and bits from the bound ones and the touch buttons, with those pressed
+// in the menu held back until they are released.
+void ReadGameKeys(SdlKitState& s, const char pressed[256], int touchButtons, char keys[256]);
 int ReadGamePad(SdlKitState& s, int pressed);

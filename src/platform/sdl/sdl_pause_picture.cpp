@@ -3,6 +3,7 @@
 #include "platform/sdl/sdl_pause_picture.h"
 
 #include "platform/kit.h"
+#include "shell/pause_menu_layout.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,10 +20,7 @@ constexpr uint32_t kChalkFaint = 0xB4C8BCu;
 
 constexpr int kLargeText = 22;
 constexpr int kSmallText = 13;
-constexpr int kPanelWidth = 500;
 constexpr int kFrame = 8;
-// A page of more rows than this draws them closer together, to fit the screen.
-constexpr int kRowsAtFullHeight = 8;
 
 // The game's own face: it asks for it by this name and the kit finds it or one like it.
 constexpr const char* kGameFace = "メイリオ";
@@ -107,34 +105,34 @@ void DrawPausePicture(PausePicture& pause, const PauseMenu& pauseMenu, const Gam
     pause.picture = pause.dimmed;
     std::vector<uint32_t>& px = pause.picture;
     const MenuPicture menu = DescribePauseMenu(pauseMenu, settings);
-    const int rows = static_cast<int>(menu.lines.size());
-    const int rowHeight = rows > kRowsAtFullHeight ? 33 : 42;
-    const int height = 64 + rows * rowHeight + 36;
-    const int x = (kScreenWidth - kPanelWidth) / 2;
-    const int y = (kScreenHeight - height) / 2;
+    const MenuPanel panel = PauseMenuPanel(static_cast<int>(menu.lines.size()));
+    const int rowHeight = panel.rowHeight;
+    const int height = panel.height;
+    const int x = panel.x;
+    const int y = panel.y;
 
-    FillBox(px, x - kFrame, y - kFrame, kPanelWidth + 2 * kFrame, height + 2 * kFrame, kWoodDark);
-    FillBox(px, x - kFrame + 2, y - kFrame + 2, kPanelWidth + 2 * kFrame - 4, height + 2 * kFrame - 4,
+    FillBox(px, x - kFrame, y - kFrame, panel.width + 2 * kFrame, height + 2 * kFrame, kWoodDark);
+    FillBox(px, x - kFrame + 2, y - kFrame + 2, panel.width + 2 * kFrame - 4, height + 2 * kFrame - 4,
             kWoodLight);
-    FillBox(px, x, y, kPanelWidth, height, kBoardGreen);
-    DustBox(px, x, y, kPanelWidth, height);
+    FillBox(px, x, y, panel.width, height, kBoardGreen);
+    DustBox(px, x, y, panel.width, height);
 
     const int titleWidth = DrawText(px, pause.large, menu.titleJapanese, kChalkWhite, x + 24, y + 14);
     DrawText(px, pause.small, menu.titleEnglish, kChalkFaint, x + 24 + titleWidth + 12, y + 22);
-    FillBox(px, x + 20, y + 50, kPanelWidth - 40, 2, 0xFFB4C0B8u);  // a chalk line
+    FillBox(px, x + 20, y + 50, panel.width - 40, 2, 0xFFB4C0B8u);  // a chalk line
 
-    int rowY = y + 62;
+    int rowY = panel.firstRowY;
     for (const MenuLine& line : menu.lines) {
         const uint32_t color = line.selected ? kChalkYellow : kChalkWhite;
         if (line.selected) {
-            LightenBox(px, x + 12, rowY - 2, kPanelWidth - 24, rowHeight - 4);
+            LightenBox(px, x + 12, rowY - 2, panel.width - 24, rowHeight - 4);
             DrawText(px, pause.large, "▶", color, x + 18, rowY + 2);
         }
         const int labelWidth = DrawText(px, pause.large, line.japanese, color, x + 46, rowY + 2);
         DrawText(px, pause.small, line.english, line.selected ? kChalkYellow : kChalkFaint,
                  x + 46 + labelWidth + 10, rowY + 10);
         DrawText(px, line.value.size() > 12 ? pause.small : pause.large, line.value, color,
-                 x + kPanelWidth - 26, rowY + (line.value.size() > 12 ? 10 : 2), true);
+                 x + panel.width - 26, rowY + (line.value.size() > 12 ? 10 : 2), true);
         rowY += rowHeight;
     }
     DrawText(px, pause.small, menu.hint, kChalkFaint, x + 24, y + height - 28);
