@@ -4,8 +4,10 @@
 // readable descriptions of what the headless kit recorded in the last pass.
 
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -83,6 +85,29 @@ inline std::string ReadFile(const std::string& path) {
 
 // What a program run through the shell ended with: its exit code (-1 when it did
 // not exit normally) and what it wrote to standard output and standard error.
+// A disk that fills up: while one lives, a file written past `room` bytes fails to grow
+// (the write fails with EFBIG, as it fails with ENOSPC on a full disk), through the
+// file-size limit every process has, so no special file system is needed.
+class DiskWithoutRoom {
+public:
+    explicit DiskWithoutRoom(rlim_t room) {
+        std::signal(SIGXFSZ, SIG_IGN);  // else the kernel ends the process at the limit
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = room;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~DiskWithoutRoom() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+    DiskWithoutRoom(const DiskWithoutRoom&) = delete;
+    DiskWithoutRoom& operator=(const DiskWithoutRoom&) = delete;
+
+private:
+    rlimit old_{};
+};
+
 struct CommandOutcome {
     int code;
     std::string out;
