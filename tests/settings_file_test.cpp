@@ -178,7 +178,8 @@ protected:
     // The names in the settings file's folder.
     std::vector<std::string> FilesBeside() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
             names.push_back(entry.path().filename().string());
         }
         std::sort(names.begin(), names.end());
@@ -284,7 +285,8 @@ TEST_F(SettingsFileOnDisk, WhatIsNotARegularFileIsNeitherReadNorReplaced) {
         EXPECT_EQ(error, "cannot read the settings file '" + path + "': " + c.reason);
         EXPECT_EQ(loaded, GameSettings{});
         EXPECT_FALSE(SaveSettingsFile(path, ChangedSettings(), error));
-        EXPECT_EQ(error, "cannot save the settings file '" + path + "': " + c.reason + "; it is left as it is");
+        EXPECT_EQ(error,
+                  "cannot save the settings file '" + path + "': " + c.reason + "; it is left as it is");
         EXPECT_EQ(std::filesystem::status(path).type(), c.type);
         EXPECT_EQ(FilesBeside(), std::vector<std::string>{"settings.ini"});
     }

@@ -120,7 +120,8 @@ int RunGame(int argc, char** argv) {
     if (!options.noSettings) {
         look.settingsPath = DefaultSettingsFilePath();
         if (look.settingsPath.empty()) {
-            std::fprintf(stderr, "porukaton: %s: settings changed in the pause menu are kept for this run only\n",
+            std::fprintf(stderr,
+                         "porukaton: %s: settings changed in the pause menu are kept for this run only\n",
                          kNoSettingsPlace);
         } else if (LoadSettingsFile(look.settingsPath, look.settings, error) == SettingsLoad::Refused) {
             std::fprintf(stderr, "porukaton: %s; the default settings are used\n", error.c_str());

@@ -1,10 +1,9 @@
 #include "sim/input_script.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/key_codes.h"
@@ -22,16 +21,17 @@ constexpr KeyName kKeyNames[] = {
     {"Z", kKeyZ},   {"X", kKeyX},       {"ESC", kKeyEscape},
 };
 
-bool ParsePassNumber(const std::string& text, long long& value) {
+bool ParsePassNumber(std::string_view text, long long& value) {
     if (text.empty() || text.size() > 15) {
         return false;
     }
+    value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') {
             return false;
         }
+        value = value * 10 + (c - '0');
     }
-    value = std::strtoll(text.c_str(), nullptr, 10);
     return value >= 1;
 }
 
@@ -45,7 +45,7 @@ constexpr int kInputBits = kCloseBit + 1;
 
 // Adds one key word to a line's input bits (and, when `keys` is given, its code to
 // them in the order written); false for a word that is not a key.
-bool ParseKey(const std::string& word, uint32_t& bits, std::vector<int>* keys) {
+bool ParseKey(std::string_view word, uint32_t& bits, std::vector<int>* keys) {
     for (int i = 0; i < kKeyCount; i++) {
         if (word == kKeyNames[i].name) {
             bits |= 1u << i;
@@ -59,7 +59,7 @@ bool ParseKey(const std::string& word, uint32_t& bits, std::vector<int>* keys) {
         bits |= 1u << kCloseBit;
         return true;
     }
-    if (word.size() >= 4 && word.size() <= 5 && word.compare(0, 3, "PAD") == 0) {
+    if (word.size() >= 4 && word.size() <= 5 && word.substr(0, 3) == "PAD") {
         int bit = 0;
         for (size_t i = 3; i < word.size(); i++) {
             if (word[i] < '0' || word[i] > '9') {
@@ -140,7 +140,7 @@ bool IsSpace(char c) {
 }
 
 // The next word of the text from `at` up to `end`, "" when there is none.
-std::string NextWord(const std::string& text, size_t& at, size_t end) {
+std::string_view NextWord(const std::string& text, size_t& at, size_t end) {
     while (at < end && IsSpace(text[at])) {
         at++;
     }
@@ -148,13 +148,13 @@ std::string NextWord(const std::string& text, size_t& at, size_t end) {
     while (at < end && !IsSpace(text[at])) {
         at++;
     }
-    return text.substr(start, at - start);
+    return std::string_view(text).substr(start, at - start);
 }
 
 }  // namespace
 
-bool ParseInputScript(const std::string& text, const std::string& name, InputScript& script, std::string& error,
-                      std::vector<ScriptLine>* lines) {
+bool ParseInputScript(const std::string& text, const std::string& name, InputScript& script,
+                      std::string& error, std::vector<ScriptLine>* lines) {
     std::vector<Edge> edges;
     size_t mergeAt = 1 << 16;
     long long lineNumber = 0;
@@ -170,28 +170,28 @@ bool ParseInputScript(const std::string& text, const std::string& name, InputScr
                                             text.begin() + static_cast<std::ptrdiff_t>(end), '#') -
                                   text.begin());  // a comment runs to the end of the line
         // A CR at the end (Windows line endings) is a space like any other.
-        const std::string range = NextWord(text, at, end);
+        const std::string_view range = NextWord(text, at, end);
         if (range.empty()) {
             continue;
         }
-        const std::string where = name + ":" + std::to_string(lineNumber) + ": ";
+        auto where = [&] { return name + ":" + std::to_string(lineNumber) + ": "; };
         ScriptLine line{0, 0, {}, 0, false};
         const size_t dash = range.find('-');
-        const std::string fromText = range.substr(0, dash);
-        const std::string toText = dash == std::string::npos ? fromText : range.substr(dash + 1);
+        const std::string_view fromText = range.substr(0, dash);
+        const std::string_view toText = dash == std::string_view::npos ? fromText : range.substr(dash + 1);
         if (!ParsePassNumber(fromText, line.from) || !ParsePassNumber(toText, line.to)) {
-            error = where + "bad pass number or range " + QuoteForMessage(range) +
+            error = where() + "bad pass number or range " + QuoteForMessage(std::string(range)) +
                     " (expected FROM or FROM-TO, from 1 up)";
             return false;
         }
         if (line.to < line.from) {
-            error = where + "range " + QuoteForMessage(range) + " ends before it starts";
+            error = where() + "range " + QuoteForMessage(std::string(range)) + " ends before it starts";
             return false;
         }
         uint32_t bits = 0;
-        for (std::string word = NextWord(text, at, end); !word.empty(); word = NextWord(text, at, end)) {
+        for (std::string_view word = NextWord(text, at, end); !word.empty(); word = NextWord(text, at, end)) {
             if (!ParseKey(word, bits, lines != nullptr ? &line.keys : nullptr)) {
-                error = where + "unknown key " + QuoteForMessage(word) +
+                error = where() + "unknown key " + QuoteForMessage(std::string(word)) +
                         " (keys: UP DOWN LEFT RIGHT Z X ESC PAD0-PAD15 CLOSE)";
                 return false;
             }

@@ -36,8 +36,8 @@ struct InputScript {
 // With `lines`, every line read is also appended to it, as written (for checking the
 // spans against a plain walk over the lines). On failure returns false and sets
 // `error` to "NAME:LINE: reason", quoting at most a short piece of the offending word.
-bool ParseInputScript(const std::string& text, const std::string& name, InputScript& script, std::string& error,
-                      std::vector<ScriptLine>* lines = nullptr);
+bool ParseInputScript(const std::string& text, const std::string& name, InputScript& script,
+                      std::string& error, std::vector<ScriptLine>* lines = nullptr);
 
 // The input of one loop pass (1-based), found in logarithmic time.
 FrameInput InputForPass(const InputScript& script, long long pass);

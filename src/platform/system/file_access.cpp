@@ -33,14 +33,10 @@ int OpenFile(const std::string& path, int flags, int mode) {
 
 FileKind KindOfMode(unsigned mode) {
     switch (mode & _S_IFMT) {
-        case _S_IFREG:
-            return FileKind::Regular;
-        case _S_IFDIR:
-            return FileKind::Folder;
-        case _S_IFCHR:
-            return FileKind::Device;
-        default:
-            return FileKind::Other;
+    case _S_IFREG: return FileKind::Regular;
+    case _S_IFDIR: return FileKind::Folder;
+    case _S_IFCHR: return FileKind::Device;
+    default: return FileKind::Other;
     }
 }
 
@@ -93,7 +89,6 @@ constexpr int kReadFlags = _O_RDONLY;
 int OpenFile(const std::string& path, int flags, int mode) {
     return open(path.c_str(), flags | O_CLOEXEC, mode);
 }
-
 
 bool StatPath(const std::string& path, long long& size, bool& regular) {
     struct stat info;
@@ -169,18 +164,12 @@ std::string Reason(int error) {
 // Why the game neither reads nor replaces what is at a path; "" for a regular file.
 std::string KindReason(FileKind kind) {
     switch (kind) {
-        case FileKind::Folder:
-            return "it is a folder, not a regular file";
-        case FileKind::Device:
-            return "it is a device, not a regular file";
-        case FileKind::Pipe:
-            return "it is a FIFO (a named pipe), not a regular file";
-        case FileKind::Socket:
-            return "it is a socket, not a regular file";
-        case FileKind::Other:
-            return "it is not a regular file";
-        default:
-            return "";
+    case FileKind::Folder: return "it is a folder, not a regular file";
+    case FileKind::Device: return "it is a device, not a regular file";
+    case FileKind::Pipe: return "it is a FIFO (a named pipe), not a regular file";
+    case FileKind::Socket: return "it is a socket, not a regular file";
+    case FileKind::Other: return "it is not a regular file";
+    default: return "";
     }
 }
 
