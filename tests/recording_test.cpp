@@ -333,4 +333,39 @@ TEST_F(RecordingPrograms, TheRunnersInputIsBoundedAndItsMessagesShort) {
     }
 }
 
+// The script reader holds the spans, not the lines: a script as large as the runner
+// reads, of short lines or of one long line, takes memory within twice its size (the
+// text itself and little more), where each line once took some 23 times its text.
+TEST_F(RecordingPrograms, TheRunnersLargestScriptsTakeMemoryWithinTwiceTheirSize) {
+    if (kUnderSanitizer) {
+        GTEST_SKIP() << "peak memory is not measured under AddressSanitizer";
+    }
+    // Written a megabyte at a time: this process stays small, as the child measured
+    // starts from a copy of it.
+    const long long size = 63ll << 20;
+    const auto writeScript = [&](const std::string& name, const std::string& first, const std::string& piece) {
+        std::ofstream out(In(name), std::ios::binary);
+        out << first;
+        std::string block;
+        while (block.size() + piece.size() <= (1u << 20)) {
+            block += piece;
+        }
+        long long written = static_cast<long long>(first.size());
+        for (; written + static_cast<long long>(block.size()) < size; written += block.size()) {
+            out << block;
+        }
+        out << "\n";
+    };
+    writeScript("short.txt", "", "1-2 Z\n");
+    writeScript("long.txt", "1-2", " Z");
+    for (const char* name : {"short.txt", "long.txt"}) {
+        SCOPED_TRACE(name);
+        const MeasuredOutcome r = RunMeasured("cd '" + folder.Path() + "' && exec " +
+                                              Sim("--frames 3 --input ") + name + " >/dev/null 2>&1");
+        EXPECT_EQ(r.code, 0);
+        EXPECT_LT(r.peakBytes, 2 * size) << "peak " << (r.peakBytes >> 20) << " MB";
+        std::printf("%s: peak %lld MB for a script of %lld MB\n", name, r.peakBytes >> 20, size >> 20);
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -121,6 +122,34 @@ inline CommandOutcome RunCaptured(const std::string& command, const std::string&
     const int status = std::system((command + " >'" + out + "' 2>'" + err + "'").c_str());
     return CommandOutcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
 }
+
+// Runs a command through sh and gives its exit code and the most memory it held at
+// once: the peak resident size the kernel counted for it (and for what it waited for).
+struct MeasuredOutcome {
+    int code;
+    long long peakBytes;
+};
+
+inline MeasuredOutcome RunMeasured(const std::string& command) {
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return MeasuredOutcome{code, static_cast<long long>(usage.ru_maxrss) * 1024};
+}
+
+// True in a build under AddressSanitizer, whose shadow memory and quarantine make peak
+// memory figures meaningless.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderSanitizer = true;
+#else
+constexpr bool kUnderSanitizer = false;
+#endif
 
 class AssetFolder {
 public:

@@ -323,6 +323,50 @@ bool ReadLimitedFile(const std::string& path, long long limit, std::string& text
     return ok;
 }
 
+bool ReadFileStart(const std::string& path, long long limit, size_t count, std::string& bytes,
+                   long long& fileSize, std::string& error) {
+    bytes.clear();
+    error = KindReason(KindAt(path));
+    if (!error.empty()) {
+        return false;
+    }
+    const int fd = OpenFile(path, kReadFlags, 0);
+    if (fd < 0) {
+        error = "cannot open it: " + Reason(errno);
+        return false;
+    }
+    FileKind kind = FileKind::Unknown;
+    bool ok = StatFile(fd, fileSize, kind);
+    if (!ok) {
+        error = "cannot read it: " + Reason(errno);
+    } else if (kind != FileKind::Regular) {
+        error = KindReason(kind);
+        ok = false;
+    } else if (fileSize > limit) {
+        error = SizeReason(limit);
+        ok = false;
+    }
+    bytes.resize(ok ? count : 0);
+    size_t done = 0;
+    while (ok && done < count) {
+        const auto got = read(fd, bytes.data() + done, static_cast<unsigned>(count - done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            error = "cannot read it: " + Reason(errno);
+            ok = false;
+        } else if (got == 0) {
+            break;
+        } else {
+            done += static_cast<size_t>(got);
+        }
+    }
+    close(fd);
+    bytes.resize(ok ? done : 0);
+    return ok;
+}
+
 bool CreateNewFile(const std::string& path, const std::string& bytes, std::string& error) {
     const int fd = OpenFile(path, kNewFileFlags, kNewFileMode);
     if (fd < 0) {

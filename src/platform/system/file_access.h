@@ -7,6 +7,7 @@
 // one step, and leaves a device, a FIFO, a socket or a folder as it is. Paths are
 // UTF-8 on every system.
 
+#include <cstddef>
 #include <string>
 
 // Size limits of the files the game reads, far above the largest real one of each kind.
@@ -30,6 +31,11 @@ bool FileIsMissing(const std::string& path);
 // without waiting for a FIFO's writer. On failure returns false with the reason
 // (without the file's name) in `error`.
 bool ReadLimitedFile(const std::string& path, long long limit, std::string& text, std::string& error);
+
+// Reads the first `count` bytes (fewer when the file is shorter) of a regular file of
+// at most `limit` bytes, whose size goes to `fileSize`; refused as ReadLimitedFile refuses.
+bool ReadFileStart(const std::string& path, long long limit, size_t count, std::string& bytes,
+                   long long& fileSize, std::string& error);
 
 // "" when the game may put a file of its own at `path`: nothing is there, a regular
 // file is, or a link to one or to nothing (the link is what is replaced). Otherwise
