@@ -343,7 +343,8 @@ TEST_F(RecordingPrograms, TheRunnersLargestScriptsTakeMemoryWithinTwiceTheirSize
     // Written a megabyte at a time: this process stays small, as the child measured
     // starts from a copy of it.
     const long long size = 63ll << 20;
-    const auto writeScript = [&](const std::string& name, const std::string& first, const std::string& piece) {
+    const auto writeScript = [&](const std::string& name, const std::string& first,
+                                 const std::string& piece) {
         std::ofstream out(In(name), std::ios::binary);
         out << first;
         std::string block;

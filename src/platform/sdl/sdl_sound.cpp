@@ -186,11 +186,16 @@ int LoadSoundClip(SoundDevice& device, const char* path, int buffers) {
             clip.music = Mix_LoadMUS(path);
             const double seconds = clip.music != nullptr ? Mix_MusicDuration(clip.music) : -1.0;
             if (clip.music == nullptr || IsWavePath(path) || (seconds >= 0.0 && seconds < kStreamSeconds)) {
-                if (clip.music != nullptr) {
+                const bool opened = clip.music != nullptr;
+                if (opened) {
                     Mix_FreeMusic(clip.music);
                     clip.music = nullptr;
                 }
-                clip.chunk = wave ? Mix_LoadWAV(path) : DecodeWhole(path, seconds);
+                if (wave) {
+                    clip.chunk = Mix_LoadWAV(path);  // its length checked in its header
+                } else if (opened) {
+                    clip.chunk = DecodeWhole(path, seconds);
+                }  // else neither a WAV file nor a stream the decoders know: their error stands
             } else {
                 clip.seconds = seconds;
             }
