@@ -76,6 +76,31 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 
+# A freshly booted machine's own updater often holds the package manager's lock for
+# minutes: apt-get waits for it, saying so once, for at most lock_wait seconds
+# (PORUKATON_APT_LOCK_WAIT), rather than failing at once.
+lock_wait=${PORUKATON_APT_LOCK_WAIT:-900}
+apt_get() {
+  local deadline=$((SECONDS + lock_wait)) said=0 err status
+  err=$(mktemp)
+  while :; do
+    status=0
+    $sudo apt-get -o DPkg::Lock::Timeout=10 "$@" 2>"$err" || status=$?
+    if [ "$status" -ne 0 ] && grep -qE 'Could not get lock|Unable to (lock|acquire)' "$err" &&
+      [ "$SECONDS" -lt "$deadline" ]; then
+      if [ "$said" -eq 0 ]; then
+        echo "The package manager is busy (another program holds its lock); waiting for it, at most $((lock_wait / 60)) minutes..." >&2
+        said=1
+      fi
+      sleep 3
+      continue
+    fi
+    cat "$err" >&2
+    rm -f "$err"
+    return "$status"
+  done
+}
+
 sources=0
 for arg in "$@"; do
   case "$arg" in
@@ -99,7 +124,7 @@ if [ "$sources" -eq 1 ]; then
       grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | $sudo tee /etc/apt/sources.list.d/porukaton-deb-src.list >/dev/null
     fi
     echo "Enabled the deb-src lines for apt-get source"
-    $sudo apt-get update -q
+    apt_get update -q
     updated=1
   fi
 fi
@@ -117,6 +142,6 @@ fi
 
 echo "Installing missing packages: ${missing[*]}"
 if [ "$updated" -eq 0 ]; then
-  $sudo apt-get update -q
+  apt_get update -q
 fi
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+apt_get install -y -q --no-install-recommends "${missing[@]}"

@@ -5,6 +5,8 @@
 #include "replay/replay_file.h"
 #include "shell/pause_menu_layout.h"
 
+#include <sys/stat.h>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -259,6 +261,46 @@ TEST(PauseKit, TouchPressesTheGamesKeysAndWorksTheMenu) {
     ASSERT_EQ(LoadSettingsFile(options.settingsPath, saved, error), SettingsLoad::Read) << error;
     EXPECT_EQ(saved.musicVolume, 9);
     kit.EndKit();
+}
+
+// Where no settings file can be read or kept, the game says so in one line and plays:
+// a FIFO at the file's path is not waited on, and with no place for settings at all
+// changes are kept for the run only.
+TEST(PauseKit, NoUsableSettingsPlaceGivesOneLineAndTheGamePlays) {
+    AssetFolder folder;
+    Replay replay;
+    replay.seed = 1;
+    AppendReplayFrame(replay, ReplayFrame{});
+    std::ofstream(folder.Path() + "/one.replay", std::ios::binary) << WriteReplay(replay);
+    const std::string settings = folder.Path() + "/config/porukaton/settings.ini";
+    std::filesystem::create_directories(folder.Path() + "/config/porukaton");
+    ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
+    struct Case {
+        const char* what;
+        std::string environment;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"a FIFO", "XDG_CONFIG_HOME='" + folder.Path() + "/config'",
+         "porukaton: cannot read the settings file '" + settings +
+             "': it is a FIFO (a named pipe), not a regular file; the default settings are used\n"},
+        {"no place", "-u HOME -u XDG_CONFIG_HOME",
+         "porukaton: neither XDG_CONFIG_HOME nor HOME is set: settings changed in the pause menu are "
+         "kept "
+         "for this run only\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CommandOutcome r = RunCaptured("cd '" + folder.Path() + "' && env " + c.environment +
+                                                 " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 30 '" +
+                                                 PORUKATON_GAME_PATH + "' --replay one.replay",
+                                             folder.Path());
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("settings", r.err.find(c.line) + c.line.size()), std::string::npos)
+            << "more than one line about the settings: " << r.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(settings));
 }
 
 }  // namespace

@@ -9,9 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -207,6 +210,17 @@ class SettingsFileOnDisk : public ::testing::Test {
 protected:
     AssetFolder folder{false};
     std::string path = folder.Path() + "/設定 フォルダ/porukaton/settings.ini";
+
+    // The names in the settings file's folder.
+    std::vector<std::string> FilesBeside() const {
+        std::vector<std::string> names;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 };
 
 TEST_F(SettingsFileOnDisk, SavingMakesTheFolderAndLoadingReadsItBack) {
@@ -218,7 +232,7 @@ TEST_F(SettingsFileOnDisk, SavingMakesTheFolderAndLoadingReadsItBack) {
 
     ASSERT_TRUE(SaveSettingsFile(path, ChangedSettings(), error)) << error;
     EXPECT_EQ(ReadFile(path), WriteSettings(ChangedSettings()));
-    EXPECT_FALSE(std::filesystem::exists(path + ".new")) << "the temporary file is left behind";
+    EXPECT_EQ(FilesBeside(), std::vector<std::string>{"settings.ini"}) << "the temporary file is left behind";
     EXPECT_EQ(LoadSettingsFile(path, loaded, error), SettingsLoad::Read) << error;
     EXPECT_EQ(loaded, ChangedSettings());
 
@@ -266,13 +280,52 @@ TEST_F(SettingsFileOnDisk, AFullDiskLeavesTheOldFile) {
     std::string error;
     ASSERT_TRUE(SaveSettingsFile(path, GameSettings{}, error)) << error;
     const std::string before = ReadFile(path);
-    // The temporary file's writes go to /dev/full, as on a disk with no room left.
-    std::filesystem::create_symlink("/dev/full", path + ".new");
-    EXPECT_FALSE(SaveSettingsFile(path, ChangedSettings(), error));
-    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
-    EXPECT_NE(error.find(path), std::string::npos) << error;
+    {
+        // Room for a few bytes of the new file, not for all of it.
+        const DiskWithoutRoom full(16);
+        EXPECT_FALSE(SaveSettingsFile(path, ChangedSettings(), error));
+    }
+    EXPECT_NE(error.find("cannot save the settings file '" + path + "': cannot write it: File too large"),
+              std::string::npos)
+        << error;
     EXPECT_EQ(ReadFile(path), before);
-    EXPECT_FALSE(std::filesystem::is_symlink(path + ".new")) << "the temporary file is left behind";
+    EXPECT_EQ(FilesBeside(), std::vector<std::string>{"settings.ini"}) << "the temporary file is left behind";
+}
+
+// Nothing but a regular file (or a link, replaced as a link) is written over; what
+// the game finds there instead is left as it was and the message says what it is.
+TEST_F(SettingsFileOnDisk, WhatIsNotARegularFileIsNeitherReadNorReplaced) {
+    const std::string settingsFolder = std::filesystem::path(path).parent_path().string();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::filesystem::file_type type;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, std::filesystem::file_type::fifo,
+         "it is a FIFO (a named pipe), not a regular file"},
+        {"a folder", [&] { std::filesystem::create_directory(path); }, std::filesystem::file_type::directory,
+         "it is a folder, not a regular file"},
+        {"a link to a device", [&] { std::filesystem::create_symlink("/dev/null", path); },
+         std::filesystem::file_type::character, "it is a device, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(settingsFolder);
+        std::filesystem::create_directories(settingsFolder);
+        c.make();
+        GameSettings loaded = ChangedSettings();
+        std::string error;
+        EXPECT_EQ(LoadSettingsFile(path, loaded, error), SettingsLoad::Refused);
+        EXPECT_EQ(error, "cannot read the settings file '" + path + "': " + c.reason);
+        EXPECT_EQ(loaded, GameSettings{});
+        EXPECT_FALSE(SaveSettingsFile(path, ChangedSettings(), error));
+        EXPECT_EQ(error,
+                  "cannot save the settings file '" + path + "': " + c.reason + "; it is left as it is");
+        EXPECT_EQ(std::filesystem::status(path).type(), c.type);
+        EXPECT_EQ(FilesBeside(), std::vector<std::string>{"settings.ini"});
+    }
 }
 
 TEST_F(SettingsFileOnDisk, AFolderThatCannotBeWrittenLeavesTheOldFile) {
@@ -306,7 +359,7 @@ TEST_F(SettingsFileOnDisk, AFolderThatCannotBeWrittenLeavesTheOldFile) {
     EXPECT_EQ(WEXITSTATUS(status), 0)
         << "1: saved into a read-only folder, 2: no reason given, 3: setuid failed";
     EXPECT_EQ(ReadFile(path), before);
-    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+    EXPECT_EQ(FilesBeside(), std::vector<std::string>{"settings.ini"});
 }
 
 TEST_F(SettingsFileOnDisk, AFileWhereTheFolderShouldBeFailsWithAReason) {
@@ -314,7 +367,7 @@ TEST_F(SettingsFileOnDisk, AFileWhereTheFolderShouldBeFailsWithAReason) {
     WriteText(folder.Path() + "/設定 フォルダ/porukaton", "not a folder");
     std::string error;
     EXPECT_FALSE(SaveSettingsFile(path, GameSettings{}, error));
-    EXPECT_NE(error.find("cannot write the settings file"), std::string::npos) << error;
+    EXPECT_NE(error.find("cannot save the settings file"), std::string::npos) << error;
     EXPECT_EQ(ReadFile(folder.Path() + "/設定 フォルダ/porukaton"), "not a folder");
 }
 

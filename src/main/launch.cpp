@@ -90,6 +90,7 @@ int FinishStartedRun(void* context) {
 
 int RunGame(int argc, char** argv) {
     SendMessagesToLog();
+    IgnoreBrokenPipes();  // stderr into a closed pipe must not end a run being recorded
     GameOptions options;
     std::string error;
     if (!ParseGameOptions(argc, argv, options, error)) {
@@ -129,8 +130,11 @@ int RunGame(int argc, char** argv) {
     SdlKitOptions look;
     if (!options.noSettings) {
         look.settingsPath = DefaultSettingsFilePath();
-        if (!look.settingsPath.empty() &&
-            LoadSettingsFile(look.settingsPath, look.settings, error) == SettingsLoad::Refused) {
+        if (look.settingsPath.empty()) {
+            std::fprintf(stderr,
+                         "porukaton: %s: settings changed in the pause menu are kept for this run only\n",
+                         kNoSettingsPlace);
+        } else if (LoadSettingsFile(look.settingsPath, look.settings, error) == SettingsLoad::Refused) {
             std::fprintf(stderr, "porukaton: %s; the default settings are used\n", error.c_str());
         }
     }

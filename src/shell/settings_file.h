@@ -74,11 +74,12 @@ enum class SettingsLoad {
 };
 
 // Reads the settings file at `path`; `settings` gets the defaults unless the file is read.
+// Only a regular file is read: a FIFO, a device or a folder there is refused at once.
 SettingsLoad LoadSettingsFile(const std::string& path, GameSettings& settings, std::string& error);
 
-// Writes the settings atomically: into a temporary file beside `path`, flushed
-// to the disk, then renamed over `path`, making the folder when it is missing.
-// On failure `path` is left as it was and the reason (naming the file) is in `error`.
+// Writes the settings through the game's one atomic writer (WriteFileAtomically),
+// making the folder when it is missing. On failure `path` is left as it was and the
+// reason (naming the file) is in `error`.
 bool SaveSettingsFile(const std::string& path, const GameSettings& settings, std::string& error);
 
 // The settings file's place: %APPDATA%\porukaton\settings.ini on Windows,
@@ -87,3 +88,11 @@ bool SaveSettingsFile(const std::string& path, const GameSettings& settings, std
 std::string SettingsFilePath(const char* xdgConfigHome, const char* home, const char* appData);
 // The same from this process's environment.
 std::string DefaultSettingsFilePath();
+
+// Why DefaultSettingsFilePath is empty, said once at start-up: changes are then kept
+// for the run only.
+#if defined(_WIN32)
+constexpr const char* kNoSettingsPlace = "APPDATA is not set";
+#else
+constexpr const char* kNoSettingsPlace = "neither XDG_CONFIG_HOME nor HOME is set";
+#endif

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/system/file_access.h"
+#include "platform/system/library_messages.h"
 #include "platform/system/picture_header.h"
 
 namespace {
@@ -99,10 +100,13 @@ LoadedSurface LoadSurface(const char* path) {
         return loaded;
     }
     SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    const int held = HoldBackLibraryMessages();  // libpng's own "libpng error: ..."
     SDL_Surface* surface = memory != nullptr ? IMG_LoadPNG_RW(memory) : nullptr;
+    LetLibraryMessagesThrough(held);
     if (memory != nullptr) {
         SDL_RWclose(memory);
     }
+    bytes = std::string();  // the file's bytes are not needed beside the pixels
     if (surface == nullptr) {
         ReportUnusableFile("picture", path, IMG_GetError());
         return loaded;
