@@ -113,7 +113,7 @@ void BM_InputToPresent(benchmark::State& state) {
     SdlKitOptions options;
     options.simulatedRetrace = state.range(0) == 1;
     options.lateInput = state.range(1) == 1;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         SdlKit kit(options);
         if (kit.InitKit() != 0) {
             state.SkipWithError("the kit did not start");
@@ -228,7 +228,7 @@ void BM_CpuPerSecond(benchmark::State& state) {
     const bool play = state.range(0) == 1;
     SdlKitOptions options;
     options.lateInput = state.range(1) == 1;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         SdlKit sdl(options);
         Replay replay = HoldShot(play ? 100000 : 0);
         std::unique_ptr<ReplayKit> replayKit;
@@ -277,7 +277,7 @@ void BM_FramePace(benchmark::State& state) {
     }
     SdlKitOptions options;
     options.lateInput = state.range(0) == 1;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         SdlKit kit(options);
         if (kit.InitKit() != 0) {
             state.SkipWithError("the kit did not start");

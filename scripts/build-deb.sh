@@ -16,9 +16,8 @@
 #   PORUKATON_JOBS             parallel build jobs (default: nproc)
 set -euo pipefail
 
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-out=${PORUKATON_DEB_BUILD:-$repo/build-deb}
-jobs=${PORUKATON_JOBS:-$(nproc)}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/build.sh"
+out=$(output_folder "${PORUKATON_DEB_BUILD:-$repo/build-deb}")
 
 bash "$repo/scripts/install-deps.sh" --deb >&2
 
@@ -31,8 +30,6 @@ if [ -z "$version" ] || [ "$package_version" != "$version" ]; then
   exit 1
 fi
 
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
 source_dir=$out/porukaton-$version
 rm -rf "$source_dir" "$out"/porukaton_*
 mkdir -p "$source_dir"

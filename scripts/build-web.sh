@@ -19,17 +19,12 @@
 #   PORUKATON_JOBS          parallel build jobs (default: nproc)
 set -euo pipefail
 
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-out=${PORUKATON_WEB_BUILD:-$repo/build-web}
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/lib/build.sh"
+out=$(output_folder "${PORUKATON_WEB_BUILD:-$repo/build-web}")
 deps=$out/deps
 prefix=$deps/prefix
 native=${PORUKATON_NATIVE_BUILD:-}
-jobs=${PORUKATON_JOBS:-$(nproc)}
 site=$out/site
-
-step() { printf '\n== %s (%ds)\n' "$*" "$SECONDS"; }
 
 step "packages"
 bash "$repo/scripts/install-deps.sh" --web
@@ -42,7 +37,6 @@ if [ ! -d "$EM_CACHE" ]; then
   cp -r /usr/share/emscripten/cache/. "$EM_CACHE/" 2>/dev/null || true
 fi
 
-# shellcheck source=lib/library-builds.sh
 source "$repo/scripts/lib/library-builds.sh"
 configure=(emcmake cmake)
 fetch_library_sources

@@ -17,26 +17,20 @@
 #   PORUKATON_JOBS           parallel build jobs (default: nproc)
 set -euo pipefail
 
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-out=${PORUKATON_WINDOWS_BUILD:-$repo/build-windows}
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/lib/build.sh"
+out=$(output_folder "${PORUKATON_WINDOWS_BUILD:-$repo/build-windows}")
 deps=$out/deps
 native=${PORUKATON_NATIVE_BUILD:-}
-jobs=${PORUKATON_JOBS:-$(nproc)}
 toolchain=$repo/cmake/mingw-w64-x86_64.cmake
 prefix=$deps/prefix
 stage=$out/stage/porukaton
 zipfile=$out/porukaton-windows-x64.zip
-
-step() { printf '\n== %s (%ds)\n' "$*" "$SECONDS"; }
 
 step "packages"
 bash "$repo/scripts/install-deps.sh" --windows
 
 # ---- the libraries, from Debian's source packages ---------------------------------------
 
-# shellcheck source=lib/library-builds.sh
 source "$repo/scripts/lib/library-builds.sh"
 configure=(cmake -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$prefix"
            -DCMAKE_SHARED_LINKER_FLAGS="-static-libgcc")

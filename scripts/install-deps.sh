@@ -7,6 +7,7 @@
 #                                      check under Wine (see windows_packages below)
 #   scripts/install-deps.sh --deb      the same, plus the tools that build and check the
 #                                      Debian package (see deb_packages below)
+#   scripts/install-deps.sh --lint     the same, plus the style and fault checkers of scripts/lint.sh
 #   scripts/install-deps.sh --fuzz     the same, plus clang and libFuzzer for scripts/fuzz.sh
 #   scripts/install-deps.sh --pause-check  the same, plus the tools of scripts/check-pause.sh
 #   scripts/install-deps.sh --web      the same, plus the browser build and its check in a
@@ -24,7 +25,7 @@ packages=(
   # tests and benchmarks (the pace benchmark presses keys through the X server's XTEST)
   libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
   # running the real game in a virtual display during tests
-  xvfb xauth xdotool
+  xvfb xauth xdotool x11-utils
   # the install and packaging tests check the desktop entry and the AppStream metadata
   desktop-file-utils appstream
 )
@@ -45,6 +46,12 @@ windows_packages=(
 deb_packages=(
   dpkg-dev debhelper lintian
   xvfb xauth xdotool imagemagick x11-utils
+)
+
+# ---- scripts/lint.sh only (installed only with --lint) ----
+# clang-format and clang-tidy over the C++ files, shellcheck over the shell scripts.
+lint_packages=(
+  clang-format clang-tidy shellcheck
 )
 
 # ---- Fuzzing only (installed only with --fuzz) ----
@@ -82,9 +89,10 @@ for arg in "$@"; do
     --windows) sources=1; packages+=("${windows_packages[@]}") ;;
     --web) sources=1; packages+=("${web_packages[@]}") ;;
     --deb) packages+=("${deb_packages[@]}") ;;
+    --lint) packages+=("${lint_packages[@]}") ;;
     --fuzz) packages+=("${fuzz_packages[@]}") ;;
     --pause-check) packages+=("${pause_check_packages[@]}") ;;
-    *) echo "usage: $0 [--windows] [--web] [--deb] [--fuzz] [--pause-check]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--windows] [--web] [--deb] [--lint] [--fuzz] [--pause-check]" >&2; exit 2 ;;
   esac
 done
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the builds that compile the game's libraries themselves (Windows, the browser)
 # share. Source this file after setting:
 #
@@ -9,7 +10,8 @@
 #   native   an already configured native build folder, or empty for <out>/native
 #   configure  an array: the CMake configure command for the target, without -S and -B
 #
-# and a function step that prints a step's heading.
+# (scripts/lib/build.sh gives repo, jobs and step, the function that prints a step's heading).
+# shellcheck disable=SC2154 # the variables above are the caller's, set before sourcing
 
 # Prints the folder of the unpacked Debian source package that built the installed binary
 # package $1, fetching and unpacking it under $2 on first use (apt-get source; the deb-src
