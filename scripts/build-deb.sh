@@ -22,7 +22,7 @@ out=$(output_folder "${PORUKATON_DEB_BUILD:-$repo/build-deb}")
 bash "$repo/scripts/install-deps.sh" --deb >&2
 
 # One version everywhere: the project's, the package's and the newest release's.
-version=$(sed -n 's/^project(porukaton VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")
+version=$(project_version)
 package_version=$(dpkg-parsechangelog -l "$repo/debian/changelog" -S Version)
 if [ -z "$version" ] || [ "$package_version" != "$version" ]; then
   echo "build-deb: debian/changelog is at version '$package_version', the project at '$version';" \

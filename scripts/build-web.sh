@@ -73,7 +73,9 @@ cmake --build "$out/game" -j "$jobs" --target porukaton porukaton-sim
 step "site"
 rm -rf "$site"
 mkdir -p "$site"
-cp "$out/game/porukaton.js" "$out/game/porukaton.wasm" "$repo/web/index.html" "$site/"
+cp "$out/game/porukaton.js" "$out/game/porukaton.wasm" "$site/"
+# The page's footer names the version.
+sed "s/@PORUKATON_VERSION@/$(project_version)/" "$repo/web/index.html" >"$site/index.html"
 # The pictures, sounds and font in one file the page loads with a progress bar.
 pack_page_data "$site" "$assets/イラスト" "$assets/サウンド" "$out/fonts"
 mkdir -p "$site/licenses"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The house style and the fault checks over the tree, each with warnings as errors:
-# clang-format (layout) over the C++ files, shellcheck over every shell script (the
-# scripts, CI's script, the tests' and benchmarks' scripts, the installed launcher), and
+# clang-format (layout) over the C++ files; shellcheck over every shell script (the
+# scripts, CI's script, the tests' and benchmarks' scripts, the installed launcher);
 # clang-tidy (.clang-tidy's checks) over the game, its tests, its benchmarks and the asset
-# generator. The files are found by their folders and endings, wherever they move.
+# generator; actionlint over the forge's workflows (.github/workflows). The files are
+# found by their folders and endings, wherever they move.
 #
 #   scripts/lint.sh     (environment: PORUKATON_LINT_DIR, the configured tree clang-tidy
 #                        reads; default build-lint)
@@ -45,4 +46,13 @@ else
   fail "clang-tidy: the findings above"
 fi
 
-report lint 3
+step "actionlint"
+mapfile -t workflows < <(git ls-files '.github/workflows/*.yml' '.github/workflows/*.yaml')
+(cd "$repo/scripts/workflow-lint" && npm ci --no-audit --no-fund --loglevel=error)
+if node "$repo/scripts/workflow-lint/lint.cjs" "${workflows[@]}"; then
+  pass "actionlint: ${#workflows[@]} workflows"
+else
+  fail "actionlint: the findings above"
+fi
+
+report lint 4

@@ -50,12 +50,13 @@ fetch_library_sources() {
 
 # Configures the CMake project in $2 with "${configure[@]}", builds it and installs it into
 # $prefix as library set $1, unless the same project file, sources and options were built
-# before. Usage: build_library NAME SOURCE_FOLDER CMAKE_OPTION...
+# before (the compiler flags from the environment, CFLAGS and CXXFLAGS, count as options).
+# Usage: build_library NAME SOURCE_FOLDER CMAKE_OPTION...
 build_library() {
   local name=$1 source=$2
   shift 2
   local stamp=$deps/stamps/$name log=$deps/build-$name.log want
-  want="$source ${configure[*]} $* $(md5sum <"$source/CMakeLists.txt")"
+  want="$source ${configure[*]} $* ${CFLAGS:-} ${CXXFLAGS:-} $(md5sum <"$source/CMakeLists.txt")"
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then
     echo "$name: up to date"
     return
@@ -88,12 +89,27 @@ make_asset_pack() {
 
 # Packs the pictures, sounds and fonts folders into the page's data file $1/porukaton.data
 # and its loader $1/porukaton-data.js (Emscripten's file packager; the folders keep their
-# names at the root of the page's file system).
+# names at the root of the page's file system). The same files give the same bytes: they
+# are named one by one in a fixed order (the packager takes a folder in the order the file
+# system lists it), the package's id, a random one, becomes the data's SHA-256, and the
+# packager runs in the site's folder, whose path it would otherwise write into the loader.
 pack_page_data() {
-  local site=$1 pictures=$2 sounds=$3 fonts=$4 log
+  local site=$1 pictures=$2 sounds=$3 fonts=$4 log root folder name file hash
+  local preload=()
+  for root in "$pictures@/イラスト" "$sounds@/サウンド" "$fonts@/fonts"; do
+    folder=$(cd "${root%@*}" && pwd)
+    name=${root##*@}
+    while IFS= read -r -d '' file; do
+      preload+=("$folder/$file@$name/$file")
+    done < <(cd "$folder" && find . -type f -printf '%P\0' | LC_ALL=C sort -z)
+  done
   log=$(mktemp)
-  /usr/bin/python3 /usr/share/emscripten/tools/file_packager.py "$site/porukaton.data" \
-    --preload "$pictures@/イラスト" "$sounds@/サウンド" "$fonts@/fonts" \
-    --js-output="$site/porukaton-data.js" >/dev/null 2>"$log" || { cat "$log" >&2; rm -f "$log"; return 1; }
+  (cd "$site" && /usr/bin/python3 /usr/share/emscripten/tools/file_packager.py porukaton.data \
+    --preload "${preload[@]}" --js-output=porukaton-data.js) >/dev/null 2>"$log" ||
+    { cat "$log" >&2; rm -f "$log"; return 1; }
   rm -f "$log"
+  hash=$(sha256sum "$site/porukaton.data" | cut -d ' ' -f 1)
+  sed -i -E "s/\"package_uuid\": *\"[^\"]*\"/\"package_uuid\": \"sha256-$hash\"/" "$site/porukaton-data.js"
+  grep -q "\"package_uuid\": \"sha256-$hash\"" "$site/porukaton-data.js" ||
+    { echo "pack_page_data: no package id in $site/porukaton-data.js" >&2; return 1; }
 }
