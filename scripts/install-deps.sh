@@ -8,6 +8,8 @@
 #   scripts/install-deps.sh --deb      the same, plus the tools that build and check the
 #                                      Debian package (see deb_packages below)
 #   scripts/install-deps.sh --lint     the same, plus the style and fault checkers of scripts/lint.sh
+#   scripts/install-deps.sh --reproducible  the same, plus diffoscope for
+#                                      scripts/check-reproducible.sh
 #   scripts/install-deps.sh --fuzz     the same, plus clang and libFuzzer for scripts/fuzz.sh
 #   scripts/install-deps.sh --pause-check  the same, plus the tools of scripts/check-pause.sh
 #   scripts/install-deps.sh --web      the same, plus the browser build and its check in a
@@ -56,6 +58,13 @@ lint_packages=(
   clang-format clang-tidy shellcheck nodejs
 )
 
+# ---- scripts/check-reproducible.sh only (installed only with --reproducible) ----
+# diffoscope (its small build: archives, text, ELF and PE sections) says where two builds
+# of a release differ.
+reproducible_packages=(
+  diffoscope-minimal
+)
+
 # ---- Fuzzing only (installed only with --fuzz) ----
 # scripts/fuzz.sh: clang with libFuzzer and the sanitizer runtimes.
 fuzz_packages=(
@@ -93,9 +102,10 @@ for arg in "$@"; do
     --web) sources=1; packages+=("${web_packages[@]}") ;;
     --deb) packages+=("${deb_packages[@]}") ;;
     --lint) packages+=("${lint_packages[@]}") ;;
+    --reproducible) packages+=("${reproducible_packages[@]}") ;;
     --fuzz) packages+=("${fuzz_packages[@]}") ;;
     --pause-check) packages+=("${pause_check_packages[@]}") ;;
-    *) echo "usage: $0 [--windows] [--web] [--deb] [--lint] [--fuzz] [--pause-check]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--windows] [--web] [--deb] [--lint] [--reproducible] [--fuzz] [--pause-check]" >&2; exit 2 ;;
   esac
 done
 
