@@ -179,6 +179,7 @@ void BM_InputToPresent(benchmark::State& state) {
             return;
         }
         std::vector<double> ms;
+        ms.reserve(latencies.size());
         for (double l : latencies) {
             ms.push_back(l * 1000.0);
         }

@@ -113,8 +113,9 @@ fi
 
 step "release notes and SHA256SUMS"
 {
-  echo "ポルカトン！！ $version, commit $(git rev-parse HEAD)"
-  echo "of $(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S UTC') (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
+  echo "ポルカトン！！ $version"
+  echo "commit $(git rev-parse HEAD), SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH" \
+    "($(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S UTC'))"
   echo
   # The newest changelog entry's text, without its heading and signature lines.
   sed -n '3,/^ -- /p' debian/changelog | sed '$d' | sed 's/^  //'
