@@ -89,7 +89,9 @@ fi
 
 if wants deb; then
   step "Debian package"
-  deb=$(PORUKATON_DEB_BUILD=$build/deb bash scripts/build-deb.sh)
+  # Debian's tools give the package its own flags (optimisation, hardening, and the build
+  # folder's path mapped away); dpkg-buildflags would take CFLAGS from here instead of them.
+  deb=$(env -u CFLAGS -u CXXFLAGS PORUKATON_DEB_BUILD="$build/deb" bash scripts/build-deb.sh)
   cp "$deb" "$build/deb/porukaton_$version.dsc" "$build/deb/porukaton_$version.tar.xz" "$dist/"
 fi
 
