@@ -20,17 +20,12 @@
 #   PORUKATON_JOBS          parallel build jobs (default: nproc)
 set -euo pipefail
 
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-out=${PORUKATON_WEB_BUILD:-$repo/build-web}
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/lib/build.sh"
+out=$(output_folder "${PORUKATON_WEB_BUILD:-$repo/build-web}")
 deps=$out/deps
 prefix=$deps/prefix
 native=${PORUKATON_NATIVE_BUILD:-}
-jobs=${PORUKATON_JOBS:-$(nproc)}
 site=$out/site
-
-step() { printf '\n== %s (%ds)\n' "$*" "$SECONDS"; }
 
 step "packages"
 bash "$repo/scripts/install-deps.sh" --web
@@ -43,7 +38,6 @@ if [ ! -d "$EM_CACHE" ]; then
   cp -r /usr/share/emscripten/cache/. "$EM_CACHE/" 2>/dev/null || true
 fi
 
-# shellcheck source=lib/library-builds.sh
 source "$repo/scripts/lib/library-builds.sh"
 configure=(emcmake cmake)
 fetch_library_sources
@@ -80,7 +74,9 @@ cmake --build "$out/game" -j "$jobs" --target porukaton porukaton-sim
 step "site"
 rm -rf "$site"
 mkdir -p "$site"
-cp "$out/game/porukaton.js" "$out/game/porukaton.wasm" "$repo/web/index.html" "$site/"
+cp "$out/game/porukaton.js" "$out/game/porukaton.wasm" "$site/"
+# The page's footer names the version.
+sed "s/@PORUKATON_VERSION@/$(project_version)/" "$repo/web/index.html" >"$site/index.html"
 # The page's layout, touch controls and app files, and the home-screen icons the
 # asset generator drew.
 cp "$repo/web/layout.js" "$repo/web/touch.js" "$repo/web/install.js" "$repo/web/manifest.webmanifest" \

@@ -14,7 +14,7 @@
 # Environment: PORUKATON_WEB_BUILD and PORUKATON_NATIVE_BUILD as for build-web.sh.
 set -euo pipefail
 
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/lib/build.sh"
 out=${PORUKATON_WEB_BUILD:-$repo/build-web}
 native=${PORUKATON_NATIVE_BUILD:-$out/native}
 site=$out/site
@@ -22,7 +22,6 @@ assets=$native/assets
 [ -f "$site/porukaton.wasm" ] || { echo "check-web: no $site/porukaton.wasm; run scripts/build-web.sh" >&2; exit 1; }
 
 bash "$repo/scripts/install-deps.sh" --web
-# shellcheck source=lib/library-builds.sh
 source "$repo/scripts/lib/library-builds.sh"
 (cd "$repo/web/check" && npm ci --no-audit --no-fund --loglevel=error)
 cmake --build "$native" --target porukaton-sim >/dev/null

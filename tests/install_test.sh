@@ -38,7 +38,7 @@ done
 packed=$(cd "$build/assets" && find . -type f | wc -l)
 installed=$(cd "$prefix/share/porukaton/assets" && find . -type f | wc -l)
 # 30 files the game loads, and 3 high-contrast pictures.
-[ "$packed" -eq 33 ] && [ "$installed" -eq "$packed" ] ||
+{ [ "$packed" -eq 33 ] && [ "$installed" -eq "$packed" ]; } ||
     fail "the asset pack has $packed files, $installed of them installed"
 [ -z "$(find "$prefix" -name '*.stamp')" ] || fail "build files were installed"
 

@@ -73,9 +73,9 @@ private:
 };
 
 fs::path MakeTempFolder() {
-    const fs::path folder = fs::temp_directory_path() /
-                            ("sdl_kit_test_" + std::to_string(getpid()) + "_" +
-                             std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    fs::path folder = fs::temp_directory_path() /
+                      ("sdl_kit_test_" + std::to_string(getpid()) + "_" +
+                       std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     fs::create_directories(folder);
     return folder;
 }

@@ -172,7 +172,7 @@ TEST(SettingsFile, EveryKindOfDamageGivesNothingAndSaysWhy) {
         {kHeader + "= 4\n", "a value without a name"},
         {kHeader + "[porukaton]\n", "is not NAME = VALUE"},
         {kHeader + "music_vol", "is not NAME = VALUE"},  // cut off in the middle
-        {kHeader + "music_volume = 3\0\0\0" + std::string(3, '\0'), "not UTF-8 text"},
+        {kHeader + "music_volume = 3" + std::string(6, '\0'), "not UTF-8 text"},
         {kHeader + "music_volume = \xff\n", "not UTF-8 text"},
         {kHeader + "key_shot = \xE3\x81", "not UTF-8 text"},  // a character cut in half
         {kHeader + std::string(kMaxSettingsBytes, '#'), "larger than 64 KiB"},

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the builds that compile the game's libraries themselves (Windows, the browser)
 # share. Source this file after setting:
 #
@@ -9,7 +10,8 @@
 #   native   an already configured native build folder, or empty for <out>/native
 #   configure  an array: the CMake configure command for the target, without -S and -B
 #
-# and a function step that prints a step's heading.
+# (scripts/lib/build.sh gives repo, jobs and step, the function that prints a step's heading).
+# shellcheck disable=SC2154 # the variables above are the caller's, set before sourcing
 
 # Prints the folder of the unpacked Debian source package that built the installed binary
 # package $1, fetching and unpacking it under $2 on first use (apt-get source; the deb-src
@@ -48,12 +50,13 @@ fetch_library_sources() {
 
 # Configures the CMake project in $2 with "${configure[@]}", builds it and installs it into
 # $prefix as library set $1, unless the same project file, sources and options were built
-# before. Usage: build_library NAME SOURCE_FOLDER CMAKE_OPTION...
+# before (the compiler flags from the environment, CFLAGS and CXXFLAGS, count as options).
+# Usage: build_library NAME SOURCE_FOLDER CMAKE_OPTION...
 build_library() {
   local name=$1 source=$2
   shift 2
   local stamp=$deps/stamps/$name log=$deps/build-$name.log want
-  want="$source ${configure[*]} $* $(md5sum <"$source/CMakeLists.txt")"
+  want="$source ${configure[*]} $* ${CFLAGS:-} ${CXXFLAGS:-} $(md5sum <"$source/CMakeLists.txt")"
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then
     echo "$name: up to date"
     return
@@ -86,17 +89,31 @@ make_asset_pack() {
 
 # Packs the pictures, sounds and fonts folders (and the high-contrast pictures' folder,
 # when a fifth is given) into the page's data file $1/porukaton.data and its loader
-# $1/porukaton-data.js (Emscripten's file packager; the folders keep their names at the
-# root of the page's file system).
+# $1/porukaton-data.js (Emscripten's file packager; the folders keep their
+# names at the root of the page's file system). The same files give the same bytes: they
+# are named one by one in a fixed order (the packager takes a folder in the order the file
+# system lists it), the package's id, a random one, becomes the data's SHA-256, and the
+# packager runs in the site's folder, whose path it would otherwise write into the loader.
 pack_page_data() {
-  local site=$1 pictures=$2 sounds=$3 fonts=$4 contrast=${5:-} log
-  local more=()
-  [ -n "$contrast" ] && more=("$contrast@/high-contrast")
+  local site=$1 pictures=$2 sounds=$3 fonts=$4 contrast=${5:-} log root folder name file hash
+  local preload=() roots=("$pictures@/イラスト" "$sounds@/サウンド" "$fonts@/fonts")
+  [ -n "$contrast" ] && roots+=("$contrast@/high-contrast")
+  for root in "${roots[@]}"; do
+    folder=$(cd "${root%@*}" && pwd)
+    name=${root##*@}
+    while IFS= read -r -d '' file; do
+      preload+=("$folder/$file@$name/$file")
+    done < <(cd "$folder" && find . -type f -printf '%P\0' | LC_ALL=C sort -z)
+  done
   log=$(mktemp)
-  /usr/bin/python3 /usr/share/emscripten/tools/file_packager.py "$site/porukaton.data" \
-    --preload "$pictures@/イラスト" "$sounds@/サウンド" "$fonts@/fonts" "${more[@]}" \
-    --js-output="$site/porukaton-data.js" >/dev/null 2>"$log" || { cat "$log" >&2; rm -f "$log"; return 1; }
+  (cd "$site" && /usr/bin/python3 /usr/share/emscripten/tools/file_packager.py porukaton.data \
+    --preload "${preload[@]}" --js-output=porukaton-data.js) >/dev/null 2>"$log" ||
+    { cat "$log" >&2; rm -f "$log"; return 1; }
   rm -f "$log"
+  hash=$(sha256sum "$site/porukaton.data" | cut -d ' ' -f 1)
+  sed -i -E "s/\"package_uuid\": *\"[^\"]*\"/\"package_uuid\": \"sha256-$hash\"/" "$site/porukaton-data.js"
+  grep -q "\"package_uuid\": \"sha256-$hash\"" "$site/porukaton-data.js" ||
+    { echo "pack_page_data: no package id in $site/porukaton-data.js" >&2; return 1; }
 }
 
 # Writes the service worker $1 into the site folder $2 with the build's version (a hash
