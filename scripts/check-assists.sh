@@ -38,14 +38,9 @@ failed=0
 pass() { echo "PASS: $*"; passed=$((passed + 1)); }
 fail() { echo "FAIL: $*"; failed=$((failed + 1)); }
 
-source "$repo/scripts/virtual-display.sh"
+source "$repo/scripts/lib/virtual-display.sh"
 start_virtual_display "${PORUKATON_CHECK_DISPLAY:-100}" "$work/xvfb.log"
-game_pid=""
-cleanup() {
-  if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; fi
-  kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
+trap stop_virtual_display EXIT
 
 # settings SPEED TOGGLED CONTRAST: writes the settings file.
 settings() {
@@ -170,7 +165,9 @@ began=$(date +%s.%N)
 start clear-50 --replay "$work/clear.replay"
 
 while kill -0 "$game_pid" 2>/dev/null; do
-  shot clear-50-now 2>/dev/null && mv "$work/clear-50-now.png" "$work/clear-50-last.png" || true
+  if shot clear-50-now 2>/dev/null; then
+    mv "$work/clear-50-now.png" "$work/clear-50-last.png"
+  fi
   sleep 1
 done
 wait_exit 5
