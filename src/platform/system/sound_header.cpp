@@ -1,6 +1,7 @@
 #include "platform/system/sound_header.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -14,7 +15,7 @@ unsigned Little16(const unsigned char* p) {
 }
 
 bool Named(const unsigned char* p, const char* name) {
-    return p[0] == name[0] && p[1] == name[1] && p[2] == name[2] && p[3] == name[3];
+    return std::memcmp(p, name, 4) == 0;
 }
 
 constexpr unsigned kFormatPcm = 1;
