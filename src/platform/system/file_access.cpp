@@ -271,31 +271,46 @@ bool FileCanBeRead(const std::string& path) {
     return got >= 0;
 }
 
-bool ReadLimitedFile(const std::string& path, long long limit, std::string& text, std::string& error) {
-    text.clear();
-    // Refused before it is opened when it can be told by its name; checked again once open.
+namespace {
+
+// Opens a regular file of at most `limit` bytes for reading: refused before it is
+// opened when its kind can be told by its name, and checked again once open. Gives
+// the open descriptor, or -1 with `error` said; `size` is the file's size.
+int OpenLimitedFile(const std::string& path, long long limit, long long& size, std::string& error) {
     error = KindReason(KindAt(path));
     if (!error.empty()) {
-        return false;
+        return -1;
     }
     const int fd = OpenFile(path, kReadFlags, 0);
     if (fd < 0) {
         error = "cannot open it: " + Reason(errno);
-        return false;
+        return -1;
     }
-    long long size = 0;
     FileKind kind = FileKind::Unknown;
-    bool ok = StatFile(fd, size, kind);
-    if (!ok) {
+    if (!StatFile(fd, size, kind)) {
         error = "cannot read it: " + Reason(errno);
     } else if (kind != FileKind::Regular) {
         error = KindReason(kind);
-        ok = false;
     } else if (size > limit) {
         error = SizeReason(limit);
-        ok = false;
+    } else {
+        return fd;
     }
-    if (ok && size > 0) {
+    close(fd);
+    return -1;
+}
+
+}  // namespace
+
+bool ReadLimitedFile(const std::string& path, long long limit, std::string& text, std::string& error) {
+    text.clear();
+    long long size = 0;
+    const int fd = OpenLimitedFile(path, limit, size, error);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = true;
+    if (size > 0) {
         text.reserve(static_cast<size_t>(size));
     }
     char buffer[65536];
@@ -326,27 +341,12 @@ bool ReadLimitedFile(const std::string& path, long long limit, std::string& text
 bool ReadFileStart(const std::string& path, long long limit, size_t count, std::string& bytes,
                    long long& fileSize, std::string& error) {
     bytes.clear();
-    error = KindReason(KindAt(path));
-    if (!error.empty()) {
-        return false;
-    }
-    const int fd = OpenFile(path, kReadFlags, 0);
+    const int fd = OpenLimitedFile(path, limit, fileSize, error);
     if (fd < 0) {
-        error = "cannot open it: " + Reason(errno);
         return false;
     }
-    FileKind kind = FileKind::Unknown;
-    bool ok = StatFile(fd, fileSize, kind);
-    if (!ok) {
-        error = "cannot read it: " + Reason(errno);
-    } else if (kind != FileKind::Regular) {
-        error = KindReason(kind);
-        ok = false;
-    } else if (fileSize > limit) {
-        error = SizeReason(limit);
-        ok = false;
-    }
-    bytes.resize(ok ? count : 0);
+    bool ok = true;
+    bytes.resize(count);
     size_t done = 0;
     while (ok && done < count) {
         const auto got = read(fd, bytes.data() + done, static_cast<unsigned>(count - done));
