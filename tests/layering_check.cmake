@@ -7,7 +7,8 @@
 #                       the picture header check
 #   platform/headless   the headless kit
 #   shell               what the player meets around the game that is not the game:
-#                       the pause menu as data, the settings file, the key bindings
+#                       the pause menu as data, the settings file, the key bindings,
+#                       the kept replays and the records (it reads replay files)
 #   platform/sdl        the SDL kit: it draws the shell's menu and feeds it input
 #   replay              replay files and the kit that records or plays them
 #   core                the kit handle, the buttons, scene requests, shared font and sounds
@@ -19,7 +20,7 @@ set(layers platform platform/system platform/headless shell platform/sdl replay 
 set(allowed_platform platform)
 set(allowed_platform/system platform platform/system)
 set(allowed_platform/headless platform platform/system platform/headless)
-set(allowed_shell platform platform/system shell)
+set(allowed_shell platform platform/system replay shell)
 set(allowed_platform/sdl platform platform/system shell platform/sdl)
 set(allowed_replay platform platform/system replay)
 set(allowed_core platform core)
@@ -27,7 +28,7 @@ set(allowed_play platform core play)
 set(allowed_screens platform core screens)
 set(allowed_app platform core play screens app)
 set(allowed_main platform platform/system shell platform/sdl replay core play screens app main)
-set(allowed_sim platform platform/system platform/headless replay core play screens app sim)
+set(allowed_sim platform platform/system platform/headless shell replay core play screens app sim)
 
 set(faults "")
 set(seen "")

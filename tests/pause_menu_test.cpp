@@ -179,7 +179,7 @@ TEST(PauseMenu, MovesChangesAndClosesOverInput) {
         {"window size cycles on confirm", "dddccc", ". . . wf wf wf ", 10, 10, 1, false, true},
         {"fullscreen on and off", "uuurcl", ". . . wf wf . ", 10, 10, 1, false, true},
         {"up wraps to quit", "uc", ". CQ ", 10, 10, 1, false, false},
-        {"down wraps to resume", "dddddddc", ". . . . . . . C ", 10, 10, 1, false, false},
+        {"down wraps to resume", "dddddddddc", ". . . . . . . . . C ", 10, 10, 1, false, false},
         {"closing after a change", "dlp", ". sf C ", 9, 10, 1, false, false},
         {"controls and back", "uucb", ". . . . ", 10, 10, 1, false, true},
         {"Escape closes the controls page", "uucp", ". . . C ", 10, 10, 1, false, false},

@@ -59,6 +59,8 @@ struct PauseState {
     int seenPad = 0;
     int stick = 0;  // the left stick's direction bits, for its presses in the menu
     PausePicture shown;
+    RunsPages runs;            // the records and kept replays the menu's pages show
+    std::string chosenReplay;  // the kept replay chosen to watch
 };
 
 struct KitFont {

@@ -20,6 +20,7 @@ constexpr uint32_t kChalkFaint = 0xB4C8BCu;
 constexpr int kLargeText = 22;
 constexpr int kSmallText = 13;
 constexpr int kPanelWidth = 500;
+constexpr int kRoomyRows = 7;  // up to this many rows are drawn wide apart
 constexpr int kFrame = 8;
 
 // The game's own face: it asks for it by this name and the kit finds it or one like it.
@@ -100,13 +101,14 @@ void DimPausePicture(PausePicture& pause, const std::vector<uint32_t>& frame) {
     pause.drawn = false;
 }
 
-void DrawPausePicture(PausePicture& pause, const PauseMenu& pauseMenu, const GameSettings& settings) {
+void DrawPausePicture(PausePicture& pause, const PauseMenu& pauseMenu, const GameSettings& settings,
+                      const RunsPages& runs) {
     OpenMenuFonts(pause);
     pause.picture = pause.dimmed;
     std::vector<uint32_t>& px = pause.picture;
-    const MenuPicture menu = DescribePauseMenu(pauseMenu, settings);
+    const MenuPicture menu = DescribeMenu(pauseMenu, settings, runs);
     const int rows = static_cast<int>(menu.lines.size());
-    const int rowHeight = rows > kMainRows ? 33 : 42;
+    const int rowHeight = rows > kRoomyRows ? 33 : 42;
     const int height = 64 + rows * rowHeight + 36;
     const int x = (kScreenWidth - kPanelWidth) / 2;
     const int y = (kScreenHeight - height) / 2;
