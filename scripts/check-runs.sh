@@ -90,9 +90,12 @@ start first
 xdotool key z
 sleep 1
 xdotool keydown z
-hold Left 1.5
-hold Right 1.5
+for _ in 1 2 3 4 5 6; do
+  hold Left 1.5
+  hold Right 1.5
+done
 xdotool keyup z
+sleep 5
 finish
 first=$(find "$replays" -name '*.replay' | head -n 1)
 if [ "$code" = 0 ] && [ -n "$first" ]; then
@@ -139,27 +142,36 @@ else
 fi
 
 # ---- 3. the theatre ----------------------------------------------------------------------
-xdotool key space
-sleep 0.3
-xdotool key Next Next
+# Two presses within one seek would read as one: a pause between them.
+xdotool key space Home
+sleep 0.5
+xdotool key Next
+sleep 0.5
+xdotool key Next
 sleep 1
 shot seek-a
 xdotool key Home
 sleep 0.5
-xdotool key Next
+for key in Next Next Prior Next; do
+  xdotool key "$key"
+  sleep 0.5
+done
 sleep 0.5
-xdotool key Next
-sleep 1
 shot seek-b
-difference=$(compare -metric AE "$work/seek-a.png" "$work/seek-b.png" null: 2>&1 || true)
+# The game's picture, above the theatre's bar.
+for road in a b; do convert "$work/seek-$road.png" -crop 640x456+0+0 +repage "$work/seek-$road-game.png"; done
+difference=$(compare -metric AE "$work/seek-a-game.png" "$work/seek-b-game.png" null: 2>&1 || true)
 if [ "$difference" = 0 ]; then
   pass "a seek to the same pass by two roads shows the same picture"
 else
   fail "the two seeks differ in $difference pixels"
 fi
+xdotool key Home
+sleep 0.5
 xdotool key 6 space
-sleep 1
+sleep 0.3
 shot fast
+xdotool key space
 
 # ---- 4. take over ------------------------------------------------------------------------
 xdotool key t
