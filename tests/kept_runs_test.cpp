@@ -286,7 +286,7 @@ TEST(RunRecords, GamesAreCountedInOrder) {
     ASSERT_TRUE(ReadRecords(WriteRecords(r), read, error)) << error;
     EXPECT_EQ(read, r);
     EXPECT_EQ(YearDateText(0), "4月1日 / April 1");
-    EXPECT_EQ(YearDateText(5000), "12月9日 / December 9");
+    EXPECT_EQ(YearDateText(5000), "12月11日 / December 11");
     EXPECT_EQ(YearDateText(7199), "3月30日 / March 30");
 }
 

@@ -282,8 +282,9 @@ TEST(PauseMenu, RebindsWithTheJoypadAlone) {
     // Back on the controls row: up to the music and down with the d-pad, then Start closes.
     EXPECT_EQ(menu.cursor, kRowControls);
     EXPECT_EQ(PressAll(menu, settings,
-                       {Pad(kPadUpBit), Pad(kPadUpBit), Pad(kPadUpBit), Pad(kPadUpBit), Pad(kPadLeftBit)}),
-              "....f");
+                       {Pad(kPadUpBit), Pad(kPadUpBit), Pad(kPadUpBit), Pad(kPadUpBit), Pad(kPadUpBit),
+                        Pad(kPadLeftBit)}),
+              ".....f");
     EXPECT_EQ(settings.musicVolume, 9);
     EXPECT_EQ(PressAll(menu, settings, {Pad(kPadStart)}), "C");
     // A key row waits for a key: a joypad button does not bind it.
@@ -312,10 +313,9 @@ TEST(PauseMenu, ItsPictureShowsTheValues) {
     EXPECT_EQ(main.lines[kRowWindowSize].value, "2×");
     EXPECT_EQ(main.lines[kRowFullscreen].value, "オフ / Off");
 
-    StepPauseMenu(menu, settings, MenuInput::Down, kBigScreen);
-    StepPauseMenu(menu, settings, MenuInput::Down, kBigScreen);
-    StepPauseMenu(menu, settings, MenuInput::Down, kBigScreen);
-    StepPauseMenu(menu, settings, MenuInput::Down, kBigScreen);
+    while (menu.cursor != kRowControls) {
+        StepPauseMenu(menu, settings, MenuInput::Down, kBigScreen);
+    }
     StepPauseMenu(menu, settings, MenuInput::Confirm, kBigScreen);
     StepPauseMenu(menu, settings, MenuInput::Confirm, kBigScreen);
     const MenuPicture controls = DescribePauseMenu(menu, settings);
