@@ -281,10 +281,10 @@ TEST(PauseMenu, RebindsWithTheJoypadAlone) {
     EXPECT_EQ(menu.page, MenuPage::Main);
     // Back on the controls row: up to the music and down with the d-pad, then Start closes.
     EXPECT_EQ(menu.cursor, kRowControls);
-    EXPECT_EQ(PressAll(menu, settings,
-                       {Pad(kPadUpBit), Pad(kPadUpBit), Pad(kPadUpBit), Pad(kPadUpBit), Pad(kPadUpBit),
-                        Pad(kPadLeftBit)}),
-              ".....f");
+    for (int row = kRowControls; row > kRowMusic; --row) {
+        EXPECT_EQ(PressAll(menu, settings, {Pad(kPadUpBit)}), ".");
+    }
+    EXPECT_EQ(PressAll(menu, settings, {Pad(kPadLeftBit)}), "f");
     EXPECT_EQ(settings.musicVolume, 9);
     EXPECT_EQ(PressAll(menu, settings, {Pad(kPadStart)}), "C");
     // A key row waits for a key: a joypad button does not bind it.
