@@ -34,6 +34,7 @@ work=$build/check-pause
 rm -rf "$work"
 mkdir -p "$work/config"
 export XDG_CONFIG_HOME=$work/config
+export XDG_DATA_HOME=$work/data  # the runs it plays are kept there
 settings=$work/config/porukaton/settings.ini
 
 trap stop_virtual_display EXIT

@@ -6,28 +6,29 @@
 #   platform/system     file access and the one atomic writer, stop signals, messages,
 #                       the picture header check
 #   platform/headless   the headless kit
-#   shell               what the player meets around the game that is not the game:
-#                       the pause menu as data, the settings file, the key bindings
-#   platform/sdl        the SDL kit: it draws the shell's menu and feeds it input
 #   replay              replay files and the kit that records or plays them
+#   shell               what the player meets around the game that is not the game:
+#                       the pause menu as data, the settings file, the key bindings,
+#                       the kept replays, the records and the replay theatre
+#   platform/sdl        the SDL kit: it draws the shell's menu and feeds it input
 #   core                the kit handle, the buttons, scene requests, shared font and sounds
 #   play, screens       the game's modules (neither sees the other)
 #   app                 the program: start-up, the frame loop, the scene table
 #   main, sim           the game's and the runner's entry points
-set(layers platform platform/system platform/headless shell platform/sdl replay core play
+set(layers platform platform/system platform/headless replay shell platform/sdl core play
   screens app main sim)
 set(allowed_platform platform)
 set(allowed_platform/system platform platform/system)
 set(allowed_platform/headless platform platform/system platform/headless)
-set(allowed_shell platform platform/system shell)
-set(allowed_platform/sdl platform platform/system shell platform/sdl)
 set(allowed_replay platform platform/system replay)
+set(allowed_shell platform platform/system replay shell)
+set(allowed_platform/sdl platform platform/system shell platform/sdl)
 set(allowed_core platform core)
 set(allowed_play platform core play)
 set(allowed_screens platform core screens)
 set(allowed_app platform core play screens app)
 set(allowed_main platform platform/system shell platform/sdl replay core play screens app main)
-set(allowed_sim platform platform/system platform/headless replay core play screens app sim)
+set(allowed_sim platform platform/system platform/headless shell replay core play screens app sim)
 
 set(faults "")
 set(seen "")

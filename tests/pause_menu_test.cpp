@@ -178,9 +178,9 @@ TEST(PauseMenu, MovesChangesAndClosesOverInput) {
         {"effects", "ddl", ". . sf ", 10, 9, 1, false, true},
         {"window size up to what fits", "dddrrrr", ". . . wf wf . . ", 10, 10, 3, false, true},
         {"window size cycles on confirm", "dddccc", ". . . wf wf wf ", 10, 10, 1, false, true},
-        {"fullscreen on and off", "ddddrcl", ". . . . wf wf . ", 10, 10, 1, false, true},
+        {"fullscreen on and off", "ddddddrcl", ". . . . . . wf wf . ", 10, 10, 1, false, true},
         {"up wraps to quit", "uc", ". CQ ", 10, 10, 1, false, false},
-        {"down wraps to resume", "ddddddddddc", ". . . . . . . . . . C ", 10, 10, 1, false, false},
+        {"down wraps to resume", "ddddddddddddc", ". . . . . . . . . . . . C ", 10, 10, 1, false, false},
         {"closing after a change", "dlp", ". sf C ", 9, 10, 1, false, false},
         {"controls and back", "uucb", ". . . . ", 10, 10, 1, false, true},
         {"Escape closes the controls page", "uucp", ". . . C ", 10, 10, 1, false, false},
@@ -201,8 +201,8 @@ TEST(PauseMenu, MovesChangesAndClosesOverInput) {
 TEST(PauseMenu, ChangesTheAssists) {
     struct Case {
         const char* what;
-        std::string inputs;  // from Resume; five downs reach the speed
-        std::string flags;   // of the inputs after the five downs
+        std::string inputs;  // from the speed row
+        std::string flags;   // of those inputs
         int speed;
         bool toggledFire, highContrast;
     };
@@ -221,8 +221,9 @@ TEST(PauseMenu, ChangesTheAssists) {
     for (const Case& c : cases) {
         PauseMenu menu;
         GameSettings settings;
-        const std::string flags = Play(menu, settings, "ddddd" + c.inputs);
-        EXPECT_EQ(flags.substr(10), c.flags) << c.what;
+        const std::string downs(kRowSpeed, 'd');
+        const std::string flags = Play(menu, settings, downs + c.inputs);
+        EXPECT_EQ(flags.substr(2 * downs.size()), c.flags) << c.what;
         EXPECT_EQ(settings.gameSpeed, c.speed) << c.what;
         EXPECT_EQ(settings.toggledFire, c.toggledFire) << c.what;
         EXPECT_EQ(settings.highContrast, c.highContrast) << c.what;

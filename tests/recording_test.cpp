@@ -141,8 +141,8 @@ protected:
     }
     // The game in `folder` with SDL's dummy drivers.
     std::string Game(const std::string& args, const char* video = "dummy") const {
-        return std::string("SDL_VIDEODRIVER=") + video + " SDL_AUDIODRIVER=dummy '" PORUKATON_GAME_PATH "' " +
-               args;
+        return std::string("SDL_VIDEODRIVER=") + video +
+               " SDL_AUDIODRIVER=dummy '" PORUKATON_GAME_PATH "' --no-save " + args;
     }
     // Starts the command in `folder`, sends it `signal` after `seconds`, waits for it. On a
     // busy machine the signal can come before the program has taken its signals over (a

@@ -31,7 +31,7 @@ DISPLAY=":$(cat "$work/display")"
 export DISPLAY
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
-(cd "$assets" && SDL_AUDIODRIVER=dummy exec "$game") >"$work/game.log" 2>&1 &
+(cd "$assets" && SDL_AUDIODRIVER=dummy exec "$game" --no-save) >"$work/game.log" 2>&1 &
 gamepid=$!
 failures=0
 class=$(timeout 20 xdotool search --sync --class porukaton | head -1)

@@ -3,8 +3,9 @@
 #include "platform/system/message_text.h"
 
 const char* const kGameUsage =
-    "usage: porukaton [--scale N] [--fullscreen] [--no-settings]\n"
-    "                 [--record FILE [--force] | --replay FILE] [--help] [--version]\n"
+    "usage: porukaton [--scale N] [--fullscreen] [--no-settings] [--no-save]\n"
+    "                 [--record FILE [--force] | --replay FILE] [--records]\n"
+    "                 [--help] [--version]\n"
     "A vertical shoot-'em-up: collect exactly 48 credits within the school year.\n"
     "Run it in the folder that holds the game's 'イラスト' and 'サウンド' folders.\n"
     "Controls: arrow keys move, Z shoots and confirms, X quits on the title screen;\n"
@@ -14,13 +15,17 @@ const char* const kGameUsage =
     "                 settings file's, else 1), for this run only\n"
     "  --fullscreen   start on the whole screen, the picture enlarged and centred\n"
     "  --no-settings  play with the default settings; the settings file is neither\n"
-    "                 read nor written\n"
+    "                 read nor written, and nothing is kept (as --no-save)\n"
+    "  --no-save      keep no replay of this run and leave the records alone (each\n"
+    "                 run is otherwise kept in ~/.local/share/porukaton/replays)\n"
+    "  --records      show the records of the games played and end\n"
     "  --record FILE  write the game's random seed and every frame's buttons to FILE,\n"
     "                 a replay file saved every few seconds and at the end (a kill\n"
     "                 loses at most those seconds); an existing FILE is kept unless\n"
     "                 --force is given\n"
     "  --replay FILE  play a replay file back in the window; the keyboard is ignored\n"
-    "                 and closing the window ends it (porukaton-sim --input plays it too)\n"
+    "                 and closing the window ends it (porukaton-sim --input plays it\n"
+    "                 too, porukaton-sim --verify checks its result)\n"
     "  --help         show this help\n"
     "  --version      show the version\n";
 
@@ -37,6 +42,10 @@ bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, s
             options.fullscreen = true;
         } else if (arg == "--no-settings") {
             options.noSettings = true;
+        } else if (arg == "--no-save") {
+            options.noSave = true;
+        } else if (arg == "--records") {
+            options.records = true;
         } else if (arg == "--scale") {
             if (i + 1 >= argc) {
                 error = "option --scale needs a number from 1 to 8";

@@ -3,8 +3,9 @@
 #include <string>
 
 // The real game's command line. Without options the game reads its pictures and
-// sounds and the player's settings file, and writes only that file, when the
-// player changes a setting in the pause menu.
+// sounds and the player's settings file, writes that file when the player changes a
+// setting in the pause menu, and keeps each run as a replay in the player's data
+// folder, with the records of every game played.
 struct GameOptions {
     bool help = false;
     bool version = false;
@@ -14,8 +15,10 @@ struct GameOptions {
     int scale = 1;            // --scale N: the window is N times 640 x 480 (1 to 8)
     bool scaleGiven = false;  // --scale was given: it stands over the settings file for this run
     bool fullscreen = false;  // --fullscreen: start on the whole screen (over the settings file)
-    bool noSettings =
-        false;  // --no-settings: the default settings; the settings file is neither read nor written
+    bool noSettings = false;  // --no-settings: the default settings; the settings file is neither read nor
+                              // written, and nothing is kept (as --no-save)
+    bool noSave = false;      // --no-save: the run is not kept, the records not touched
+    bool records = false;     // --records: show the records in the terminal and end
 };
 
 // Parses the options (argv[0] is the program). On a bad command line returns false

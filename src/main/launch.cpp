@@ -8,6 +8,7 @@
 #include "app/main_loop.h"
 #include "app/program.h"
 #include "main/game_options.h"
+#include "main/theatre_run.h"
 #include "platform/frame_loop.h"
 #include "platform/key_codes.h"
 #include "platform/sdl/sdl_kit.h"
@@ -15,6 +16,8 @@
 #include "platform/system/stop_signals.h"
 #include "replay/replay_file.h"
 #include "replay/replay_kit.h"
+#include "shell/kept_run.h"
+#include "shell/run_records.h"
 #include "shell/settings_file.h"
 
 namespace {
@@ -39,16 +42,73 @@ struct GameRun {
     Replay replay;
     bool recording = false;
     ReplayTarget target;
+    bool watching = false;  // the run is recorded: the kept run watches its games
+    KeptRun kept;
+    RunRecords records;       // at the end: the records file's, with this run's games
+    RunRecords startRecords;  // the records before this run
+    size_t gamesShown = 0;    // the games the pause menu's records include
     std::unique_ptr<SdlKit> sdl;
     std::unique_ptr<ReplayKit> replayKit;
+    Theatre theatre;  // a replay played back: the theatre's controls
+    std::unique_ptr<TheatreKit> theatreKit;
+    bool inTheatre = false;  // a replay plays back (not yet taken over)
+    std::string dataFolder;  // where a taken-over run is kept ("" nowhere)
     std::unique_ptr<Program> program;
     int passes = 0;
 };
 
+// The theatre's seek and take-over, after a pass of a replay played back.
+void RunTheatre(GameRun& run, const PassView& view) {
+    NoteTheatrePass(run.theatre, *run.theatreKit, *run.replayKit, view);
+    if (run.theatre.seekTo >= 0) {
+        if (!SeekTheatre(run.program, *run.replayKit, *run.theatreKit, run.theatre, run.kept.watch,
+                         run.theatre.seekTo)) {
+            run.program->kitFailed = true;
+        }
+    }
+    if (run.theatre.takeOver) {
+        // From the pass on screen the player plays on, live, and the run is kept as a new replay.
+        run.theatre.takeOver = false;
+        run.inTheatre = false;
+        run.theatre.paused = false;
+        run.theatre.speed = kTheatreNormalSpeed;
+        run.replayKit->TakeOver();
+        run.theatreKit->SetLive();
+        std::string error;
+        if (!AdoptKeptRun(run.kept, run.dataFolder, PORUKATON_VERSION, run.replay, error)) {
+            std::fprintf(stderr, "porukaton: %s\n", error.c_str());
+        }
+        run.gamesShown = run.kept.watch.games.size();
+    }
+}
+
 bool PassOfRun(void* context) {
     GameRun& run = *static_cast<GameRun*>(context);
-    const bool goesOn = RunLoopPass(*run.program);
+    bool goesOn = RunLoopPass(*run.program);
     ++run.passes;
+    if (run.watching) {
+        const PassView view = ViewOfProgram(*run.program);
+        std::string error;
+        const auto saved = run.kept.target.lastSave;
+        // For the record only: the slowest speed the run was played at so far.
+        run.replay.header.speed = run.sdl->SlowestGameSpeed();
+        if (!KeepPass(run.kept, run.replay, view, error)) {
+            std::fprintf(stderr, "porukaton: %s\n", error.c_str());
+        }
+        if (run.kept.target.lastSave != saved) {
+            StoreWrittenFiles();  // a browser keeps the snapshot in its storage
+        }
+        if (!run.kept.dataFolder.empty() && run.kept.watch.games.size() != run.gamesShown) {
+            run.gamesShown = run.kept.watch.games.size();
+            RunRecords shown = run.startRecords;
+            AddGames(shown, run.kept.watch.games, run.replay.header.speed);
+            run.sdl->ShowRecords(shown);
+        }
+        if (goesOn && run.inTheatre) {
+            RunTheatre(run, view);
+            goesOn = !run.program->kitFailed;
+        }
+    }
     PublishToHost("scene", static_cast<int>(run.program->core.scenes.CurrentScene));
     PublishToHost("passes", run.passes);
     // Where the student stands and which of the game's keys it read down, for a
@@ -66,10 +126,20 @@ bool PassOfRun(void* context) {
 
 // Ends the run: the replay being recorded is saved, and a failure said. The exit code.
 int FinishRun(GameRun& run, bool started) {
+    if (!run.sdl->ChosenReplay().empty()) {
+        run.theatreKit->KeepOpen();  // the next run plays the chosen replay in this window
+    }
     if (started) {
         ShutDown(*run.program);
     }
     int code = run.program->kitFailed ? 1 : 0;
+    if (run.watching) {
+        std::string error;
+        if (!FinishKeptRun(run.kept, run.replay, run.records, error)) {
+            std::fprintf(stderr, "porukaton: %s\n", error.c_str());
+        }
+        StoreWrittenFiles();
+    }
     if (run.recording && code != 0 && run.replay.passes == 0) {
         AbandonReplayTarget(run.target);  // the run never started: the old file stays as it was
     } else if (run.recording && !SaveReplaySnapshot(run.target, run.replay)) {
@@ -84,6 +154,128 @@ int FinishRun(GameRun& run, bool started) {
 
 int FinishStartedRun(void* context) {
     return FinishRun(*static_cast<GameRun*>(context), true);
+}
+
+// --records: the records in the terminal.
+int ShowRecords() {
+    const std::string dataFolder = DefaultDataFolder();
+    if (dataFolder.empty()) {
+        std::fprintf(stderr, "porukaton: no data folder is known (HOME is not set); no records\n");
+        return 1;
+    }
+    bool rebuilt = false;
+    std::string note;
+    const RunRecords records = LoadRecords(dataFolder, rebuilt, note);
+    if (!note.empty()) {
+        std::fprintf(stderr, "porukaton: %s\n", note.c_str());
+    }
+    std::printf("ポルカトン！！ records (%s)\n%s", RecordsFilePath(dataFolder).c_str(),
+                RecordsText(records).c_str());
+    return 0;
+}
+
+// One run of the game: a new game recorded and kept, or a replay played back. The exit
+// code; `chosen` gets the kept replay the player chose to watch next ("" for none), and
+// then `window` the kit, still open, for that run (given one, a run goes on in it).
+int StartRun(const GameOptions& options, std::unique_ptr<SdlKit>& window, std::string& chosen) {
+    chosen.clear();
+    std::string error;
+    Replay replay;
+    const bool recording = !options.recordPath.empty();
+    const bool saving = !options.noSettings && !options.noSave;
+    const bool keeping = saving && options.replayPath.empty();
+    const std::string dataFolder = saving ? DefaultDataFolder() : "";
+    ReplayTarget target;
+    if (!options.replayPath.empty() && !LoadReplayFile(options.replayPath, replay, error)) {
+        return Refuse(error, 2);
+    }
+    if (recording || keeping) {
+        replay.seed = SeedFromClock();
+    }
+    KeptRun kept;
+    if ((recording || keeping) &&
+        !BeginKeptRun(kept, keeping ? dataFolder : "", PORUKATON_VERSION, replay, error)) {
+        std::fprintf(stderr, "porukaton: %s\n", error.c_str());
+    }
+    if (recording) {
+        if (!ClaimReplayTarget(options.recordPath, options.force, replay, target, error)) {
+            return Refuse(error, 2);
+        }
+        // A closed terminal (SIGHUP) ends the run as SIGINT and SIGTERM do, which SDL turns
+        // into the window being closed: the replay is saved.
+        TreatHangUpAsTerminate();
+    }
+
+    auto run = std::make_unique<GameRun>();
+    run->replay = std::move(replay);
+    run->recording = recording;
+    run->target = std::move(target);
+    run->watching = recording || keeping;
+    run->kept = std::move(kept);
+    SdlKitOptions look;
+    if (!options.noSettings) {
+        look.settingsPath = DefaultSettingsFilePath();
+        if (look.settingsPath.empty()) {
+            std::fprintf(stderr,
+                         "porukaton: %s: settings changed in the pause menu are kept for this run only\n",
+                         kNoSettingsPlace);
+        } else if (LoadSettingsFile(look.settingsPath, look.settings, error) == SettingsLoad::Refused) {
+            std::fprintf(stderr, "porukaton: %s; the default settings are used\n", error.c_str());
+        }
+    }
+    if (!dataFolder.empty()) {
+        bool rebuilt = false;
+        std::string note;
+        look.runs.dataFolder = dataFolder;
+        look.runs.records = LoadRecords(dataFolder, rebuilt, note);
+        if (!note.empty()) {
+            std::fprintf(stderr, "porukaton: %s\n", note.c_str());
+        }
+        run->startRecords = look.runs.records;
+    }
+    // The command line stands over the file for this run.
+    look.scale = options.scaleGiven ? options.scale : look.settings.windowScale;
+    look.fullscreen = options.fullscreen || look.settings.fullscreen;
+    const bool open = window != nullptr;
+    run->sdl = open ? std::move(window) : std::make_unique<SdlKit>(look);
+    // Every run goes through the theatre's kit: a new game live, a replay in the theatre.
+    run->theatreKit = std::make_unique<TheatreKit>(*run->sdl, run->theatre, open);
+    Kit* kit = run->theatreKit.get();
+    if (options.replayPath.empty()) {
+        run->theatreKit->SetLive();
+    }
+    if (!options.replayPath.empty()) {
+        // The theatre: the replay plays through its kit; the run is watched, and kept only
+        // once the player takes over.
+        run->theatre.total = run->replay.passes;
+        run->inTheatre = true;
+        run->replayKit = std::make_unique<ReplayKit>(*run->theatreKit, run->replay, ReplayKit::Mode::Play);
+        run->watching = true;
+        run->dataFolder = dataFolder;
+        kit = run->replayKit.get();
+    } else if (recording || keeping) {
+        run->replayKit = std::make_unique<ReplayKit>(*run->theatreKit, run->replay, ReplayKit::Mode::Record,
+                                                     recording ? &run->target : nullptr);
+        kit = run->replayKit.get();
+    }
+    run->program = std::make_unique<Program>(*kit);
+    if (StartUp(*run->program) != 0) {
+        run->program->kitFailed = true;
+        return FinishRun(*run, false);
+    }
+    int code = 0;
+    const FrameLoop loop{PassOfRun, FinishStartedRun, run.get()};
+    if (!RunFrameLoop(*run->sdl, loop, code)) {
+        // The page's loop goes on with the run after this returns, until the page closes.
+        static std::unique_ptr<GameRun> hostedRun;
+        hostedRun = std::move(run);
+        return code;
+    }
+    chosen = run->sdl->TakeChosenReplay();
+    if (!chosen.empty()) {
+        window = std::move(run->sdl);
+    }
+    return code;
 }
 
 }  // namespace
@@ -107,61 +299,22 @@ int RunGame(int argc, char** argv) {
         return 0;
     }
 
-    Replay replay;
-    const bool recording = !options.recordPath.empty();
-    ReplayTarget target;
-    if (!options.replayPath.empty() && !LoadReplayFile(options.replayPath, replay, error)) {
-        return Refuse(error, 2);
-    }
-    if (recording) {
-        replay.seed = SeedFromClock();
-        if (!ClaimReplayTarget(options.recordPath, options.force, replay, target, error)) {
-            return Refuse(error, 2);
-        }
-        // A closed terminal (SIGHUP) ends the run as SIGINT and SIGTERM do, which SDL turns
-        // into the window being closed: the replay is saved.
-        TreatHangUpAsTerminate();
+    if (options.records) {
+        return ShowRecords();
     }
 
-    auto run = std::make_unique<GameRun>();
-    run->replay = std::move(replay);
-    run->recording = recording;
-    run->target = std::move(target);
-    SdlKitOptions look;
-    if (!options.noSettings) {
-        look.settingsPath = DefaultSettingsFilePath();
-        if (look.settingsPath.empty()) {
-            std::fprintf(stderr,
-                         "porukaton: %s: settings changed in the pause menu are kept for this run only\n",
-                         kNoSettingsPlace);
-        } else if (LoadSettingsFile(look.settingsPath, look.settings, error) == SettingsLoad::Refused) {
-            std::fprintf(stderr, "porukaton: %s; the default settings are used\n", error.c_str());
-        }
-    }
-    // The command line stands over the file for this run.
-    look.scale = options.scaleGiven ? options.scale : look.settings.windowScale;
-    look.fullscreen = options.fullscreen || look.settings.fullscreen;
-    run->sdl = std::make_unique<SdlKit>(look);
-    Kit* kit = run->sdl.get();
-    if (!options.replayPath.empty()) {
-        run->replayKit = std::make_unique<ReplayKit>(*run->sdl, run->replay, ReplayKit::Mode::Play);
-        kit = run->replayKit.get();
-    } else if (recording) {
-        run->replayKit =
-            std::make_unique<ReplayKit>(*run->sdl, run->replay, ReplayKit::Mode::Record, &run->target);
-        kit = run->replayKit.get();
-    }
-    run->program = std::make_unique<Program>(*kit);
-    if (StartUp(*run->program) != 0) {
-        run->program->kitFailed = true;
-        return FinishRun(*run, false);
-    }
+    // A kept replay chosen in the pause menu's replays page is watched next, in a run of its
+    // own (on the desktop; a browser's page goes on with the first run).
     int code = 0;
-    const FrameLoop loop{PassOfRun, FinishStartedRun, run.get()};
-    if (!RunFrameLoop(*run->sdl, loop, code)) {
-        // The page's loop goes on with the run after this returns, until the page closes.
-        static std::unique_ptr<GameRun> hostedRun;
-        hostedRun = std::move(run);
-    }
+    std::string chosen;
+    std::unique_ptr<SdlKit> window;
+    do {
+        GameOptions runOptions = options;
+        if (!chosen.empty()) {
+            runOptions.replayPath = chosen;
+            runOptions.recordPath.clear();
+        }
+        code = StartRun(runOptions, window, chosen);
+    } while (code == 0 && !chosen.empty());
     return code;
 }

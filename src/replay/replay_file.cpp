@@ -1,10 +1,12 @@
 #include "replay/replay_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/key_codes.h"
 #include "platform/system/file_access.h"
+#include "replay/replay_link.h"
 
 namespace {
 
@@ -86,7 +88,109 @@ bool Damaged(std::string& error, int number, const char* reason) {
     return false;
 }
 
+constexpr const char* kGameEndNames[] = {"cleared", "game-over", "past-48", "closed"};
+
+bool VersionText(const std::string& text) {
+    if (text.empty() || text.size() > 40) {
+        return false;
+    }
+    for (const char c : text) {
+        const bool plain = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           c == '.' || c == '+' || c == '-' || c == '_' || c == '~';
+        if (!plain) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// YYYY-MM-DDTHH:MM:SSZ, digits where the pattern has 9.
+bool DateText(const std::string& text) {
+    const std::string pattern = "9999-99-99T99:99:99Z";
+    if (text.size() != pattern.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (pattern[i] == '9' ? !digit : text[i] != pattern[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string GameLine(const GameRecord& game) {
+    return std::string("game ") + GameEndName(game.end) + " " + std::to_string(game.yearPasses) + " " +
+           std::to_string(game.endPass) + " " + std::to_string(game.credits);
+}
+
+// A header line of version 2 (`words` split from it); false when it is not one.
+bool ReadHeaderLine(const std::vector<std::string>& words, ReplayHeader& header, bool& bad) {
+    bad = true;
+    unsigned long long value = 0;
+    const std::string& key = words[0];
+    if (key == "game-version") {
+        if (words.size() != 2 || !header.gameVersion.empty() || !VersionText(words[1])) {
+            return true;
+        }
+        header.gameVersion = words[1];
+    } else if (key == "rules") {
+        if (words.size() != 2 || !ParseDecimal(words[1], 1000000, value) || value == 0) {
+            return true;
+        }
+        header.rules = static_cast<int>(value);
+    } else if (key == "date") {
+        if (words.size() != 2 || !header.date.empty() || !DateText(words[1])) {
+            return true;
+        }
+        header.date = words[1];
+    } else if (key == "speed") {
+        if (words.size() != 2 || !ParseDecimal(words[1], 1000, value) || value == 0) {
+            return true;
+        }
+        header.speed = static_cast<int>(value);
+    } else if (key == "game") {
+        GameRecord game;
+        unsigned long long year = 0;
+        unsigned long long end = 0;
+        unsigned long long credits = 0;
+        const auto limit = static_cast<unsigned long long>(kReplayMaxPasses);
+        if (words.size() != 5 || !GameEndOfName(words[1], game.end) || !ParseDecimal(words[2], limit, year) ||
+            !ParseDecimal(words[3], limit, end) || !ParseDecimal(words[4], 1000000, credits) ||
+            header.games.size() >= static_cast<size_t>(kReplayMaxGames)) {
+            return true;
+        }
+        game.yearPasses = static_cast<long long>(year);
+        game.endPass = static_cast<long long>(end);
+        game.credits = static_cast<int>(credits);
+        header.games.push_back(game);
+    } else {
+        bad = false;
+        return false;
+    }
+    bad = false;
+    return true;
+}
+
 }  // namespace
+
+bool operator==(const GameRecord& a, const GameRecord& b) {
+    return a.end == b.end && a.yearPasses == b.yearPasses && a.endPass == b.endPass && a.credits == b.credits;
+}
+
+const char* GameEndName(GameEnd end) {
+    return kGameEndNames[static_cast<int>(end)];
+}
+
+bool GameEndOfName(const std::string& name, GameEnd& end) {
+    for (int i = 0; i < 4; ++i) {
+        if (name == kGameEndNames[i]) {
+            end = static_cast<GameEnd>(i);
+            return true;
+        }
+    }
+    return false;
+}
 
 bool AppendReplayFrame(Replay& replay, ReplayFrame frame) {
     if (replay.passes >= kReplayMaxPasses) {
@@ -102,6 +206,19 @@ bool AppendReplayFrame(Replay& replay, ReplayFrame frame) {
     }
     replay.runs.push_back(ReplayRun{1, frame});
     return true;
+}
+
+void TruncateReplay(Replay& replay, long long passes) {
+    long long kept = 0;
+    size_t runs = 0;
+    while (runs < replay.runs.size() && kept < passes) {
+        ReplayRun& run = replay.runs[runs];
+        run.count = std::min(run.count, passes - kept);
+        kept += run.count;
+        runs += 1;
+    }
+    replay.runs.resize(runs);
+    replay.passes = kept;
 }
 
 bool NextReplayFrame(const Replay& replay, ReplayCursor& cursor, ReplayFrame& frame) {
@@ -138,7 +255,22 @@ int InputFromFrame(ReplayFrame frame, char keys[256]) {
 
 std::string WriteReplay(const Replay& replay) {
     std::vector<std::string> lines;
-    lines.push_back(std::string(kReplayMagic) + " " + std::to_string(kReplayVersion));
+    const ReplayHeader& header = replay.header;
+    lines.push_back(std::string(kReplayMagic) + " " +
+                    std::to_string(header.present ? kReplayVersion : kReplayPlainVersion));
+    if (header.present) {
+        if (!header.gameVersion.empty()) {
+            lines.push_back("game-version " + header.gameVersion);
+        }
+        lines.push_back("rules " + std::to_string(header.rules));
+        if (!header.date.empty()) {
+            lines.push_back("date " + header.date);
+        }
+        lines.push_back("speed " + std::to_string(header.speed));
+        for (const GameRecord& game : header.games) {
+            lines.push_back(GameLine(game));
+        }
+    }
     lines.push_back("seed " + std::to_string(replay.seed));
     lines.push_back("passes " + std::to_string(replay.passes));
     lines.push_back("# COUNT KEYS PAD; bits: 1 down, 2 left, 4 right, 8 up, 10 shot, 20 cancel");
@@ -182,6 +314,7 @@ bool ReadReplay(const std::string& text, Replay& replay, std::string& error) {
     std::vector<std::string> words;
     bool seedSeen = false;
     bool passesSeen = false;
+    bool headed = false;  // version 2
     long long declared = 0;
     int number = 0;
     size_t at = 0;
@@ -203,12 +336,15 @@ bool ReadReplay(const std::string& text, Replay& replay, std::string& error) {
                 !ParseDecimal(words[1], 1000000, version)) {
                 return Damaged(error, number, "bad format line");
             }
-            if (version != static_cast<unsigned long long>(kReplayVersion)) {
+            if (version != static_cast<unsigned long long>(kReplayVersion) &&
+                version != static_cast<unsigned long long>(kReplayPlainVersion)) {
                 error = "replay format version " + words[1] +
-                        " is not supported (this program reads version " + std::to_string(kReplayVersion) +
-                        ")";
+                        " is not supported (this program reads versions 1 and " +
+                        std::to_string(kReplayVersion) + ")";
                 return false;
             }
+            headed = version == static_cast<unsigned long long>(kReplayVersion);
+            replay.header.present = headed;
             hash = HashLine(hash, line);
             continue;
         }
@@ -240,6 +376,14 @@ bool ReadReplay(const std::string& text, Replay& replay, std::string& error) {
                 return Damaged(error, number + 1, "text after the end line");
             }
             return true;
+        }
+        bool bad = false;
+        if (headed && !seedSeen && ReadHeaderLine(words, replay.header, bad)) {
+            if (bad) {
+                return Damaged(error, number, "bad header line");
+            }
+            hash = HashLine(hash, line);
+            continue;
         }
         unsigned long long value = 0;
         if (words[0] == "seed") {
@@ -290,7 +434,13 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& erro
 
 bool LoadReplayFile(const std::string& path, Replay& replay, std::string& error) {
     std::string text;
-    if (!ReadWholeFile(path, text, error) || !ReadReplay(text, replay, error)) {
+    if (!ReadWholeFile(path, text, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    const bool read =
+        LooksLikeReplayLink(text) ? ReplayFromLink(text, replay, error) : ReadReplay(text, replay, error);
+    if (!read) {
         error = path + ": " + error;
         return false;
     }

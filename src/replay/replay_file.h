@@ -5,7 +5,15 @@
 //
 // The file is ASCII text, lines ending in LF (a CR before it is ignored):
 //
-//   porukaton-replay 1          the format's name and version
+//   porukaton-replay 2          the format's name and version (1: no header lines)
+//   game-version 1.0.0          version 2's header, enough to list the run unplayed:
+//   rules 1                       the game's version, the version of its rules,
+//   date 2026-12-16T20:25:01Z     when the run started (UTC),
+//   speed 100                     the game's speed in percent,
+//   game cleared 2345 2470 48     and one line per game played: OUTCOME, the passes
+//                                 of its year, the run's pass it ended in, CREDITS
+//                                 held at the end (OUTCOME: cleared, game-over,
+//                                 past-48, closed)
 //   seed 1234567890             RandomInt's seed, a decimal 64-bit number
 //   passes 4459                 how many loop passes read input
 //   # comment                   lines starting with '#' are ignored
@@ -27,7 +35,12 @@
 #include <string>
 #include <vector>
 
-constexpr int kReplayVersion = 1;
+constexpr int kReplayVersion = 2;
+constexpr int kReplayPlainVersion = 1;  // a replay without a header is still written as version 1
+// The version of the game's rules this program plays: a change to any rule that makes
+// a replay play differently raises it.
+constexpr int kRulesVersion = 1;
+constexpr int kReplayMaxGames = 10000;
 constexpr const char* kReplayMagic = "porukaton-replay";
 constexpr long long kReplayMaxPasses = 1000000000;  // some six months of play
 
@@ -51,7 +64,34 @@ struct ReplayRun {
     ReplayFrame frame;
 };
 
+// How one game of a run ended.
+enum class GameEnd { Cleared, GameOver, Past48, Closed };
+
+struct GameRecord {
+    GameEnd end = GameEnd::Closed;
+    long long yearPasses = 0;  // passes of the year played (a clear's: the pass it came in)
+    long long endPass = 0;     // the run's pass in which the game ended
+    int credits = 0;           // credits held at the end (48 for a clear)
+};
+
+bool operator==(const GameRecord& a, const GameRecord& b);
+
+// The file's name of an outcome ("cleared", "game-over", "past-48", "closed").
+const char* GameEndName(GameEnd end);
+bool GameEndOfName(const std::string& name, GameEnd& end);
+
+// Version 2's header. A replay with `present` false is written as version 1.
+struct ReplayHeader {
+    bool present = false;
+    std::string gameVersion;  // letters, digits and . + - _ ~ only
+    int rules = kRulesVersion;
+    std::string date;  // YYYY-MM-DDTHH:MM:SSZ
+    int speed = 100;   // 1 to 1000
+    std::vector<GameRecord> games;
+};
+
 struct Replay {
+    ReplayHeader header;
     uint64_t seed = 0;
     long long passes = 0;
     std::vector<ReplayRun> runs;
@@ -60,6 +100,9 @@ struct Replay {
 // Adds one pass at the end; false (and nothing added) once the replay holds
 // kReplayMaxPasses, the most a replay file can.
 bool AppendReplayFrame(Replay& replay, ReplayFrame frame);
+
+// Keeps the first `passes` passes and drops the rest.
+void TruncateReplay(Replay& replay, long long passes);
 
 // Reads a replay's passes in order.
 struct ReplayCursor {
@@ -88,7 +131,8 @@ bool ReadReplay(const std::string& text, Replay& replay, std::string& error);
 // input); an empty file is refused. On failure returns false with the reason in `error`.
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& error);
 
-// Reads and parses a replay file; the error names the file.
+// Reads and parses a replay file, or a file holding a share link (replay/replay_link.h);
+// the error names the file.
 bool LoadReplayFile(const std::string& path, Replay& replay, std::string& error);
 
 // A replay file being recorded. The file on disk is replaced by a snapshot of the

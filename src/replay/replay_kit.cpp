@@ -7,6 +7,26 @@ long long ReplayKit::Passes() const {
     return mode == Mode::Play ? cursor.pass : replay.passes;
 }
 
+ReplayFrame ReplayKit::LastFrame() const {
+    return frame;
+}
+
+void ReplayKit::Restart() {
+    if (mode == Mode::Play) {
+        cursor = ReplayCursor{};
+        random = PortableRandom(replay.seed);
+        frame = ReplayFrame{};
+    }
+}
+
+void ReplayKit::TakeOver() {
+    if (mode == Mode::Play) {
+        TruncateReplay(replay, cursor.pass);
+        mode = Mode::Record;
+        saveTarget = nullptr;
+    }
+}
+
 int ReplayKit::SetLogFileEnabled(int enabled) {
     return inner.SetLogFileEnabled(enabled);
 }

@@ -30,6 +30,14 @@ public:
 
     // Passes played back so far (Play), or recorded (Record).
     long long Passes() const;
+    // The buttons of the last pass that read input.
+    ReplayFrame LastFrame() const;
+    // Play: back to the replay's first pass and its first random number, for a game
+    // started afresh on this kit.
+    void Restart();
+    // Play: from the next pass on, the real keyboard and joypad play: the replay keeps
+    // its passes played so far and records the new ones (Record without a target).
+    void TakeOver();
 
     int SetLogFileEnabled(int enabled) override;
     int SetWindowTitle(const char* title) override;

@@ -14,6 +14,8 @@ constexpr RowText kMainText[kMainRows] = {
     {"音楽の音量", "Music volume"},
     {"効果音の音量", "Effects volume"},
     {"ウィンドウの大きさ", "Window size"},
+    {"記録", "Records"},
+    {"リプレイ", "Replays"},
     {"全画面", "Fullscreen"},
     {"ゲームの速さ", "Game speed"},
     {"ショットの切り替え", "Toggled fire"},
@@ -35,8 +37,23 @@ constexpr RowText kControlText[kControlRows] = {
     {"戻る", "Back"},
 };
 
-int RowCount(MenuPage page) {
-    return page == MenuPage::Main ? kMainRows : kControlRows;
+int RowCount(const PauseMenu& menu) {
+    switch (menu.page) {
+    case MenuPage::Main: return kMainRows;
+    case MenuPage::Controls: return kControlRows;
+    case MenuPage::Records: return 1;
+    case MenuPage::Replays: return menu.listRows + 1;
+    }
+    return 1;
+}
+
+// Back from a page to the first page, on the page's own row.
+void BackToMain(PauseMenu& menu) {
+    const MenuPage page = menu.page;
+    menu.page = MenuPage::Main;
+    menu.cursor = page == MenuPage::Controls  ? kRowControls
+                  : page == MenuPage::Records ? kRowRecords
+                                              : kRowReplays;
 }
 
 bool KeyRow(int row) {
@@ -147,6 +164,18 @@ MenuResult ConfirmMainRow(PauseMenu& menu, GameSettings& settings, int largestSc
         menu.page = MenuPage::Controls;
         menu.cursor = 0;
         return MenuResult{};
+    case kRowRecords:
+        menu.page = MenuPage::Records;
+        menu.cursor = 0;
+        return MenuResult{};
+    case kRowReplays: {
+        menu.page = MenuPage::Replays;
+        menu.cursor = 0;
+        menu.listRows = 0;
+        MenuResult result;
+        result.listWanted = true;
+        return result;
+    }
     case kRowQuit: {
         MenuResult result = Close(menu);
         result.quit = true;
@@ -166,9 +195,21 @@ MenuResult ConfirmControlRow(PauseMenu& menu, GameSettings& settings) {
             result.settingsChanged = true;
         }
     } else if (menu.cursor == kRowBack) {
-        menu.page = MenuPage::Main;
-        menu.cursor = kRowControls;
+        BackToMain(menu);
     }
+    return result;
+}
+
+// Confirm on a kept runs' page: its row 0 goes back, a kept replay is chosen.
+MenuResult ConfirmRunsRow(PauseMenu& menu) {
+    MenuResult result;
+    if (menu.page == MenuPage::Replays && menu.cursor > 0) {
+        const int chosen = menu.cursor - 1;
+        result = Close(menu);
+        result.chosenReplay = chosen;
+        return result;
+    }
+    BackToMain(menu);
     return result;
 }
 
@@ -201,7 +242,7 @@ MenuResult StepPauseMenu(PauseMenu& menu, GameSettings& settings, MenuInput inpu
         }
         return MenuResult{};
     }
-    const int rows = RowCount(menu.page);
+    const int rows = RowCount(menu);
     switch (input) {
     case MenuInput::Up: menu.cursor = (menu.cursor + rows - 1) % rows; return MenuResult{};
     case MenuInput::Down: menu.cursor = (menu.cursor + 1) % rows; return MenuResult{};
@@ -212,12 +253,16 @@ MenuResult StepPauseMenu(PauseMenu& menu, GameSettings& settings, MenuInput inpu
         }
         return MenuResult{};
     case MenuInput::Confirm:
-        return menu.page == MenuPage::Main ? ConfirmMainRow(menu, settings, largestScale)
-                                           : ConfirmControlRow(menu, settings);
+        switch (menu.page) {
+        case MenuPage::Main: return ConfirmMainRow(menu, settings, largestScale);
+        case MenuPage::Controls: return ConfirmControlRow(menu, settings);
+        case MenuPage::Records:
+        case MenuPage::Replays: return ConfirmRunsRow(menu);
+        }
+        return MenuResult{};
     case MenuInput::Back:
-        if (menu.page == MenuPage::Controls) {
-            menu.page = MenuPage::Main;
-            menu.cursor = kRowControls;
+        if (menu.page != MenuPage::Main) {
+            BackToMain(menu);
             return MenuResult{};
         }
         return Close(menu);

@@ -5,8 +5,8 @@
 // (platform/sdl/sdl_kit_pause.cpp); while it is open the game does not run.
 //
 // The first page holds Resume, the music and effects volumes, the window's size,
-// the whole screen, the assists (the game's speed, toggled fire, high contrast),
-// the controls page and Quit; the controls page gives the
+// the records and replays pages, the whole screen, the assists (the game's speed,
+// toggled fire, high contrast), the controls page and Quit; the controls page gives the
 // game's buttons other keys and joypad buttons. Up and Down move, Left and Right
 // change a value, Confirm chooses, Back returns (from the first page it closes
 // the menu), Pause (Escape, the joypad's Start) closes it from anywhere.
@@ -19,7 +19,8 @@
 
 enum class MenuInput { None, Up, Down, Left, Right, Confirm, Back, Pause };
 
-enum class MenuPage { Main, Controls };
+// Records and Replays are the kept runs' pages (shell/runs_pages.h).
+enum class MenuPage { Main, Controls, Records, Replays };
 
 // Rows of the first page.
 enum MainRow : int {
@@ -27,6 +28,8 @@ enum MainRow : int {
     kRowMusic,
     kRowEffects,
     kRowWindowSize,
+    kRowRecords,
+    kRowReplays,
     kRowFullscreen,
     kRowSpeed,
     kRowToggledFire,
@@ -34,7 +37,7 @@ enum MainRow : int {
     kRowControls,
     kRowQuit
 };
-constexpr int kMainRows = 10;
+constexpr int kMainRows = 12;
 // Rows of the controls page: the six keys (in Action order), the joypad's two
 // buttons, the defaults and the way back.
 constexpr int kRowPadShot = kActionCount;
@@ -48,6 +51,7 @@ struct PauseMenu {
     MenuPage page = MenuPage::Main;
     int cursor = 0;
     bool capturing = false;  // the row under the cursor waits for a key or joypad button
+    int listRows = 0;        // the replays page's kept replays (its row 0 is the way back)
 };
 
 // What a step of the menu did, besides moving its own cursor.
@@ -58,6 +62,8 @@ struct MenuResult {
     bool settingsChanged = false;  // any setting: the file is to be written
     bool closed = false;           // the game goes on
     bool quit = false;             // the same as closing the window
+    bool listWanted = false;       // the replays page opened: the kept replays are to be listed
+    int chosenReplay = -1;         // the replays page's kept replay (0 the newest) to play
 };
 
 void OpenPauseMenu(PauseMenu& menu);

@@ -12,14 +12,15 @@ namespace {
 constexpr int kPanelWidth = 500;
 constexpr int kTitleHeight = 64;  // the title and the chalk line under it
 constexpr int kHintHeight = 36;   // the line of hints at the bottom
-// A page of more rows than this sets them closer together, to fit the screen.
+// Pages of more rows than these set them closer together, to fit the screen.
 constexpr int kRowsAtFullHeight = 8;
+constexpr int kRowsAtMiddleHeight = 10;
 
 }  // namespace
 
 MenuPanel PauseMenuPanel(int rows) {
     MenuPanel panel;
-    panel.rowHeight = rows > kRowsAtFullHeight ? 33 : 42;
+    panel.rowHeight = rows > kRowsAtMiddleHeight ? 30 : rows > kRowsAtFullHeight ? 33 : 42;
     panel.width = kPanelWidth;
     panel.height = kTitleHeight + rows * panel.rowHeight + kHintHeight;
     panel.x = (kScreenWidth - panel.width) / 2;

@@ -10,9 +10,11 @@
 #include "app/program.h"
 #include "platform/system/stop_signals.h"
 #include "replay/replay_file.h"
+#include "replay/replay_link.h"
 #include "sim/autoplayer.h"
 #include "sim/input_script.h"
 #include "sim/replay_input.h"
+#include "sim/replay_verify.h"
 #include "sim/schedule_csv.h"
 #include "sim/sim_options.h"
 #include "sim/sim_runner.h"
@@ -82,6 +84,25 @@ int main(int argc, char** argv) {
     if (options.dumpSchedule) {
         std::cout << ScheduleCsv();
         return 0;
+    }
+    if (!options.sharePath.empty()) {
+        Replay shared;
+        if (!LoadReplayFile(options.sharePath, shared, error)) {
+            std::cerr << "porukaton-sim: " << error << "\n";
+            return 2;
+        }
+        std::cout << ReplayToLink(shared) << "\n";
+        return 0;
+    }
+    if (!options.verifyPath.empty()) {
+        std::string line;
+        const int verdict = VerifyReplay(options.verifyPath, options.assets, line);
+        if (verdict == kVerifyUnreadable || verdict == kVerifyOtherRules) {
+            std::cerr << "porukaton-sim: " << line << "\n";
+        } else {
+            std::cout << line << "\n";
+        }
+        return verdict;
     }
 
     InputScript script;

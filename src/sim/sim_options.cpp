@@ -8,6 +8,8 @@
 const char* const kSimUsage =
     "usage: porukaton-sim [--seed N] [--frames N] [--input FILE | --autoplay[=MODE]]\n"
     "                     [--trace FILE] [--record FILE [--force]] [--assets DIR]\n"
+    "       porukaton-sim --verify FILE [--assets DIR]\n"
+    "       porukaton-sim --share FILE\n"
     "       porukaton-sim --dump-schedule\n"
     "Runs the game without a window, as fast as the machine allows.\n"
     "  --seed N        seed of the random numbers (default 1)\n"
@@ -29,6 +31,14 @@ const char* const kSimUsage =
     "                  the end (also on SIGINT, SIGTERM or SIGHUP); an existing file\n"
     "                  is kept unless --force is given\n"
     "  --assets DIR    folder the game's files are read from (default: the current one)\n"
+    "  --verify FILE   play a replay and check the result its header claims; prints\n"
+    "                  one JSON line (outcome, clearPass, credits, passes, gameVersion,\n"
+    "                  games). Exit code: 0 the claim holds, 1 it does not, 2 the file\n"
+    "                  cannot be read or is damaged, 3 a replay of other rules (not\n"
+    "                  played), 4 an old replay that claims nothing (played)\n"
+    "  --share FILE    print the replay as a share link's fragment (r1.…), which the\n"
+    "                  web page plays after its '#', and the game's --replay reads\n"
+    "                  from a file that holds it\n"
     "  --dump-schedule print the spawn schedule as CSV and exit\n";
 
 namespace {
@@ -110,6 +120,16 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
                 return false;
             }
             options.recordPath = value;
+        } else if (arg == "--share") {
+            if (!needValue()) {
+                return false;
+            }
+            options.sharePath = value;
+        } else if (arg == "--verify") {
+            if (!needValue()) {
+                return false;
+            }
+            options.verifyPath = value;
         } else if (arg == "--force") {
             options.force = true;
         } else if (arg == "--assets") {
@@ -128,6 +148,16 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
     }
     if (options.force && options.recordPath.empty()) {
         error = "--force only goes with --record";
+        return false;
+    }
+    const bool others = options.autoplay || !options.inputPath.empty() || !options.recordPath.empty() ||
+                        !options.tracePath.empty() || options.seedGiven || options.frames >= 0;
+    if (!options.verifyPath.empty() && (others || !options.sharePath.empty())) {
+        error = "--verify goes only with --assets";
+        return false;
+    }
+    if (!options.sharePath.empty() && (others || !options.assets.empty())) {
+        error = "--share goes with no other option";
         return false;
     }
     return true;

@@ -13,6 +13,8 @@ struct SimOptions {
     std::string tracePath;
     std::string assets;
     std::string recordPath;  // write the run as a replay file
+    std::string verifyPath;  // --verify FILE: check a replay's claimed result
+    std::string sharePath;   // --share FILE: print the replay as a share link's fragment
     bool force = false;      // --record may replace an existing file
     bool autoplay = false;
     AutoplayMode autoplayMode = AutoplayMode::Clear;

@@ -40,7 +40,7 @@ EM_JS(void, EndInPage, (int code), {
 EM_JS(void, StoreInPage, (), {
     FS.syncfs(false, function(error) {
         if (error) {
-            console.warn("porukaton: the settings could not be kept in the browser's storage: " + error);
+            console.warn("porukaton: the settings or kept runs could not be stored in the browser: " + error);
         }
     });
 });

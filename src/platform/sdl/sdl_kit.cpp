@@ -29,6 +29,24 @@ SdlKit::SdlKit(const SdlKitOptions& options) : state(std::make_unique<SdlKitStat
     state->pause.settings = options.settings;
     state->pause.saved = options.settings;
     state->pause.settingsPath = options.settingsPath;
+    state->pause.runs = options.runs;
+}
+
+void SdlKit::ShowRecords(const RunRecords& records) {
+    state->pause.runs.records = records;
+}
+
+std::string SdlKit::ChosenReplay() const {
+    return state->pause.chosenReplay;
+}
+
+std::string SdlKit::TakeChosenReplay() {
+    std::string chosen;
+    chosen.swap(state->pause.chosenReplay);
+    if (!chosen.empty()) {
+        state->closed = false;
+    }
+    return chosen;
 }
 
 SdlKit::~SdlKit() {

@@ -7,6 +7,7 @@
 
 #include "platform/kit.h"
 #include "platform/sdl/sdl_letterbox.h"
+#include "shell/runs_pages.h"
 #include "shell/settings_file.h"
 #include "shell/touch_controls.h"
 
@@ -20,6 +21,7 @@ struct SdlKitOptions {
     bool paced = true;         // false: FlipScreen never waits (benchmarks and tests)
     GameSettings settings;     // the settings file's: volumes, keys (the window's come from the two above)
     std::string settingsPath;  // where the pause menu writes a changed setting; empty: nowhere
+    RunsPages runs;            // the pause menu's records and kept replays (their data folder)
     // false: the pace of earlier versions, kept to compare against: the input is
     // read right after the retrace, and the last stretch before a timed frame spun.
     bool lateInput = true;
@@ -97,6 +99,13 @@ public:
     void TouchChanged(TouchPhase phase, int id, float x, float y);
     void ReleaseTouches();
     void TapPicture(float x, float y);
+    // The records the pause menu's records page shows.
+    void ShowRecords(const RunRecords& records);
+    // The kept replay the player chose to watch in the pause menu (which then ended
+    // the run as the window's closing does); "" for none.
+    std::string ChosenReplay() const;
+    // The same, given up: the window stays open for the next run, which plays it.
+    std::string TakeChosenReplay();
 
     // For tests and benchmarks.
     // The back buffer's pixel as 0xRRGGBB; 0 outside the screen or before InitKit.

@@ -111,6 +111,17 @@ void Apply(SdlKitState& s, const GameSettings& before, const MenuResult& result)
     if (result.settingsChanged) {
         SaveSettings(s.pause, before);
     }
+    if (result.listWanted) {
+        ListRunsPage(s.pause.runs, s.pause.menu);
+    }
+    const std::vector<KeptReplay>& replays = s.pause.runs.replays;
+    // In a browser the page runs one run: a kept replay is not played from the menu there.
+    if (!kInBrowser && result.chosenReplay >= 0 && result.chosenReplay < static_cast<int>(replays.size()) &&
+        replays[static_cast<size_t>(result.chosenReplay)].error.empty()) {
+        // The run ends as by the window's closing; the entry point plays the replay.
+        s.pause.chosenReplay = replays[static_cast<size_t>(result.chosenReplay)].path;
+        s.closed = true;
+    }
     if (result.quit) {
         s.closed = true;
     }
@@ -246,7 +257,7 @@ void ShowPauseMenu(SdlKitState& s) {
         return;
     }
     if (!shown.drawn) {
-        DrawPausePicture(shown, s.pause.menu, s.pause.settings);
+        DrawPausePicture(shown, s.pause.menu, s.pause.settings, s.pause.runs);
     }
     PresentPicture(s, shown.picture.data());
 }

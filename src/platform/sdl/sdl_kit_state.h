@@ -68,6 +68,8 @@ struct PauseState {
     ShotToggle touchShot;
     bool touchDown = false;  // the touch control's shot, as last told
     PausePicture shown;
+    RunsPages runs;            // the records and kept replays the menu's pages show
+    std::string chosenReplay;  // the kept replay chosen to watch
 };
 
 struct KitFont {

@@ -100,11 +100,12 @@ void DimPausePicture(PausePicture& pause, const std::vector<uint32_t>& frame) {
     pause.drawn = false;
 }
 
-void DrawPausePicture(PausePicture& pause, const PauseMenu& pauseMenu, const GameSettings& settings) {
+void DrawPausePicture(PausePicture& pause, const PauseMenu& pauseMenu, const GameSettings& settings,
+                      const RunsPages& runs) {
     OpenMenuFonts(pause);
     pause.picture = pause.dimmed;
     std::vector<uint32_t>& px = pause.picture;
-    const MenuPicture menu = DescribePauseMenu(pauseMenu, settings);
+    const MenuPicture menu = DescribeMenu(pauseMenu, settings, runs);
     const MenuPanel panel = PauseMenuPanel(static_cast<int>(menu.lines.size()));
     const int rowHeight = panel.rowHeight;
     const int height = panel.height;

@@ -6,6 +6,7 @@
 
 #include "platform/sdl/sdl_text.h"
 #include "shell/pause_menu.h"
+#include "shell/runs_pages.h"
 #include "shell/settings_file.h"
 
 #include <cstdint>
@@ -23,7 +24,8 @@ struct PausePicture {
 // Keeps the game's last frame at 40 % as the menu's background.
 void DimPausePicture(PausePicture& pause, const std::vector<uint32_t>& frame);
 // Draws the menu as it stands over the dimmed picture, opening its fonts the first time.
-void DrawPausePicture(PausePicture& pause, const PauseMenu& menu, const GameSettings& settings);
+void DrawPausePicture(PausePicture& pause, const PauseMenu& menu, const GameSettings& settings,
+                      const RunsPages& runs);
 // Lets go of the pictures (the menu closed).
 void ClearPausePicture(PausePicture& pause);
 // Lets go of the pictures and the fonts (the kit ends).

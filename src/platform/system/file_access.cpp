@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #ifdef _WIN32
 #include <io.h>
@@ -430,4 +431,67 @@ bool RemoveFile(const std::string& path) {
 #else
     return unlink(path.c_str()) == 0;
 #endif
+}
+
+namespace {
+
+std::filesystem::path SystemPath(const std::string& path) {
+#ifdef _WIN32
+    return std::filesystem::path(Wide(path));
+#else
+    return std::filesystem::path(path);
+#endif
+}
+
+std::string Utf8Name(const std::filesystem::path& path) {
+#ifdef _WIN32
+    const std::wstring wide = path.filename().wstring();
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                           nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length, nullptr,
+                        nullptr);
+    return utf8;
+#else
+    return path.filename().string();
+#endif
+}
+
+}  // namespace
+
+bool MakeFolders(const std::string& folder, std::string& error) {
+    std::error_code failure;
+    std::filesystem::create_directories(SystemPath(folder), failure);
+    if (failure) {
+        error = "cannot make the folder: " + failure.message();
+        return false;
+    }
+    return true;
+}
+
+bool ListFolderFiles(const std::string& folder, std::vector<FolderFile>& files, std::string& error) {
+    files.clear();
+    std::error_code failure;
+    const std::filesystem::path path = SystemPath(folder);
+    const bool exists = std::filesystem::exists(path, failure);
+    if (!exists && !failure) {
+        return true;
+    }
+    std::filesystem::directory_iterator entry;
+    if (!failure) {
+        entry = std::filesystem::directory_iterator(path, failure);
+    }
+    for (; !failure && entry != std::filesystem::directory_iterator(); entry.increment(failure)) {
+        std::error_code own;
+        if (!entry->is_regular_file(own) || own) {
+            continue;
+        }
+        const auto bytes = entry->file_size(own);
+        files.push_back(FolderFile{Utf8Name(entry->path()), own ? 0 : static_cast<long long>(bytes)});
+    }
+    if (failure) {
+        error = "cannot read the folder: " + failure.message();
+        return false;
+    }
+    return true;
 }

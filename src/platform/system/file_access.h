@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Size limits of the files the game reads, far above the largest real one of each kind.
 constexpr long long kPictureFileLimit = 32ll << 20;
@@ -61,3 +62,17 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
 
 // Removes a file; false when it could not be removed.
 bool RemoveFile(const std::string& path);
+
+// Makes a folder and the folders above it that are missing. On failure returns false
+// with the reason in `error`.
+bool MakeFolders(const std::string& folder, std::string& error);
+
+// One regular file in a folder: its name (UTF-8, without the folder) and size.
+struct FolderFile {
+    std::string name;
+    long long bytes = 0;
+};
+
+// The regular files directly in `folder`, in no particular order. A missing folder
+// holds none. On failure returns false with the reason in `error`.
+bool ListFolderFiles(const std::string& folder, std::vector<FolderFile>& files, std::string& error);

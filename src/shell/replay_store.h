@@ -1,0 +1,68 @@
+#pragma once
+
+// The replays the game keeps of every run played, in the player's data folder, and
+// the rule that bounds them: the newest kKeepNewest runs and every run with a clear
+// stay, and the folder never holds more than kReplayFolderCap bytes of replays (the
+// oldest runs without a clear go first, then the oldest clears). A run is everything
+// from the title screen to the window's closing: one game, or several after game
+// overs, since a later game goes on from the random numbers of the earlier ones.
+// Files are named after the run's start, YYYYMMDD-HHMMSS.replay (with -2, -3 ... when
+// two runs start in one second), so that their names sort by age.
+
+#include <string>
+#include <vector>
+
+#include "replay/replay_file.h"
+
+constexpr int kKeepNewest = 100;
+constexpr long long kReplayFolderCap = 64ll << 20;
+constexpr const char* kReplayExtension = ".replay";
+
+// The data folder: %APPDATA%\porukaton on Windows, otherwise
+// $XDG_DATA_HOME/porukaton with ~/.local/share when XDG_DATA_HOME is unset, empty or
+// not absolute. Empty when none is known.
+std::string DataFolderPath(const char* xdgDataHome, const char* home, const char* appData);
+// The same from this process's environment.
+std::string DefaultDataFolder();
+// Its replays folder ("" for an empty data folder).
+std::string ReplaysFolderOf(const std::string& dataFolder);
+
+// A kept replay as the bound sees it.
+struct KeptFile {
+    std::string name;
+    long long bytes = 0;
+    bool cleared = false;  // holds a clear
+};
+
+// The files to remove so that the folder keeps to the bound. `current` (the run being
+// played) is never removed.
+std::vector<std::string> FilesBeyondBound(std::vector<KeptFile> files, const std::string& current,
+                                          int keepNewest, long long byteCap);
+
+// A kept replay as a list shows it: its file and its header.
+struct KeptReplay {
+    std::string name;
+    std::string path;
+    long long bytes = 0;
+    long long passes = 0;
+    ReplayHeader header;
+    std::string error;  // why it cannot be read ("" when it can)
+};
+
+// The replays in a folder, newest first. Files that are not replays are left out;
+// a damaged replay is listed with the reason.
+std::vector<KeptReplay> ListKeptReplays(const std::string& folder);
+
+// The file name of a run started at `date` (YYYY-MM-DDTHH:MM:SSZ) that is not in
+// `taken`.
+std::string ReplayFileName(const std::string& date, const std::vector<std::string>& taken);
+
+// The date of now, UTC, as a header holds it.
+std::string DateNow();
+
+// Keeps the folder to the bound, sparing `current`. Says nothing; false when the folder
+// cannot be read.
+bool TrimReplayFolder(const std::string& folder, const std::string& current);
+
+// True when a game in the header ended in a clear.
+bool HoldsClear(const ReplayHeader& header);

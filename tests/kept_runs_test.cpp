@@ -1,0 +1,563 @@
+// Runs kept, counted and proved: the replay header of format version 2, the watch that
+// notes how each game ends, the replays folder's bound, the records file and its rebuild
+// from the replays, and the verifier (porukaton-sim --verify).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "play/credit_counter.h"
+#include "play/term_clock.h"
+#include "replay/replay_file.h"
+#include "replay/replay_link.h"
+#include "shell/game_watch.h"
+#include "shell/kept_run.h"
+#include "shell/replay_store.h"
+#include "shell/run_records.h"
+#include "shell/runs_pages.h"
+#include "sim/autoplayer.h"
+#include "sim/replay_input.h"
+#include "sim/replay_verify.h"
+#include "sim/sim_runner.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An empty folder of its own, removed at the end.
+class Folder {
+public:
+    Folder() : files(false) {}
+    const std::string& Path() const { return files.Path(); }
+
+private:
+    AssetFolder files;
+};
+
+PassView ViewOf(const Program& p) {
+    return PassView{static_cast<int>(p.core.scenes.CurrentScene), GetYearPhase(p.play), GetFrameCount(p.play),
+                    GetCreditCount(p.play)};
+}
+
+// A run of the autoplayer recorded into a replay, with what the watch saw and, pass by
+// pass, the term clock's phase.
+struct RecordedRun {
+    Replay replay;
+    GameWatch watch;
+    std::vector<int> phases;  // [pass - 1]
+    std::vector<int> scenes;
+};
+
+RecordedRun RecordAutoplay(AutoplayMode mode, uint64_t seed, long long maxPasses) {
+    RecordedRun out;
+    out.replay.seed = seed;
+    Autoplayer autoplayer(mode, seed);
+    SimRun run;
+    run.seed = seed;
+    run.maxPasses = maxPasses;
+    run.chooseInput = RecordingInput(
+        [&autoplayer](const Program& p, long long) { return ChooseAutoplayInput(autoplayer, p); },
+        out.replay);
+    run.afterPass = [&out](const Program& p, const HeadlessKit&, long long) {
+        WatchPass(out.watch, ViewOf(p));
+        out.phases.push_back(GetYearPhase(p.play));
+        out.scenes.push_back(static_cast<int>(p.core.scenes.CurrentScene));
+    };
+    RunSimulation(run);
+    EndWatch(out.watch);
+    return out;
+}
+
+GameRecord Game(GameEnd end, long long year, long long pass, int credits) {
+    return GameRecord{end, year, pass, credits};
+}
+
+Replay HeadedReplay() {
+    Replay r;
+    r.seed = 42;
+    r.header.present = true;
+    r.header.gameVersion = "1.0.0";
+    r.header.date = "2026-12-16T20:25:01Z";
+    r.header.speed = 75;
+    r.header.games = {Game(GameEnd::GameOver, 7200, 7400, 31), Game(GameEnd::Cleared, 5123, 13000, 48)};
+    AppendReplayFrame(r, ReplayFrame{kReplayShot, 0});
+    AppendReplayFrame(r, ReplayFrame{0, kReplayLeft});
+    return r;
+}
+
+// ---- The header -------------------------------------------------------------------------
+
+TEST(ReplayHeader, ReadsBackAndAReplayWithoutOneStaysVersionOne) {
+    const Replay written = HeadedReplay();
+    const std::string text = WriteReplay(written);
+    EXPECT_EQ(
+        text.rfind("porukaton-replay 2\ngame-version 1.0.0\nrules 1\ndate 2026-12-16T20:25:01Z\nspeed 75\n"
+                   "game game-over 7200 7400 31\ngame cleared 5123 13000 48\nseed 42\n",
+                   0),
+        0u)
+        << text;
+    Replay read;
+    std::string error;
+    ASSERT_TRUE(ReadReplay(text, read, error)) << error;
+    EXPECT_TRUE(read.header.present);
+    EXPECT_EQ(read.header.gameVersion, "1.0.0");
+    EXPECT_EQ(read.header.date, "2026-12-16T20:25:01Z");
+    EXPECT_EQ(read.header.speed, 75);
+    EXPECT_EQ(read.header.games, written.header.games);
+    EXPECT_EQ(read.passes, 2);
+
+    Replay plain = written;
+    plain.header = ReplayHeader{};
+    const std::string old = WriteReplay(plain);
+    EXPECT_EQ(old.rfind("porukaton-replay 1\nseed 42\n", 0), 0u) << old;
+    ASSERT_TRUE(ReadReplay(old, read, error)) << error;
+    EXPECT_FALSE(read.header.present);
+    EXPECT_TRUE(read.header.games.empty());
+}
+
+// Rewrites the text's end line to match its body.
+std::string Resealed(const std::string& body) {
+    uint32_t hash = 2166136261u;
+    for (size_t at = 0; at < body.size();) {
+        const size_t newline = body.find('\n', at);
+        for (size_t i = at; i < newline; ++i) {
+            hash ^= static_cast<unsigned char>(body[i]);
+            hash *= 16777619u;
+        }
+        hash ^= '\n';
+        hash *= 16777619u;
+        at = newline + 1;
+    }
+    char end[32];
+    std::snprintf(end, sizeof end, "end %08x\n", static_cast<unsigned>(hash));
+    return body + end;
+}
+
+TEST(ReplayHeader, BadHeaderLinesAreRefused) {
+    const std::string tail = "seed 1\npasses 0\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a foreign outcome", "game won 1 2 3\n", "bad header"},
+        {"a game line short of a field", "game cleared 1 2\n", "bad header"},
+        {"a date of another shape", "date 2026-12-16 20:25:01\n", "bad header"},
+        {"speed 0", "speed 0\n", "bad header"},
+        {"a version with a space", "game-version 1.0 beta\n", "bad header"},
+        {"rules 0", "rules 0\n", "bad header"},
+        {"two dates", "date 2026-12-16T20:25:01Z\ndate 2026-12-16T20:25:01Z\n", "bad header"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Replay read;
+        std::string error;
+        EXPECT_FALSE(ReadReplay(Resealed("porukaton-replay 2\n" + c.text + tail), read, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    // Header lines belong to version 2 and come before the seed.
+    Replay read;
+    std::string error;
+    EXPECT_FALSE(ReadReplay(Resealed("porukaton-replay 1\nspeed 100\n" + tail), read, error));
+    EXPECT_FALSE(ReadReplay(Resealed("porukaton-replay 2\nseed 1\nspeed 100\npasses 0\n"), read, error));
+    EXPECT_TRUE(ReadReplay(Resealed("porukaton-replay 2\n" + tail), read, error)) << error;
+}
+
+// ---- The watch --------------------------------------------------------------------------
+
+TEST(GameWatch, AClearIsNotedInThePassTheClockClearedTheYear) {
+    const RecordedRun run = RecordAutoplay(AutoplayMode::Clear, 3, 20000);
+    ASSERT_EQ(run.watch.games.size(), 1u);
+    const GameRecord& game = run.watch.games[0];
+    EXPECT_EQ(game.end, GameEnd::Cleared);
+    EXPECT_EQ(game.credits, 48);
+    ASSERT_GT(game.endPass, 1);
+    ASSERT_LE(game.endPass, static_cast<long long>(run.phases.size()));
+    // The clock shows the clear in that pass and not in the one before.
+    EXPECT_EQ(run.phases[game.endPass - 1], YearCleared);
+    EXPECT_EQ(run.phases[game.endPass - 2], YearRunning);
+    EXPECT_GT(game.yearPasses, 0);
+    EXPECT_LT(game.yearPasses, kFramesPerYear);
+}
+
+TEST(GameWatch, GameOverPast48AndClosedGamesAreToldApart) {
+    {
+        const RecordedRun run = RecordAutoplay(AutoplayMode::Timeout, 2, 9000);
+        ASSERT_GE(run.watch.games.size(), 1u);
+        const GameRecord& game = run.watch.games[0];
+        EXPECT_EQ(game.end, GameEnd::GameOver);
+        EXPECT_EQ(game.yearPasses, kFramesPerYear);
+        EXPECT_LT(game.credits, 48);
+        EXPECT_EQ(run.scenes[game.endPass - 1], 10);
+        EXPECT_EQ(run.scenes[game.endPass - 2], 2);
+    }
+    {
+        const RecordedRun run = RecordAutoplay(AutoplayMode::Overshoot, 2, 9000);
+        ASSERT_EQ(run.watch.games.size(), 1u);
+        EXPECT_EQ(run.watch.games[0].end, GameEnd::Past48);
+        EXPECT_GT(run.watch.games[0].credits, 48);
+        EXPECT_EQ(run.watch.games[0].endPass, 9000);
+    }
+    {
+        const RecordedRun run = RecordAutoplay(AutoplayMode::Clear, 3, 1500);
+        ASSERT_EQ(run.watch.games.size(), 1u);
+        EXPECT_EQ(run.watch.games[0].end, GameEnd::Closed);
+        EXPECT_EQ(run.watch.games[0].endPass, 1500);
+    }
+    {
+        // Closed on the title: no game.
+        const RecordedRun run = RecordAutoplay(AutoplayMode::Clear, 3, 1);
+        EXPECT_FALSE(GamePlayed(run.watch));
+        EXPECT_TRUE(run.watch.games.empty());
+    }
+}
+
+// ---- The bound --------------------------------------------------------------------------
+
+std::string Name(int n) {
+    char text[32];
+    std::snprintf(text, sizeof text, "20260101-%06d.replay", n);
+    return text;
+}
+
+TEST(ReplayBound, TheNewestHundredAndEveryClearStayAndTheCapHolds) {
+    std::vector<KeptFile> files;
+    for (int n = 0; n < 150; ++n) {
+        files.push_back(KeptFile{Name(n), 1000, n % 10 == 0});
+    }
+    // 0..49 are the oldest; of them 0, 10, 20, 30, 40 hold clears.
+    std::vector<std::string> removed = FilesBeyondBound(files, "", kKeepNewest, kReplayFolderCap);
+    EXPECT_EQ(removed.size(), 45u);
+    for (const std::string& name : removed) {
+        const int n = std::stoi(name.substr(9, 6));
+        EXPECT_LT(n, 50);
+        EXPECT_NE(n % 10, 0);
+    }
+    // A cap of 20 files' bytes: the oldest without a clear go, then the oldest clears;
+    // the run being played stays whatever its age.
+    removed = FilesBeyondBound(files, Name(1), kKeepNewest, 20 * 1000);
+    std::vector<KeptFile> left;
+    long long bytes = 0;
+    for (const KeptFile& f : files) {
+        if (std::find(removed.begin(), removed.end(), f.name) == removed.end()) {
+            left.push_back(f);
+            bytes += f.bytes;
+        }
+    }
+    EXPECT_LE(bytes, 20 * 1000);
+    EXPECT_EQ(left.size(), 20u);
+    EXPECT_TRUE(std::any_of(left.begin(), left.end(), [](const KeptFile& f) { return f.name == Name(1); }));
+    // Fifteen clears (0..140) fit with four of the newest others and the current one.
+    EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const KeptFile& f) { return f.cleared; }), 15);
+    EXPECT_TRUE(std::any_of(left.begin(), left.end(), [](const KeptFile& f) { return f.name == Name(149); }));
+}
+
+TEST(ReplayStore, FileNamesSortByAgeAndNeverClash) {
+    EXPECT_EQ(ReplayFileName("2026-12-16T20:25:01Z", {}), "20261216-202501.replay");
+    EXPECT_EQ(ReplayFileName("2026-12-16T20:25:01Z", {"20261216-202501.replay"}), "20261216-202501-2.replay");
+    EXPECT_EQ(DataFolderPath("/x/data", "/home/a", nullptr), "/x/data/porukaton");
+    EXPECT_EQ(DataFolderPath("relative", "/home/a", nullptr), "/home/a/.local/share/porukaton");
+    EXPECT_EQ(DataFolderPath(nullptr, "", nullptr), "");
+}
+
+// ---- Records ----------------------------------------------------------------------------
+
+TEST(RunRecords, GamesAreCountedInOrder) {
+    RunRecords r;
+    AddGames(r, {Game(GameEnd::GameOver, 7200, 1, 30), Game(GameEnd::Cleared, 6000, 2, 48),
+                 Game(GameEnd::Cleared, 5000, 3, 48), Game(GameEnd::Past48, 9000, 4, 49),
+                 Game(GameEnd::Closed, 300, 5, 40), Game(GameEnd::Cleared, 5500, 6, 48)});
+    EXPECT_EQ(r.games, 6);
+    EXPECT_EQ(r.clears, 3);
+    EXPECT_EQ(r.fastestClear, 5000);
+    EXPECT_EQ(r.closest, 40);
+    EXPECT_EQ(r.streak, 1);
+    EXPECT_EQ(r.bestStreak, 2);
+    RunRecords read;
+    std::string error;
+    ASSERT_TRUE(ReadRecords(WriteRecords(r), read, error)) << error;
+    EXPECT_EQ(read, r);
+    EXPECT_EQ(YearDateText(0), "4月1日 / April 1");
+    EXPECT_EQ(YearDateText(5000), "12月11日 / December 11");
+    EXPECT_EQ(YearDateText(7199), "3月30日 / March 30");
+}
+
+TEST(RunRecords, ClearsBelowFullSpeedCountApartAndOlderFilesStillRead) {
+    RunRecords r;
+    AddGames(r, {Game(GameEnd::Cleared, 6000, 1, 48)});
+    AddGames(r, {Game(GameEnd::Cleared, 4800, 2, 48), Game(GameEnd::GameOver, 7200, 3, 40)}, 50);
+    AddGames(r, {Game(GameEnd::Cleared, 4500, 4, 48)}, 90);
+    EXPECT_EQ(r.games, 4);
+    EXPECT_EQ(r.clears, 1);
+    EXPECT_EQ(r.fastestClear, 6000);
+    EXPECT_EQ(r.assistedClears, 2);
+    EXPECT_EQ(r.fastestAssistedClear, 4500);
+    EXPECT_EQ(r.streak, 1);
+    EXPECT_EQ(r.bestStreak, 2);  // an assisted clear still counts in a row
+    RunRecords read;
+    std::string error;
+    ASSERT_TRUE(ReadRecords(WriteRecords(r), read, error)) << error;
+    EXPECT_EQ(read, r);
+    // A file from before the assisted lines: the full-speed records as they were.
+    const RunRecords before{5, 2, 4000, 44, 1, 2};
+    std::string old = WriteRecords(before);
+    old.erase(old.find("assisted-clears"), old.find("closest") - old.find("assisted-clears"));
+    ASSERT_EQ(old.find("assisted"), std::string::npos);
+    ASSERT_TRUE(ReadRecords(old, read, error)) << error;
+    EXPECT_EQ(read, before);
+}
+
+TEST(RunRecords, ADamagedFileIsRefused) {
+    const std::string good = WriteRecords(RunRecords{5, 2, 4000, 44, 1, 2});
+    const std::vector<std::string> bad = {
+        "",
+        good.substr(0, good.size() - 4),
+        "porukaton-records 2\n" + good.substr(good.find('\n', good.find("porukaton-records")) + 1),
+        good + "games 3\n",
+        std::string(good).replace(good.find("games 5"), 7, "games x"),
+        std::string(good).replace(good.find("clears 2"), 8, "clears 9"),
+        std::string(good).replace(good.find("closest 44"), 10, "closest 48"),
+        std::string(good).replace(good.find("streak 1"), 8, "volume 1"),
+    };
+    for (const std::string& text : bad) {
+        SCOPED_TRACE(text);
+        RunRecords read;
+        std::string error;
+        EXPECT_FALSE(ReadRecords(text, read, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+void WriteReplayFile(const std::string& path, const Replay& replay) {
+    std::ofstream(path, std::ios::binary) << WriteReplay(replay);
+}
+
+TEST(RunRecords, ALostOrDamagedFileIsRebuiltFromTheKeptReplays) {
+    Folder data;
+    const std::string replays = ReplaysFolderOf(data.Path());
+    fs::create_directories(replays);
+    Replay older = HeadedReplay();
+    older.header.games = {Game(GameEnd::Cleared, 6100, 9000, 48)};
+    Replay newer = HeadedReplay();
+    newer.header.games = {Game(GameEnd::GameOver, 7200, 7400, 47), Game(GameEnd::Cleared, 6500, 15000, 48),
+                          Game(GameEnd::Cleared, 6400, 21000, 48)};
+    older.header.speed = 100;
+    newer.header.speed = 60;  // its clears count apart
+    WriteReplayFile(replays + "/20260101-000000.replay", older);
+    WriteReplayFile(replays + "/20260102-000000.replay", newer);
+    std::ofstream(replays + "/notes.txt") << "not a replay";
+
+    RunRecords expected;
+    AddGames(expected, older.header.games);
+    AddGames(expected, newer.header.games, 60);
+    for (const char* records : {"", "porukaton-records 1\ngames 3\n"}) {
+        SCOPED_TRACE(records);
+        if (records[0] != '\0') {
+            std::ofstream(RecordsFilePath(data.Path())) << records;
+        }
+        bool rebuilt = false;
+        std::string note;
+        const RunRecords got = LoadRecords(data.Path(), rebuilt, note);
+        EXPECT_TRUE(rebuilt);
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(note.empty(), records[0] == '\0') << note;
+    }
+    std::string error;
+    ASSERT_TRUE(SaveRecords(data.Path(), expected, error)) << error;
+    bool rebuilt = true;
+    std::string note;
+    EXPECT_EQ(LoadRecords(data.Path(), rebuilt, note), expected);
+    EXPECT_FALSE(rebuilt);
+}
+
+// ---- A kept run -------------------------------------------------------------------------
+
+TEST(KeptRun, ARunIsKeptWithItsGamesAndCountedInTheRecords) {
+    Folder data;
+    const RecordedRun played = RecordAutoplay(AutoplayMode::Clear, 3, 20000);
+    Replay replay;
+    replay.seed = 3;
+    KeptRun kept;
+    std::string error;
+    ASSERT_TRUE(BeginKeptRun(kept, data.Path(), "9.9.9", replay, error)) << error;
+    // The run replays the recorded one pass by pass, as the game's window would.
+    SimRun run;
+    run.seed = 3;
+    run.chooseInput = RecordingInput(ReplayInput(played.replay), replay);
+    run.afterPass = [&](const Program& p, const HeadlessKit&, long long) {
+        EXPECT_TRUE(KeepPass(kept, replay, ViewOf(p), error)) << error;
+    };
+    RunSimulation(run);
+    RunRecords records;
+    ASSERT_TRUE(FinishKeptRun(kept, replay, records, error)) << error;
+
+    const std::vector<KeptReplay> list = ListKeptReplays(ReplaysFolderOf(data.Path()));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].error, "");
+    EXPECT_EQ(list[0].header.gameVersion, "9.9.9");
+    EXPECT_EQ(list[0].header.games, played.watch.games);
+    EXPECT_EQ(list[0].passes, played.replay.passes);
+    EXPECT_EQ(records.games, 1);
+    EXPECT_EQ(records.clears, 1);
+    EXPECT_EQ(records.fastestClear, played.watch.games[0].yearPasses);
+    // The kept replay proves its clear.
+    std::string line;
+    EXPECT_EQ(VerifyReplay(list[0].path, "", line), kVerifyHolds) << line;
+    EXPECT_NE(line.find("\"outcome\":\"cleared\""), std::string::npos) << line;
+}
+
+TEST(KeptRun, NothingIsWrittenWhenNoGameStarts) {
+    Folder data;
+    Replay replay;
+    KeptRun kept;
+    std::string error;
+    ASSERT_TRUE(BeginKeptRun(kept, data.Path(), "1.0.0", replay, error)) << error;
+    for (int pass = 0; pass < 50; ++pass) {
+        EXPECT_TRUE(KeepPass(kept, replay, PassView{0, 0, 0, 0}, error));
+    }
+    RunRecords records;
+    EXPECT_TRUE(FinishKeptRun(kept, replay, records, error));
+    EXPECT_TRUE(ListKeptReplays(ReplaysFolderOf(data.Path())).empty());
+    EXPECT_FALSE(fs::exists(RecordsFilePath(data.Path())));
+}
+
+// ---- The pause menu's pages ----------------------------------------------------------------
+
+TEST(RunsPages, RecordsAndReplaysPagesOpenListChooseAndGoBack) {
+    Folder data;
+    const std::string replays = ReplaysFolderOf(data.Path());
+    fs::create_directories(replays);
+    for (const char* name : {"20260101-000000.replay", "20260102-000000.replay", "20260103-000000.replay"}) {
+        WriteReplayFile(replays + "/" + name, HeadedReplay());
+    }
+    std::ofstream(replays + "/20260104-000000.replay") << "porukaton-replay 2\ncut";
+    RunsPages pages;
+    pages.dataFolder = data.Path();
+    AddGames(pages.records, HeadedReplay().header.games);
+    GameSettings settings;
+    PauseMenu menu;
+    OpenPauseMenu(menu);
+    menu.cursor = kRowRecords;
+    EXPECT_FALSE(StepPauseMenu(menu, settings, MenuInput::Confirm, 1).closed);
+    MenuPicture picture = DescribeMenu(menu, settings, pages);
+    EXPECT_EQ(picture.titleEnglish, "Records");
+    ASSERT_GE(picture.lines.size(), 3u);
+    EXPECT_EQ(picture.lines[1].value, "1");  // years cleared
+    StepPauseMenu(menu, settings, MenuInput::Back, 1);
+    EXPECT_EQ(menu.page, MenuPage::Main);
+    EXPECT_EQ(menu.cursor, kRowRecords);
+
+    StepPauseMenu(menu, settings, MenuInput::Down, 1);
+    const MenuResult opened = StepPauseMenu(menu, settings, MenuInput::Confirm, 1);
+    ASSERT_TRUE(opened.listWanted);
+    ListRunsPage(pages, menu);
+    EXPECT_EQ(menu.listRows, 4);
+    picture = DescribeMenu(menu, settings, pages);
+    ASSERT_EQ(picture.lines.size(), 5u);  // the way back and four replays, newest first
+    EXPECT_EQ(picture.lines[1].value, "damaged");
+    EXPECT_EQ(picture.lines[2].japanese, "12/16 20:25");
+    EXPECT_EQ(picture.lines[2].english, "cleared December 17, game 2");
+    StepPauseMenu(menu, settings, MenuInput::Down, 1);
+    StepPauseMenu(menu, settings, MenuInput::Down, 1);
+    const MenuResult chosen = StepPauseMenu(menu, settings, MenuInput::Confirm, 1);
+    EXPECT_TRUE(chosen.closed);
+    EXPECT_EQ(chosen.chosenReplay, 1);
+    EXPECT_EQ(pages.replays[1].name, "20260103-000000.replay");
+}
+
+// ---- Share links ------------------------------------------------------------------------
+
+TEST(ReplayLink, AClearedYearRoundTripsInAFewKilobytesAndDamageIsRefused) {
+    const RecordedRun played = RecordAutoplay(AutoplayMode::Clear, 3, 20000);
+    const std::string link = ReplayToLink(played.replay);
+    EXPECT_EQ(link.rfind("r1.", 0), 0u);
+    EXPECT_LT(link.size(), 8000u) << "a cleared year's link";
+    for (const std::string& text : {link, "#" + link, " " + link + "\n"}) {
+        Replay read;
+        std::string error;
+        ASSERT_TRUE(ReplayFromLink(text, read, error)) << error;
+        EXPECT_EQ(read.seed, played.replay.seed);
+        EXPECT_EQ(WriteReplay(read), WriteReplay(played.replay));
+    }
+    const std::vector<std::string> damaged = {
+        "",
+        "r2." + link.substr(3),
+        link.substr(0, link.size() - 5),
+        std::string(link).replace(40, 1, link[40] == 'A' ? "B" : "A"),
+        std::string(link).replace(40, 1, "+"),
+        link + "AA",
+        "r1." + std::string(kReplayLinkLimit, 'A'),
+    };
+    for (const std::string& text : damaged) {
+        SCOPED_TRACE(text.substr(0, 60));
+        Replay read;
+        std::string error;
+        EXPECT_FALSE(ReplayFromLink(text, read, error));
+        EXPECT_FALSE(error.empty());
+    }
+    // The game's --replay reads a file that holds a link.
+    Folder folder;
+    const std::string path = folder.Path() + "/shared.rpl";
+    std::ofstream(path) << "#" << link << "\n";
+    Replay loaded;
+    std::string error;
+    ASSERT_TRUE(LoadReplayFile(path, loaded, error)) << error;
+    EXPECT_EQ(loaded.passes, played.replay.passes);
+}
+
+// ---- The verifier -----------------------------------------------------------------------
+
+TEST(Verify, EachVerdictHasItsCode) {
+    Folder folder;
+    RecordedRun played = RecordAutoplay(AutoplayMode::Clear, 5, 20000);
+    Replay replay = played.replay;
+    replay.header.present = true;
+    replay.header.gameVersion = "1.0.0";
+    replay.header.games = played.watch.games;
+    const std::string path = folder.Path() + "/run.replay";
+    struct Case {
+        const char* name;
+        std::string text;
+        int code;
+    };
+    Replay lying = replay;
+    lying.header.games[0].yearPasses -= 1;
+    Replay otherRules = replay;
+    otherRules.header.rules = kRulesVersion + 1;
+    Replay plain = replay;
+    plain.header = ReplayHeader{};
+    const std::string good = WriteReplay(replay);
+    const Case cases[] = {
+        {"true", good, kVerifyHolds},
+        {"a faster clear claimed", WriteReplay(lying), kVerifyFalse},
+        {"other rules", WriteReplay(otherRules), kVerifyOtherRules},
+        {"no claim", WriteReplay(plain), kVerifyNoClaim},
+        {"damaged", good.substr(0, good.size() / 2), kVerifyUnreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+        std::string line;
+        EXPECT_EQ(VerifyReplay(path, "", line), c.code) << line;
+        if (c.code == kVerifyHolds || c.code == kVerifyFalse || c.code == kVerifyNoClaim) {
+            EXPECT_NE(line.find("\"clearPass\":" + std::to_string(played.watch.games[0].endPass)),
+                      std::string::npos)
+                << line;
+        }
+    }
+    // The program says the same with its exit code.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << WriteReplay(lying);
+    const CommandOutcome r = RunCaptured("'" PORUKATON_SIM_PATH "' --verify '" + path + "'", folder.Path());
+    EXPECT_EQ(r.code, kVerifyFalse) << r.err;
+    EXPECT_NE(r.out.find("\"claim\":\"false\""), std::string::npos) << r.out;
+}
+
+}  // namespace
