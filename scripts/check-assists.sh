@@ -124,7 +124,7 @@ settings 70 yes no
 start menu
 xdotool key Escape
 sleep 0.5
-for _ in 1 2 3 4 5; do xdotool key Down; done
+for _ in 1 2 3 4 5 6 7 8; do xdotool key Down; done  # the game speed
 sleep 0.5
 shot menu
 finish

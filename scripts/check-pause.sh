@@ -74,7 +74,7 @@ shot() { import -window "$window" "$work/$1.png"; }
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 # music KEY: opens the menu, presses KEY (Left or Right) ten times on the music volume, closes it.
 music() {
-  xdotool key Escape Down
+  xdotool key Escape Down Down  # past Restart to the music
   for _ in $(seq 10); do xdotool key "$1"; done
   xdotool key Escape
 }

@@ -36,8 +36,8 @@ failed=0
 pass() { echo "PASS: $*"; passed=$((passed + 1)); }
 fail() { echo "FAIL: $*"; failed=$((failed + 1)); }
 
-# shellcheck source=scripts/virtual-display.sh
-. "$repo/scripts/virtual-display.sh"
+# shellcheck source=scripts/lib/virtual-display.sh
+source "$repo/scripts/lib/virtual-display.sh"
 start_virtual_display "${PORUKATON_CHECK_DISPLAY:-90}" "$work/xvfb.log"
 game_pid=""
 cleanup() {
@@ -120,7 +120,7 @@ fi
 start second
 xdotool key Escape
 sleep 0.3
-for _ in 1 2 3 4; do xdotool key Down; done  # Records: under the window's size
+for _ in 1 2 3 4 5; do xdotool key Down; done  # Records: under the window's size
 xdotool key Return
 sleep 0.5
 shot records
@@ -192,6 +192,28 @@ if [ "$verdict" = 0 ] && [ "$(grep '^seed ' "$newest")" = "$(grep '^seed ' "$fir
   pass "the verifier proves the run taken over: $(cat "$work/verify-taken.json")"
 else
   fail "the run taken over: verifier $verdict: $(cat "$work/verify-taken.json")"
+fi
+
+# ---- 5. restart --------------------------------------------------------------------------
+# Restart (under Resume) ends the game being played and starts a new one straight in play,
+# in the same window, kept as a replay of its own whose first pass presses the shot.
+start third
+xdotool key z
+sleep 2
+xdotool key Escape
+sleep 0.3
+xdotool key Down Return
+sleep 2
+shot restart
+finish
+restarted=$(find "$replays" -name '*.replay' -printf '%T@ %p\n' | sort -n | tail -n 1 | cut -d' ' -f2-)
+first_run=$(grep -m1 -E '^[0-9]+ [0-9a-f]{2} [0-9a-f]{2}$' "$restarted" || true)
+verdict=0
+"$sim" --verify "$restarted" --assets "$assets" >"$work/verify-restart.json" 2>&1 || verdict=$?
+if [ "$(count_replays)" = 4 ] && [ "$first_run" = "1 10 00" ] && [ "$verdict" = 0 ]; then
+  pass "Restart kept the game before it and started a new one straight in play: $(cat "$work/verify-restart.json")"
+else
+  fail "Restart: $(count_replays) replays kept, not 4; first run '$first_run'; verifier $verdict"
 fi
 
 echo "check-runs: $passed passed, $failed failed (screenshots in $work)"

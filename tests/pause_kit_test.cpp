@@ -50,8 +50,8 @@ TEST(PauseKit, EscapeHoldsTheGameUntilTheMenuClosesAndAChangeIsWritten) {
     SDL_PushEvent(&escape);
     std::atomic<bool> closing{false};
     std::thread player([&closing] {
-        // Down to the music, one step quieter, then Escape again.
-        for (SDL_Scancode key : {SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT}) {
+        // Down past Restart to the music, one step quieter, then Escape again.
+        for (SDL_Scancode key : {SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT}) {
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
             SDL_Event e = KeyDown(key);
             SDL_PushEvent(&e);

@@ -142,7 +142,8 @@ MenuInput InputOf(char c) {
 }
 
 // Opens the menu and plays the inputs; returns every result's flags as
-// "s" sound, "w" window, "a" assists, "f" file, "C" closed, "Q" quit, "." nothing, one per input.
+// "s" sound, "w" window, "a" assists, "f" file, "C" closed, "Q" quit, "R" restart, "." nothing,
+// one per input.
 std::string Play(PauseMenu& menu, GameSettings& settings, const std::string& inputs) {
     OpenPauseMenu(menu);
     std::string flags;
@@ -155,6 +156,7 @@ std::string Play(PauseMenu& menu, GameSettings& settings, const std::string& inp
         f += r.settingsChanged ? "f" : "";
         f += r.closed ? "C" : "";
         f += r.quit ? "Q" : "";
+        f += r.restart ? "R" : "";
         flags += (f.empty() ? "." : f) + " ";
     }
     return flags;
@@ -172,16 +174,17 @@ TEST(PauseMenu, MovesChangesAndClosesOverInput) {
         {"resume at once", "c", "C ", 10, 10, 1, false, false},
         {"Escape closes", "p", "C ", 10, 10, 1, false, false},
         {"Back closes the first page", "b", "C ", 10, 10, 1, false, false},
-        {"music down three", "dlll", ". sf sf sf ", 7, 10, 1, false, true},
-        {"music stays within 0 to 10", "dr" + std::string(12, 'l'), ". . sf sf sf sf sf sf sf sf sf sf . . ",
-         0, 10, 1, false, true},
-        {"effects", "ddl", ". . sf ", 10, 9, 1, false, true},
-        {"window size up to what fits", "dddrrrr", ". . . wf wf . . ", 10, 10, 3, false, true},
-        {"window size cycles on confirm", "dddccc", ". . . wf wf wf ", 10, 10, 1, false, true},
-        {"fullscreen on and off", "ddddddrcl", ". . . . . . wf wf . ", 10, 10, 1, false, true},
+        {"restart closes the menu", "dc", ". CR ", 10, 10, 1, false, false},
+        {"music down three", "ddlll", ". . sf sf sf ", 7, 10, 1, false, true},
+        {"music stays within 0 to 10", "ddr" + std::string(12, 'l'),
+         ". . . sf sf sf sf sf sf sf sf sf sf . . ", 0, 10, 1, false, true},
+        {"effects", "dddl", ". . . sf ", 10, 9, 1, false, true},
+        {"window size up to what fits", "ddddrrrr", ". . . . wf wf . . ", 10, 10, 3, false, true},
+        {"window size cycles on confirm", "ddddccc", ". . . . wf wf wf ", 10, 10, 1, false, true},
+        {"fullscreen on and off", "dddddddrcl", ". . . . . . . wf wf . ", 10, 10, 1, false, true},
         {"up wraps to quit", "uc", ". CQ ", 10, 10, 1, false, false},
-        {"down wraps to resume", "ddddddddddddc", ". . . . . . . . . . . . C ", 10, 10, 1, false, false},
-        {"closing after a change", "dlp", ". sf C ", 9, 10, 1, false, false},
+        {"down wraps to resume", "dddddddddddddc", ". . . . . . . . . . . . . C ", 10, 10, 1, false, false},
+        {"closing after a change", "ddlp", ". . sf C ", 9, 10, 1, false, false},
         {"controls and back", "uucb", ". . . . ", 10, 10, 1, false, true},
         {"Escape closes the controls page", "uucp", ". . . C ", 10, 10, 1, false, false},
         {"left and right on the controls page change nothing", "uucrl", ". . . . . ", 10, 10, 1, false, true},
@@ -337,7 +340,9 @@ TEST(PauseMenu, ItsPictureShowsTheValues) {
     settings.musicVolume = 4;
     settings.windowScale = 2;
     OpenPauseMenu(menu);
-    StepPauseMenu(menu, settings, MenuInput::Down, kBigScreen);
+    while (menu.cursor != kRowMusic) {
+        StepPauseMenu(menu, settings, MenuInput::Down, kBigScreen);
+    }
     const MenuPicture main = DescribePauseMenu(menu, settings);
     ASSERT_EQ(main.lines.size(), static_cast<size_t>(kMainRows));
     EXPECT_EQ(main.lines[kRowResume].japanese, "続ける");

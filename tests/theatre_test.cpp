@@ -200,4 +200,32 @@ TEST(TheatreTakeOver, TheNewRunKeepsTheOldPassesAndPlaysBackExactly) {
     }
 }
 
+TEST(TheatreRestart, ANewGameGoesStraightIntoPlayAndItsReplayHoldsThePress) {
+    // A new game from the pause menu's Restart: live from the start, the shot pressed once.
+    HeadlessKit headless(77, "");
+    Theatre theatre;
+    TheatreKit theatreKit(headless, theatre);
+    theatreKit.SetLive();
+    theatreKit.PressShotOnce();
+    Replay replay;
+    replay.seed = 77;
+    ReplayKit replayKit(theatreKit, replay, ReplayKit::Mode::Record);
+    auto program = std::make_unique<Program>(replayKit);
+    ASSERT_EQ(StartUp(*program), 0);
+    std::vector<std::string> live;
+    for (long long pass = 1; pass <= 300; ++pass) {
+        ASSERT_TRUE(RunLoopPass(*program));
+        std::string line;
+        AppendTraceLine(*program, headless, pass, line);
+        live.push_back(line);
+        if (pass == 3) {
+            EXPECT_EQ(program->core.scenes.CurrentScene, SceneId::ScenePlay) << "still on the title";
+        }
+    }
+    ASSERT_GE(replay.runs.size(), 2u);
+    EXPECT_EQ(replay.runs[0].count, 1);
+    EXPECT_EQ(replay.runs[0].frame.keys, kReplayShot) << "the press is the game's own shot, once";
+    EXPECT_EQ(StraightTrace(replay, 300), live);
+}
+
 }  // namespace

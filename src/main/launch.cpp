@@ -126,8 +126,8 @@ bool PassOfRun(void* context) {
 
 // Ends the run: the replay being recorded is saved, and a failure said. The exit code.
 int FinishRun(GameRun& run, bool started) {
-    if (!run.sdl->ChosenReplay().empty()) {
-        run.theatreKit->KeepOpen();  // the next run plays the chosen replay in this window
+    if (!run.sdl->ChosenReplay().empty() || run.sdl->RestartChosen()) {
+        run.theatreKit->KeepOpen();  // the next run plays in this window
     }
     if (started) {
         ShutDown(*run.program);
@@ -174,11 +174,19 @@ int ShowRecords() {
     return 0;
 }
 
+// What the pause menu asked to run after the run that ends.
+struct NextRun {
+    std::string replay;    // a kept replay to watch
+    bool restart = false;  // a new game, straight into play
+};
+
 // One run of the game: a new game recorded and kept, or a replay played back. The exit
-// code; `chosen` gets the kept replay the player chose to watch next ("" for none), and
-// then `window` the kit, still open, for that run (given one, a run goes on in it).
-int StartRun(const GameOptions& options, std::unique_ptr<SdlKit>& window, std::string& chosen) {
-    chosen.clear();
+// code; `next` gets what the player chose to run next in the pause menu, and then
+// `window` the kit, still open, for that run (given one, a run goes on in it).
+// `straightIntoPlay`: the new game's first pass presses the shot on the title.
+int StartRun(const GameOptions& options, bool straightIntoPlay, std::unique_ptr<SdlKit>& window,
+             NextRun& next) {
+    next = NextRun{};
     std::string error;
     Replay replay;
     const bool recording = !options.recordPath.empty();
@@ -243,6 +251,9 @@ int StartRun(const GameOptions& options, std::unique_ptr<SdlKit>& window, std::s
     Kit* kit = run->theatreKit.get();
     if (options.replayPath.empty()) {
         run->theatreKit->SetLive();
+        if (straightIntoPlay) {
+            run->theatreKit->PressShotOnce();
+        }
     }
     if (!options.replayPath.empty()) {
         // The theatre: the replay plays through its kit; the run is watched, and kept only
@@ -271,8 +282,9 @@ int StartRun(const GameOptions& options, std::unique_ptr<SdlKit>& window, std::s
         hostedRun = std::move(run);
         return code;
     }
-    chosen = run->sdl->TakeChosenReplay();
-    if (!chosen.empty()) {
+    next.replay = run->sdl->TakeChosenReplay();
+    next.restart = run->sdl->TakeRestart();
+    if (!next.replay.empty() || next.restart) {
         window = std::move(run->sdl);
     }
     return code;
@@ -303,18 +315,22 @@ int RunGame(int argc, char** argv) {
         return ShowRecords();
     }
 
-    // A kept replay chosen in the pause menu's replays page is watched next, in a run of its
-    // own (on the desktop; a browser's page goes on with the first run).
+    // A kept replay chosen in the pause menu's replays page is watched next, and Restart
+    // starts a new game, each in a run of its own in the same window (on the desktop; a
+    // browser's page goes on with the first run). A run after the first is only kept, not
+    // written to the --record file.
     int code = 0;
-    std::string chosen;
+    NextRun next;
     std::unique_ptr<SdlKit> window;
+    bool first = true;
     do {
         GameOptions runOptions = options;
-        if (!chosen.empty()) {
-            runOptions.replayPath = chosen;
+        if (!first) {
+            runOptions.replayPath = next.replay;
             runOptions.recordPath.clear();
         }
-        code = StartRun(runOptions, window, chosen);
-    } while (code == 0 && !chosen.empty());
+        code = StartRun(runOptions, next.restart, window, next);
+        first = false;
+    } while (code == 0 && (!next.replay.empty() || next.restart));
     return code;
 }

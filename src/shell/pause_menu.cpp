@@ -11,6 +11,7 @@ struct RowText {
 
 constexpr RowText kMainText[kMainRows] = {
     {"続ける", "Resume"},
+    {"はじめから", "Restart"},
     {"音楽の音量", "Music volume"},
     {"効果音の音量", "Effects volume"},
     {"ウィンドウの大きさ", "Window size"},
@@ -174,6 +175,11 @@ MenuResult ConfirmMainRow(PauseMenu& menu, GameSettings& settings, int largestSc
         menu.listRows = 0;
         MenuResult result;
         result.listWanted = true;
+        return result;
+    }
+    case kRowRestart: {
+        MenuResult result = Close(menu);
+        result.restart = true;
         return result;
     }
     case kRowQuit: {

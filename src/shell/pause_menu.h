@@ -4,7 +4,7 @@
 // keys and joypad buttons. The SDL kit opens it, feeds it input and draws it
 // (platform/sdl/sdl_kit_pause.cpp); while it is open the game does not run.
 //
-// The first page holds Resume, the music and effects volumes, the window's size,
+// The first page holds Resume, Restart, the music and effects volumes, the window's size,
 // the records and replays pages, the whole screen, the assists (the game's speed,
 // toggled fire, high contrast), the controls page and Quit; the controls page gives the
 // game's buttons other keys and joypad buttons. Up and Down move, Left and Right
@@ -25,6 +25,7 @@ enum class MenuPage { Main, Controls, Records, Replays };
 // Rows of the first page.
 enum MainRow : int {
     kRowResume,
+    kRowRestart,
     kRowMusic,
     kRowEffects,
     kRowWindowSize,
@@ -37,7 +38,7 @@ enum MainRow : int {
     kRowControls,
     kRowQuit
 };
-constexpr int kMainRows = 12;
+constexpr int kMainRows = 13;
 // Rows of the controls page: the six keys (in Action order), the joypad's two
 // buttons, the defaults and the way back.
 constexpr int kRowPadShot = kActionCount;
@@ -64,6 +65,7 @@ struct MenuResult {
     bool quit = false;             // the same as closing the window
     bool listWanted = false;       // the replays page opened: the kept replays are to be listed
     int chosenReplay = -1;         // the replays page's kept replay (0 the newest) to play
+    bool restart = false;          // a new game at once: the run ends and a fresh one starts in play
 };
 
 void OpenPauseMenu(PauseMenu& menu);

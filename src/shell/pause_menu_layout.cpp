@@ -15,12 +15,16 @@ constexpr int kHintHeight = 36;   // the line of hints at the bottom
 // Pages of more rows than these set them closer together, to fit the screen.
 constexpr int kRowsAtFullHeight = 8;
 constexpr int kRowsAtMiddleHeight = 10;
+constexpr int kRowsAtSmallHeight = 12;
 
 }  // namespace
 
 MenuPanel PauseMenuPanel(int rows) {
     MenuPanel panel;
-    panel.rowHeight = rows > kRowsAtMiddleHeight ? 30 : rows > kRowsAtFullHeight ? 33 : 42;
+    panel.rowHeight = rows > kRowsAtSmallHeight    ? 27
+                      : rows > kRowsAtMiddleHeight ? 30
+                      : rows > kRowsAtFullHeight   ? 33
+                                                   : 42;
     panel.width = kPanelWidth;
     panel.height = kTitleHeight + rows * panel.rowHeight + kHintHeight;
     panel.x = (kScreenWidth - panel.width) / 2;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/key_codes.h"
+
 namespace {
 
 std::string LoadKey(const char* kind, const char* path, const std::vector<int>& numbers) {
@@ -22,6 +24,10 @@ TheatreKit::TheatreKit(Kit& innerKit, Theatre& shared, bool up)
 
 void TheatreKit::KeepOpen() {
     keepOpen = true;
+}
+
+void TheatreKit::PressShotOnce() {
+    shotPending = true;
 }
 
 void TheatreKit::SetQuiet(bool on, bool drawing) {
@@ -161,6 +167,9 @@ int TheatreKit::ReadAllKeys(char keys[256]) {
     const int result = inner.ReadAllKeys(keys);
     if (!live) {
         ReadControls(keys);
+    } else if (shotPending) {
+        shotPending = false;
+        keys[kKeyZ] = 1;
     }
     return result;
 }

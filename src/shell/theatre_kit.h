@@ -30,6 +30,10 @@ public:
     void SetLive();
     // EndKit leaves the inner kit up, for the run after this one.
     void KeepOpen();
+    // The game's shot key is read down in the next pass (and up in the one after, as the
+    // player's keys say): a new game started from the pause menu goes straight from the
+    // title into play, and its replay holds that press.
+    void PressShotOnce();
     // The buttons the replay holds in the pass on screen, for the bar.
     void SetHeld(unsigned keys, unsigned pad);
     // Stops every sound played so far (a seek begins).
@@ -80,6 +84,7 @@ private:
     bool started = false;  // the inner kit was started once
     bool closed = false;   // the window was closed while paused
     bool keepOpen = false;
+    bool shotPending = false;
     int showings = 1;  // how often the picture being drawn is to be shown
     char lastKeys[256] = {};
     unsigned heldKeys = 0;

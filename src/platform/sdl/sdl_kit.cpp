@@ -40,6 +40,19 @@ std::string SdlKit::ChosenReplay() const {
     return state->pause.chosenReplay;
 }
 
+bool SdlKit::RestartChosen() const {
+    return state->pause.restartChosen;
+}
+
+bool SdlKit::TakeRestart() {
+    const bool chosen = state->pause.restartChosen;
+    state->pause.restartChosen = false;
+    if (chosen) {
+        state->closed = false;
+    }
+    return chosen;
+}
+
 std::string SdlKit::TakeChosenReplay() {
     std::string chosen;
     chosen.swap(state->pause.chosenReplay);

@@ -106,6 +106,11 @@ public:
     std::string ChosenReplay() const;
     // The same, given up: the window stays open for the next run, which plays it.
     std::string TakeChosenReplay();
+    // The player chose Restart in the pause menu (which then ended the run as the
+    // window's closing does): a new game is to start at once.
+    bool RestartChosen() const;
+    // The same, given up: the window stays open for the new game.
+    bool TakeRestart();
 
     // For tests and benchmarks.
     // The back buffer's pixel as 0xRRGGBB; 0 outside the screen or before InitKit.

@@ -122,6 +122,11 @@ void Apply(SdlKitState& s, const GameSettings& before, const MenuResult& result)
         s.pause.chosenReplay = replays[static_cast<size_t>(result.chosenReplay)].path;
         s.closed = true;
     }
+    // In a browser the page runs one run: Restart is not offered there.
+    if (!kInBrowser && result.restart) {
+        s.pause.restartChosen = true;
+        s.closed = true;
+    }
     if (result.quit) {
         s.closed = true;
     }

@@ -68,8 +68,9 @@ struct PauseState {
     ShotToggle touchShot;
     bool touchDown = false;  // the touch control's shot, as last told
     PausePicture shown;
-    RunsPages runs;            // the records and kept replays the menu's pages show
-    std::string chosenReplay;  // the kept replay chosen to watch
+    RunsPages runs;              // the records and kept replays the menu's pages show
+    std::string chosenReplay;    // the kept replay chosen to watch
+    bool restartChosen = false;  // Restart chosen: a new game in the same window
 };
 
 struct KitFont {
