@@ -105,7 +105,34 @@ TEST(TheatreControls, SpeedsShowEveryPassOnceTwiceOrNotAtAll) {
     }
     EXPECT_EQ(theatre.speed, kTheatreSpeeds - 1);
     EXPECT_EQ(TheatreInputOfKey(kKeySpace), TheatreInput::PlayPause);
-    EXPECT_EQ(TheatreInputOfKey(kKeyZ), TheatreInput::None);  // the game's buttons stay the game's
+}
+
+TEST(TheatreControls, ThePadAndTheGameButtonsWorkTheTheatreOnEachPress) {
+    // In the theatre the replay holds the game's buttons, so the player's pad and the
+    // game's keys (which the page's touch controls press) work the theatre instead.
+    const Replay replay = RecordClear(2);
+    TheatreRig rig(replay);
+    for (int i = 0; i < 700; ++i) {
+        rig.Pass();
+    }
+    rig.headless.input.pad = 1 << 3;  // up: faster, once however long it is held
+    rig.Pass();
+    rig.Pass();
+    EXPECT_EQ(rig.theatre.speed, kTheatreNormalSpeed + 1);
+    rig.headless.input.pad = 1 << 1;  // left: 10 seconds back from the pass on screen
+    const long long onScreen = rig.theatre.pass;
+    rig.Pass();
+    EXPECT_EQ(rig.theatre.seekTo, onScreen - 10 * kPassesPerTheatreSecond);
+    rig.theatre.seekTo = -1;
+    rig.headless.input.pad = 0;
+    rig.headless.input.keys[kKeyDown] = 1;  // the game's down key (or a touch on the stick): slower
+    rig.Pass();
+    EXPECT_EQ(rig.theatre.speed, kTheatreNormalSpeed);
+    rig.headless.input.keys[kKeyDown] = 0;
+    rig.headless.input.keys[kKeyX] = 1;  // cancel: take over
+    rig.Pass();
+    EXPECT_TRUE(rig.theatre.takeOver);
+    EXPECT_EQ(rig.replay.passes, replay.passes) << "the game's own buttons did not reach the replay";
 }
 
 TEST(TheatreControls, SeeksLandOnSecondsAndMonthStartsWithinTheRun) {

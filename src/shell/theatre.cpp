@@ -50,8 +50,20 @@ TheatreInput TheatreInputOfKey(int key) {
     case kKeyHome: return TheatreInput::Start;
     case kKeyB: return TheatreInput::Bar;
     case kKeyT: return TheatreInput::TakeOver;
+    case kKeyZ: return TheatreInput::PlayPause;
+    case kKeyX: return TheatreInput::TakeOver;
+    case kKeyLeft: return TheatreInput::Back10;
+    case kKeyRight: return TheatreInput::Forward10;
+    case kKeyUp: return TheatreInput::Faster;
+    case kKeyDown: return TheatreInput::Slower;
     default: return TheatreInput::None;
     }
+}
+
+TheatreInput TheatreInputOfPadBit(int bit) {
+    constexpr TheatreInput kOfBit[] = {TheatreInput::Slower, TheatreInput::Back10,    TheatreInput::Forward10,
+                                       TheatreInput::Faster, TheatreInput::PlayPause, TheatreInput::TakeOver};
+    return bit >= 0 && bit < 6 ? kOfBit[bit] : TheatreInput::None;
 }
 
 void StepTheatre(Theatre& theatre, TheatreInput input) {

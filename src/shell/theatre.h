@@ -9,7 +9,10 @@
 //
 // Keys: Space play/pause, 1 to 6 the speeds (¼× to 8×), - and = slower and faster,
 // . one pass while paused, PageUp/PageDown 10 seconds back/on, [ and ] the start of
-// the month before/after, Home the start, B the bar, T take over.
+// the month before/after, Home the start, B the bar, T take over. The game's own
+// buttons (which the replay, not the player, holds in the theatre) work it too, so
+// the pad and the page's touch controls do: shot play/pause, cancel take over, left
+// and right 10 seconds back and on, up and down faster and slower.
 
 #include <string>
 
@@ -55,6 +58,9 @@ struct Theatre {
 
 // The theatre's input of a key code (platform/key_codes.h), None for the others.
 TheatreInput TheatreInputOfKey(int key);
+// The same for a bit of the joypad's state as the game reads it (0 down, 1 left,
+// 2 right, 3 up, 4 shot, 5 cancel).
+TheatreInput TheatreInputOfPadBit(int bit);
 
 // One input.
 void StepTheatre(Theatre& theatre, TheatreInput input);

@@ -99,6 +99,15 @@ void TheatreKit::ReadControls(const char keys[256]) {
     std::memcpy(lastKeys, keys, 256);
 }
 
+void TheatreKit::ReadPadControls(int bits) {
+    for (int bit = 0; bit < 6; ++bit) {
+        if ((bits & (1 << bit)) != 0 && (lastPad & (1 << bit)) == 0) {
+            StepTheatre(theatre, TheatreInputOfPadBit(bit));
+        }
+    }
+    lastPad = bits;
+}
+
 void TheatreKit::DrawBar() {
     if (barFont == kFailureHandle) {
         barFont = inner.CreateFontToHandle("メイリオ", 13, 3, kFontAntialiasedEdge, -1, 1, 0, -1);
@@ -137,6 +146,7 @@ int TheatreKit::FlipScreen() {
         char keys[256];
         inner.ReadAllKeys(keys);
         ReadControls(keys);
+        ReadPadControls(inner.ReadPadButtons(kInputPad1));
         result = Present();
     }
     theatre.step = false;
@@ -175,7 +185,14 @@ int TheatreKit::ReadAllKeys(char keys[256]) {
 }
 
 int TheatreKit::ReadPadButtons(int inputType) {
-    return quiet ? 0 : inner.ReadPadButtons(inputType);
+    if (quiet) {
+        return 0;
+    }
+    const int bits = inner.ReadPadButtons(inputType);
+    if (!live) {
+        ReadPadControls(bits);
+    }
+    return bits;
 }
 
 int TheatreKit::LogText(const char* text) {

@@ -73,6 +73,7 @@ public:
 private:
     bool Drawing() const;  // the pass's picture is drawn
     void ReadControls(const char keys[256]);
+    void ReadPadControls(int bits);
     void DrawBar();
     int Present();  // shows the picture; the inner kit's FlipScreen result
 
@@ -87,6 +88,7 @@ private:
     bool shotPending = false;
     int showings = 1;  // how often the picture being drawn is to be shown
     char lastKeys[256] = {};
+    int lastPad = 0;
     unsigned heldKeys = 0;
     unsigned heldPad = 0;
     int barFont = kFailureHandle;
