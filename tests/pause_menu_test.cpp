@@ -3,6 +3,7 @@
 // keys and joypad buttons, and keys held in the menu not reaching the game.
 
 #include "shell/pause_menu.h"
+#include "shell/menu_palette.h"
 
 #include <gtest/gtest.h>
 
@@ -414,6 +415,27 @@ TEST(HeldInputGate, KeysPressedInTheMenuNeverReachTheGameAsAFreshPress) {
     EXPECT_EQ(PassHeldPad(gate, a), 0);
     EXPECT_EQ(PassHeldPad(gate, 0), 0);
     EXPECT_EQ(PassHeldPad(gate, a), a);
+}
+
+TEST(MenuPalette, EveryTextStandsOutFromWhatLiesUnderItByAtLeastFourAndAHalf) {
+    EXPECT_DOUBLE_EQ(ContrastRatio(0xFFFFFF, 0x000000), 21.0);
+    EXPECT_DOUBLE_EQ(ContrastRatio(kMenuBoard, kMenuBoard), 1.0);
+    EXPECT_EQ(AddToColor(0xF0F0F0, 0x202020), 0xFFFFFFu) << "a channel never passes 255";
+    for (const MenuText text : kMenuTexts) {
+        for (const bool chosen : {false, true}) {
+            const bool onARow =
+                text == MenuText::Label || text == MenuText::Caption || text == MenuText::Value;
+            if (chosen && !onARow) {
+                continue;
+            }
+            const uint32_t ink = MenuTextColor(text, chosen);
+            for (const uint32_t under : {kMenuBoard, LightestUnderText(chosen)}) {
+                EXPECT_GE(ContrastRatio(ink, under), 4.5)
+                    << "text " << static_cast<int>(text) << (chosen ? " chosen" : "") << std::hex << " ink "
+                    << ink << " on " << under;
+            }
+        }
+    }
 }
 
 }  // namespace

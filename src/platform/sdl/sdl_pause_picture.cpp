@@ -3,6 +3,7 @@
 #include "platform/sdl/sdl_pause_picture.h"
 
 #include "platform/kit.h"
+#include "shell/menu_palette.h"
 #include "shell/pause_menu_layout.h"
 
 #include <algorithm>
@@ -10,13 +11,7 @@
 
 namespace {
 
-// The board's colours: its green, its wooden frame, chalk.
-constexpr uint32_t kBoardGreen = 0xFF2C4A3Eu;
-constexpr uint32_t kWoodLight = 0xFFA06C40u;
-constexpr uint32_t kWoodDark = 0xFF8A5A33u;
-constexpr uint32_t kChalkWhite = 0xF0F0E4u;
-constexpr uint32_t kChalkYellow = 0xFAE68Cu;
-constexpr uint32_t kChalkFaint = 0xB4C8BCu;
+constexpr uint32_t kOpaque = 0xFF000000u;
 
 constexpr int kLargeText = 22;
 constexpr int kSmallText = 13;
@@ -41,7 +36,8 @@ void DustBox(std::vector<uint32_t>& pixels, int x, int y, int width, int height)
             const uint32_t hash =
                 (static_cast<uint32_t>(column) * 73856093u) ^ (static_cast<uint32_t>(row) * 19349663u);
             if (hash % 23 == 0) {
-                pixels[static_cast<size_t>(row) * kScreenWidth + column] += 0x00080A09u;
+                uint32_t& p = pixels[static_cast<size_t>(row) * kScreenWidth + column];
+                p = kOpaque | AddToColor(p, kMenuDust);
             }
         }
     }
@@ -52,10 +48,7 @@ void LightenBox(std::vector<uint32_t>& pixels, int x, int y, int width, int heig
     for (int row = y; row < y + height; ++row) {
         for (int column = x; column < x + width; ++column) {
             uint32_t& p = pixels[static_cast<size_t>(row) * kScreenWidth + column];
-            const uint32_t r = std::min(255u, ((p >> 16) & 0xFF) + 18);
-            const uint32_t g = std::min(255u, ((p >> 8) & 0xFF) + 22);
-            const uint32_t b = std::min(255u, (p & 0xFF) + 18);
-            p = 0xFF000000u | (r << 16) | (g << 8) | b;
+            p = kOpaque | AddToColor(p, kMenuBand);
         }
     }
 }
@@ -112,31 +105,35 @@ void DrawPausePicture(PausePicture& pause, const PauseMenu& pauseMenu, const Gam
     const int x = panel.x;
     const int y = panel.y;
 
-    FillBox(px, x - kFrame, y - kFrame, panel.width + 2 * kFrame, height + 2 * kFrame, kWoodDark);
+    FillBox(px, x - kFrame, y - kFrame, panel.width + 2 * kFrame, height + 2 * kFrame,
+            kOpaque | kMenuWoodDark);
     FillBox(px, x - kFrame + 2, y - kFrame + 2, panel.width + 2 * kFrame - 4, height + 2 * kFrame - 4,
-            kWoodLight);
-    FillBox(px, x, y, panel.width, height, kBoardGreen);
+            kOpaque | kMenuWoodLight);
+    FillBox(px, x, y, panel.width, height, kOpaque | kMenuBoard);
     DustBox(px, x, y, panel.width, height);
 
-    const int titleWidth = DrawText(px, pause.large, menu.titleJapanese, kChalkWhite, x + 24, y + 14);
-    DrawText(px, pause.small, menu.titleEnglish, kChalkFaint, x + 24 + titleWidth + 12, y + 22);
-    FillBox(px, x + 20, y + 50, panel.width - 40, 2, 0xFFB4C0B8u);  // a chalk line
+    const int titleWidth =
+        DrawText(px, pause.large, menu.titleJapanese, MenuTextColor(MenuText::Title, false), x + 24, y + 14);
+    DrawText(px, pause.small, menu.titleEnglish, MenuTextColor(MenuText::TitleCaption, false),
+             x + 24 + titleWidth + 12, y + 22);
+    FillBox(px, x + 20, y + 50, panel.width - 40, 2, kOpaque | kMenuChalkLine);  // a chalk line
 
     int rowY = panel.firstRowY;
     for (const MenuLine& line : menu.lines) {
-        const uint32_t color = line.selected ? kChalkYellow : kChalkWhite;
+        const uint32_t label = MenuTextColor(MenuText::Label, line.selected);
         if (line.selected) {
             LightenBox(px, x + 12, rowY - 2, panel.width - 24, rowHeight - 4);
-            DrawText(px, pause.large, "▶", color, x + 18, rowY + 2);
+            DrawText(px, pause.large, "▶", label, x + 18, rowY + 2);
         }
-        const int labelWidth = DrawText(px, pause.large, line.japanese, color, x + 46, rowY + 2);
-        DrawText(px, pause.small, line.english, line.selected ? kChalkYellow : kChalkFaint,
+        const int labelWidth = DrawText(px, pause.large, line.japanese, label, x + 46, rowY + 2);
+        DrawText(px, pause.small, line.english, MenuTextColor(MenuText::Caption, line.selected),
                  x + 46 + labelWidth + 10, rowY + 10);
-        DrawText(px, line.value.size() > 12 ? pause.small : pause.large, line.value, color,
-                 x + panel.width - 26, rowY + (line.value.size() > 12 ? 10 : 2), true);
+        DrawText(px, line.value.size() > 12 ? pause.small : pause.large, line.value,
+                 MenuTextColor(MenuText::Value, line.selected), x + panel.width - 26,
+                 rowY + (line.value.size() > 12 ? 10 : 2), true);
         rowY += rowHeight;
     }
-    DrawText(px, pause.small, menu.hint, kChalkFaint, x + 24, y + height - 28);
+    DrawText(px, pause.small, menu.hint, MenuTextColor(MenuText::Hint, false), x + 24, y + height - 28);
     pause.drawn = true;
 }
 
