@@ -230,6 +230,7 @@ std::string Name(int n) {
 
 TEST(ReplayBound, TheNewestHundredAndEveryClearStayAndTheCapHolds) {
     std::vector<KeptFile> files;
+    files.reserve(150);
     for (int n = 0; n < 150; ++n) {
         files.push_back(KeptFile{Name(n), 1000, n % 10 == 0});
     }

@@ -209,6 +209,7 @@ TEST(TheatreTakeOver, TheNewRunKeepsTheOldPassesAndPlaysBackExactly) {
     rig.headless.input.keys[kKeyLeft] = 1;
     rig.headless.input.keys[kKeyZ] = 1;
     std::vector<std::string> live;
+    live.reserve(600);
     for (int i = 0; i < 600; ++i) {
         live.push_back(rig.Pass());
     }

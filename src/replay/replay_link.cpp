@@ -94,6 +94,7 @@ std::string Trimmed(const std::string& text) {
 
 std::string ReplayToLink(const Replay& replay) {
     std::vector<uint8_t> bytes;
+    bytes.reserve(8 + 10 + replay.runs.size() * 4);
     for (int i = 0; i < 8; ++i) {
         bytes.push_back(static_cast<uint8_t>(replay.seed >> (8 * i)));
     }

@@ -27,6 +27,7 @@ bool BeginKeptRun(KeptRun& run, const std::string& dataFolder, const std::string
         return false;
     }
     std::vector<std::string> taken;
+    taken.reserve(files.size());
     for (const FolderFile& file : files) {
         taken.push_back(file.name);
     }

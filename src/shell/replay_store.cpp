@@ -148,7 +148,7 @@ std::string ReplayFileName(const std::string& date, const std::vector<std::strin
         stem = "run";
     }
     for (int n = 1;; ++n) {
-        const std::string name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + kReplayExtension;
+        std::string name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + kReplayExtension;
         if (std::find(taken.begin(), taken.end(), name) == taken.end()) {
             return name;
         }
@@ -171,6 +171,7 @@ std::string DateNow() {
 bool TrimReplayFolder(const std::string& folder, const std::string& current) {
     const std::vector<KeptReplay> list = ListKeptReplays(folder);
     std::vector<KeptFile> files;
+    files.reserve(list.size());
     for (const KeptReplay& kept : list) {
         files.push_back(KeptFile{kept.name, kept.bytes, HoldsClear(kept.header)});
     }
