@@ -126,6 +126,7 @@ int RunGame(int argc, char** argv) {
     // The command line stands over the file for this run.
     look.scale = options.scaleGiven ? options.scale : look.settings.windowScale;
     look.fullscreen = options.fullscreen || look.settings.fullscreen;
+    look.fileOnItsWay = HostFileCheck();
     run->sdl = std::make_unique<SdlKit>(look);
     Kit* kit = run->sdl.get();
     if (!options.replayPath.empty()) {

@@ -174,13 +174,85 @@ void DrawTurned(SdlKitState& s, KitImage& image, float cx, float cy, double angl
     BlitTurnedCopy(target, turns, index, x, y);
 }
 
+// Gives out the handles of a load whose file is still on its way; its pictures are
+// cut when the file arrives (FinishLateImages). The first handle, or kFailureHandle.
+int AddLateImages(SdlKitState& s, const char* path, int count, int across, int down, int width, int height) {
+    const int cells = count > 0 ? count : 1;
+    if (static_cast<int>(s.images.size()) + cells > kHandleRange) {
+        return kFailureHandle;
+    }
+    LateImageLoad load;
+    load.path = path;
+    load.firstHandle = kImageHandleBase + static_cast<int>(s.images.size());
+    load.count = count;
+    load.across = across;
+    load.down = down;
+    load.width = width;
+    load.height = height;
+    for (int i = 0; i < cells; ++i) {
+        KitImage image;
+        image.late = true;
+        s.images.push_back(std::move(image));
+    }
+    s.lateImages.push_back(load);
+    return load.firstHandle;
+}
+
+// Cuts a late load's pictures from its arrived file; a file that cannot be used
+// is reported and its pictures stay empty.
+void CutLateImages(SdlKitState& s, const LateImageLoad& load) {
+    const int cells = load.count > 0 ? load.count : 1;
+    const int first = load.firstHandle - kImageHandleBase;
+    for (int i = 0; i < cells; ++i) {
+        s.images[first + i].late = false;
+    }
+    const LoadedSurface loaded = LoadSurface(load.path.c_str());
+    if (loaded.argb == nullptr) {
+        return;
+    }
+    if (load.count == 0) {
+        s.images[first].picture = PictureOfArea(loaded, 0, 0, loaded.argb->w, loaded.argb->h);
+    } else if (static_cast<long long>(load.across) * load.width > loaded.argb->w ||
+               static_cast<long long>(load.down) * load.height > loaded.argb->h) {
+        ReportUnusableFile("picture", load.path.c_str(), "too small for its cells");
+    } else {
+        for (int i = 0; i < load.count; ++i) {
+            s.images[first + i].picture =
+                PictureOfArea(loaded, (i % load.across) * load.width, (i / load.across) * load.height,
+                              load.width, load.height);
+        }
+    }
+    SDL_FreeSurface(loaded.argb);
+}
+
 }  // namespace
+
+bool FinishLateImages(SdlKitState& s) {
+    if (s.lateImages.empty()) {
+        return false;
+    }
+    bool waiting = false;
+    std::vector<LateImageLoad> still;
+    for (const LateImageLoad& load : s.lateImages) {
+        if (FileOnItsWay(s, load.path.c_str())) {
+            still.push_back(load);
+            waiting = true;
+        } else {
+            CutLateImages(s, load);
+        }
+    }
+    s.lateImages = std::move(still);
+    return waiting;
+}
 
 int SdlKit::LoadImage(const char* path, int flag) {
     (void)flag;
     SdlKitState& s = *state;
     if (!s.ready) {
         return kFailureHandle;
+    }
+    if (FileOnItsWay(s, path)) {
+        return AddLateImages(s, path, 0, 0, 0, 0, 0);
     }
     const LoadedSurface loaded = LoadSurface(path);
     if (loaded.argb == nullptr) {
@@ -204,6 +276,16 @@ int SdlKit::LoadImageGrid(const char* path, int count, int across, int down, int
     if (!s.ready || across <= 0 || down <= 0 || width <= 0 || height <= 0 ||
         static_cast<long long>(across) * down < count) {
         return -1;
+    }
+    if (FileOnItsWay(s, path)) {
+        const int first = AddLateImages(s, path, count, across, down, width, height);
+        if (first == kFailureHandle) {
+            return -1;
+        }
+        for (int i = 0; i < count; ++i) {
+            handles[i] = first + i;
+        }
+        return 0;
     }
     const LoadedSurface loaded = LoadSurface(path);
     if (loaded.argb == nullptr) {
@@ -231,6 +313,9 @@ int SdlKit::DrawImage(int x, int y, int image, int transparent) {
     if (found == nullptr) {
         return -1;
     }
+    if (found->late) {
+        return 0;
+    }
     BlitRaster(FrameTarget(s), found->picture, x, y, transparent != 0);
     return 0;
 }
@@ -242,7 +327,7 @@ int SdlKit::DrawImageRotatedF(float cx, float cy, double scale, double angle, in
     if (found == nullptr) {
         return -1;
     }
-    if (!CentreInReach(cx, cy)) {
+    if (found->late || !CentreInReach(cx, cy)) {
         return 0;
     }
     const RasterPicture& picture = found->picture;

@@ -89,6 +89,32 @@ void SetAlsaErrors(void* alsa, AlsaErrorHandler handler) {
     }
 }
 
+// Decodes the clip's file, or opens it as a stream; false when neither works.
+bool OpenClipData(SoundDevice& device, SoundClip& clip) {
+    if (!device.open) {
+        return true;
+    }
+    const char* path = clip.path.c_str();
+    if (IsWavePath(path)) {
+        clip.chunk = Mix_LoadWAV(path);
+    } else {
+        clip.music = Mix_LoadMUS(path);
+        const double seconds = clip.music != nullptr ? Mix_MusicDuration(clip.music) : 0.0;
+        if (clip.music == nullptr || (seconds >= 0.0 && seconds < kStreamSeconds)) {
+            if (clip.music != nullptr) {
+                Mix_FreeMusic(clip.music);
+                clip.music = nullptr;
+            }
+            clip.chunk = Mix_LoadWAV(path);
+        }
+    }
+    if (clip.chunk == nullptr && clip.music == nullptr) {
+        return false;
+    }
+    SetClipVolume(device, clip);
+    return true;
+}
+
 }  // namespace
 
 void OpenSoundDevice(SoundDevice& device) {
@@ -155,27 +181,36 @@ int LoadSoundClip(SoundDevice& device, const char* path, int buffers) {
     SoundClip clip;
     clip.path = path;
     clip.buffers = buffers > 0 ? buffers : 1;
-    if (device.open) {
-        if (IsWavePath(path)) {
-            clip.chunk = Mix_LoadWAV(path);
-        } else {
-            clip.music = Mix_LoadMUS(path);
-            const double seconds = clip.music != nullptr ? Mix_MusicDuration(clip.music) : 0.0;
-            if (clip.music == nullptr || (seconds >= 0.0 && seconds < kStreamSeconds)) {
-                if (clip.music != nullptr) {
-                    Mix_FreeMusic(clip.music);
-                    clip.music = nullptr;
-                }
-                clip.chunk = Mix_LoadWAV(path);
-            }
-        }
-        if (clip.chunk == nullptr && clip.music == nullptr) {
-            return -1;
-        }
-        SetClipVolume(device, clip);
+    if (!OpenClipData(device, clip)) {
+        return -1;
     }
     device.clips.push_back(clip);
     return static_cast<int>(device.clips.size()) - 1;
+}
+
+int AddLateSoundClip(SoundDevice& device, const char* path, int buffers) {
+    SoundClip clip;
+    clip.path = path != nullptr ? path : "";
+    clip.buffers = buffers > 0 ? buffers : 1;
+    clip.late = true;
+    device.clips.push_back(clip);
+    return static_cast<int>(device.clips.size()) - 1;
+}
+
+bool OpenLateSoundClip(SoundDevice& device, int clip) {
+    if (!ValidClip(device, clip) || !device.clips[clip].late) {
+        return true;
+    }
+    SoundClip& c = device.clips[clip];
+    c.late = false;
+    if (!FileReadable(c.path.c_str()) || !OpenClipData(device, c)) {
+        return false;
+    }
+    if (c.playOnArrival) {
+        c.playOnArrival = false;
+        PlaySoundClip(device, clip, c.loopOnArrival);
+    }
+    return true;
 }
 
 void PlaySoundClip(SoundDevice& device, int clip, bool loop) {
@@ -183,6 +218,11 @@ void PlaySoundClip(SoundDevice& device, int clip, bool loop) {
         return;
     }
     SoundClip& c = device.clips[clip];
+    if (c.late) {
+        c.playOnArrival = true;
+        c.loopOnArrival = loop;
+        return;
+    }
     const int loops = loop ? -1 : 0;
     if (c.music != nullptr) {
         if (device.streamClip == clip || device.streamClip < 0 || Mix_PlayingMusic() == 0) {
@@ -229,6 +269,7 @@ void StopSoundClip(SoundDevice& device, int clip) {
     if (!device.open || !ValidClip(device, clip)) {
         return;
     }
+    device.clips[clip].playOnArrival = false;
     for (int channel = 0; channel < static_cast<int>(device.channelClip.size()); ++channel) {
         if (ChannelPlaysClip(device, channel, clip)) {
             Mix_HaltChannel(channel);
