@@ -84,14 +84,66 @@ make_asset_pack() {
   done
 }
 
-# Packs the pictures, sounds and fonts folders into the page's data file $1/porukaton.data
-# and its loader $1/porukaton-data.js (Emscripten's file packager; the folders keep their
-# names at the root of the page's file system).
+# Packs the pictures, sounds and fonts folders into the page's data, in three packs
+# (Emscripten's file packager; the folders keep their names at the root of the page's
+# file system), so that the title starts before the rest has arrived:
+#
+#   porukaton.data, porukaton-data.js        what the title needs: the font, the title's
+#                                            picture and the menu sounds; the page loads
+#                                            it with the program
+#   porukaton-play.data, porukaton-play.js   the play scene's and the ending screens'
+#                                            pictures and sounds
+#   porukaton-music.data, porukaton-music.js the music
+#
+# The page fetches the last two, in that order, once the title runs (web/index.html).
+# porukaton-data.js ends with their names and files (Module.porukatonLatePacks).
 pack_page_data() {
-  local site=$1 pictures=$2 sounds=$3 fonts=$4 log
+  local site=$1 pictures=$2 sounds=$3 fonts=$4
+  local title=() play=() music=() file name
+  title=("$fonts@/fonts")
+  while IFS= read -r -d '' file; do
+    name=${file#"$pictures"/}
+    case $name in
+      タイトル画面/*) title+=("$file@/イラスト/$name") ;;
+      *) play+=("$file@/イラスト/$name") ;;
+    esac
+  done < <(find "$pictures" -type f -print0 | sort -z)
+  while IFS= read -r -d '' file; do
+    name=${file#"$sounds"/}
+    case $name in
+      メニュー画面/*) title+=("$file@/サウンド/$name") ;;
+      *.mp3) music+=("$file@/サウンド/$name") ;;
+      *) play+=("$file@/サウンド/$name") ;;
+    esac
+  done < <(find "$sounds" -type f -print0 | sort -z)
+  run_file_packager "$site/porukaton.data" "$site/porukaton-data.js" "${title[@]}" || return 1
+  run_file_packager "$site/porukaton-play.data" "$site/porukaton-play.js" "${play[@]}" || return 1
+  run_file_packager "$site/porukaton-music.data" "$site/porukaton-music.js" "${music[@]}" || return 1
+  /usr/bin/python3 - "$site" "${play[@]}" -- "${music[@]}" >>"$site/porukaton-data.js" <<'PY' || return 1
+import json, os, sys
+site = sys.argv[1]
+rest = sys.argv[2:]
+split = rest.index("--")
+packs = []
+for name, entries in (("play", rest[:split]), ("music", rest[split + 1:])):
+    data = "porukaton-%s.data" % name
+    packs.append({
+        "data": data,
+        "script": "porukaton-%s.js" % name,
+        "bytes": os.path.getsize(os.path.join(site, data)),
+        "files": [entry.split("@", 1)[1].lstrip("/") for entry in entries],
+    })
+print("\n// The packs the page fetches after the title starts, and their files.")
+print("Module[\"porukatonLatePacks\"] = %s;" % json.dumps(packs, ensure_ascii=False))
+PY
+}
+
+# Runs the file packager: data file $1, its loader $2, then "source@name" entries.
+run_file_packager() {
+  local data=$1 loader=$2 log
+  shift 2
   log=$(mktemp)
-  /usr/bin/python3 /usr/share/emscripten/tools/file_packager.py "$site/porukaton.data" \
-    --preload "$pictures@/イラスト" "$sounds@/サウンド" "$fonts@/fonts" \
-    --js-output="$site/porukaton-data.js" >/dev/null 2>"$log" || { cat "$log" >&2; rm -f "$log"; return 1; }
+  /usr/bin/python3 /usr/share/emscripten/tools/file_packager.py "$data" --preload "$@" \
+    --js-output="$loader" >/dev/null 2>"$log" || { cat "$log" >&2; rm -f "$log"; return 1; }
   rm -f "$log"
 }
