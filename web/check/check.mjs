@@ -31,8 +31,22 @@ const types = {
   ".data": "application/octet-stream", ".png": "image/png", ".replay": "application/octet-stream",
 };
 
+// The packs the page fetches after the title starts; while `lateDelay` is above 0 the
+// server holds them back that many ms, as a slow network would.
+const latePacks = new Set(["/porukaton-play.data", "/porukaton-music.data"]);
+let lateDelay = 0;
+
 // The site, the replay as /check.replay and the reference pictures under /reference/.
 function serve(request, response) {
+  const held = latePacks.has(new URL(request.url, "http://127.0.0.1").pathname) ? lateDelay : 0;
+  if (held > 0) {
+    setTimeout(() => serveNow(request, response), held);
+  } else {
+    serveNow(request, response);
+  }
+}
+
+function serveNow(request, response) {
   const url = new URL(request.url, "http://127.0.0.1");
   const name = decodeURIComponent(url.pathname);
   let file = null;
@@ -234,6 +248,22 @@ async function checkPlay(page) {
   check(again > 50, "it goes on when the pause menu is closed", `${again} passes in 1 s`);
 }
 
+// The replay's Z on the title comes before the play scene's files: the game waits with
+// a loading line and its passes held, then goes on when they are in.
+async function checkWaitForFiles(page) {
+  const waited = await waitFor(page, (scene) => Module.porukaton && Module.porukaton.scene === scene &&
+                               document.getElementById("cover").style.display !== "none" &&
+                               document.getElementById("status").textContent.includes("Loading"), 30, SCENE_PLAY);
+  const before = await page.evaluate(() => Module.porukaton.passes);
+  await sleep(500);
+  const after = await page.evaluate(() => Module.porukaton.passes);
+  check(waited && after === before, "a play scene entered before its files waits with a loading line",
+        waited ? `pass ${before}, ${after - before} passes in 0.5 s of the wait` : "no wait seen");
+  const resumed = await waitFor(page, () => document.getElementById("cover").style.display === "none" &&
+                                Module.porukaton.passes > 0, 30);
+  check(resumed, "the game goes on once the files are in");
+}
+
 // A replay played in the page reaches the clear screen at the Linux runner's pass.
 async function checkReplay(page) {
   const cleared = await waitFor(page, (scene) => Module.porukaton &&
@@ -289,7 +319,10 @@ try {
     await checkPace(first.page);
     await checkPlay(first.page);
     await first.page.close();
+    lateDelay = 4000;
     const replay = await openPage(browser, "?replay=check.replay", foreign);
+    await checkWaitForFiles(replay.page);
+    lateDelay = 0;
     await checkReplay(replay.page);
     await replay.page.close();
     const last = await openPage(browser, "", foreign);
