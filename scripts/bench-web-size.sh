@@ -31,20 +31,23 @@ build_library benchmark "$benchmark_src" -DBENCHMARK_ENABLE_TESTING=OFF \
   -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_INSTALL=ON \
   -DHAVE_STD_REGEX=ON -DRUN_HAVE_STD_REGEX=0
 
+# Release is the page's own build (build-web.sh's folder, with the benchmark added);
+# MinSizeRel gets a folder of its own.
 modes=(Release MinSizeRel)
+declare -A folder=([Release]=$out/game [MinSizeRel]=$out/size-MinSizeRel)
 for mode in "${modes[@]}"; do
   step "the game and the benchmark, $mode"
-  emcmake cmake -S "$repo" -B "$out/size-$mode" -DCMAKE_BUILD_TYPE="$mode" -DPORUKATON_WERROR=ON \
+  emcmake cmake -S "$repo" -B "${folder[$mode]}" -DCMAKE_BUILD_TYPE="$mode" -DPORUKATON_WERROR=ON \
     -DPORUKATON_TESTS=OFF -DPORUKATON_BENCHMARKS=ON -DPORUKATON_ASSETS=OFF \
     -DPORUKATON_WEB_PREFIX="$prefix" >/dev/null
-  cmake --build "$out/size-$mode" -j "$jobs" --target porukaton porukaton-bench-play >/dev/null
+  cmake --build "${folder[$mode]}" -j "$jobs" --target porukaton porukaton-bench-play >/dev/null
 done
 
 step "measuring"
 declare -A times
 for round in $(seq "$rounds"); do
   for mode in "${modes[@]}"; do
-    ms=$(cd "$out/size-$mode" && node porukaton-bench-play.js --benchmark_filter='BM_PlayFrameWorstCase$' \
+    ms=$(cd "${folder[$mode]}" && node porukaton-bench-play.js --benchmark_filter='BM_PlayFrameWorstCase$' \
       --benchmark_min_time=2 --benchmark_format=json 2>/dev/null |
       node -e 'let s="";process.stdin.on("data",d=>s+=d).on("end",()=>{const b=JSON.parse(s).benchmarks[0];
         const unit={ns:1e-6,us:1e-3,ms:1}[b.time_unit];console.log((b.real_time*unit).toFixed(3));});')
@@ -57,7 +60,7 @@ median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{a[NR]=$1} END {print (NR
 echo
 printf '%-11s %12s %12s %22s\n' "build" "wasm bytes" "gzipped" "heaviest frame (median)"
 for mode in "${modes[@]}"; do
-  wasm=$out/size-$mode/porukaton.wasm
+  wasm=${folder[$mode]}/porukaton.wasm
   printf '%-11s %12d %12d %19s ms\n' "$mode" "$(stat -c %s "$wasm")" "$(gzip -9 -c "$wasm" | wc -c)" \
     "$(echo "${times[$mode]}" | median)"
 done

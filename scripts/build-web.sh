@@ -85,8 +85,9 @@ mkdir -p "$out/fonts"
 # ---- the game and the runner -----------------------------------------------------------
 
 step "compiling the game for the browser"
-# For size (-Os): scripts/bench-web-size.sh measures what it costs against -O3.
-emcmake cmake -S "$repo" -B "$out/game" -DCMAKE_BUILD_TYPE=MinSizeRel -DPORUKATON_WERROR=ON \
+# -O3 (Release). Built for size (-Os, MinSizeRel) the program is only 2 % smaller gzipped;
+# scripts/bench-web-size.sh measures what -Os would cost in speed before it is worth choosing.
+emcmake cmake -S "$repo" -B "$out/game" -DCMAKE_BUILD_TYPE=Release -DPORUKATON_WERROR=ON \
   -DPORUKATON_TESTS=OFF -DPORUKATON_BENCHMARKS=OFF -DPORUKATON_ASSETS=OFF \
   -DPORUKATON_WEB_PREFIX="$prefix" >/dev/null
 cmake --build "$out/game" -j "$jobs" --target porukaton porukaton-sim
