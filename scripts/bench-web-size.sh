@@ -15,7 +15,6 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=${PORUKATON_WEB_BUILD:-$repo/build-web}
 deps=$out/deps
 prefix=$deps/prefix
-native=${PORUKATON_NATIVE_BUILD:-$out/native}
 jobs=${PORUKATON_JOBS:-$(nproc)}
 rounds=${1:-3}
 [ -f "$prefix/lib/libSDL2.a" ] || { echo "bench-web-size: run scripts/build-web.sh first" >&2; exit 1; }
