@@ -404,6 +404,7 @@ TEST_F(SdlKitTest, FilesOnTheirWayGetTheirHandlesAtOnceAndWorkWhenTheyArrive) {
     kit->DrawImage(10, 0, late[2], 0);
     kit->DrawImage(20, 0, late[3], 0);
     kit->DrawImage(30, 0, late[6], 0);
+    kit->DrawImageRotatedF(32.0f, 2.0f, 1.0, 0.5, late[6], 1, 0);
     EXPECT_EQ(kit->ReadPixel(3, 3), kRed);
     EXPECT_EQ(kit->ReadPixel(11, 1), 0x0000FFu);
     EXPECT_EQ(kit->ReadPixel(21, 1), 0x00FF00u);

@@ -199,19 +199,16 @@ int AddLateImages(SdlKitState& s, const char* path, int count, int across, int d
 }
 
 // Cuts a late load's pictures from its arrived file; a file that cannot be used
-// is reported and its pictures stay empty.
+// is reported and its pictures stay late (they draw nothing).
 void CutLateImages(SdlKitState& s, const LateImageLoad& load) {
-    const int cells = load.count > 0 ? load.count : 1;
     const int first = load.firstHandle - kImageHandleBase;
-    for (int i = 0; i < cells; ++i) {
-        s.images[first + i].late = false;
-    }
     const LoadedSurface loaded = LoadSurface(load.path.c_str());
     if (loaded.argb == nullptr) {
         return;
     }
     if (load.count == 0) {
         s.images[first].picture = PictureOfArea(loaded, 0, 0, loaded.argb->w, loaded.argb->h);
+        s.images[first].late = false;
     } else if (static_cast<long long>(load.across) * load.width > loaded.argb->w ||
                static_cast<long long>(load.down) * load.height > loaded.argb->h) {
         ReportUnusableFile("picture", load.path.c_str(), "too small for its cells");
@@ -220,6 +217,7 @@ void CutLateImages(SdlKitState& s, const LateImageLoad& load) {
             s.images[first + i].picture =
                 PictureOfArea(loaded, (i % load.across) * load.width, (i / load.across) * load.height,
                               load.width, load.height);
+            s.images[first + i].late = false;
         }
     }
     SDL_FreeSurface(loaded.argb);

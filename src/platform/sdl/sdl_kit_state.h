@@ -43,7 +43,7 @@ constexpr bool kInBrowser = false;
 struct KitImage {
     RasterPicture picture;
     RasterTurns turns[2];  // nearest and bilinear, made on first use
-    bool late = false;     // its file is still on its way: nothing is drawn yet
+    bool late = false;     // its file is on its way (or came unusable): it draws nothing
 };
 
 // A load whose file was on its way: its pictures' handles were given out at once
