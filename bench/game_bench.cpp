@@ -36,7 +36,7 @@ constexpr long long kYearFrames = 7200;
 
 void RunAndCount(benchmark::State& state, AutoplayMode mode, uint64_t seed, long long maxPasses) {
     long long passes = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         Autoplayer autoplayer(mode, seed);
         SimRun run;
         run.seed = seed;
@@ -65,7 +65,7 @@ void AutoplayClear(benchmark::State& state) {
 BENCHMARK(AutoplayClear)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void HeldShotYear(benchmark::State& state) {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         SimRun run;
         run.maxPasses = kYearFrames + 1;
         run.chooseInput = [](const Program&, long long) {
@@ -86,7 +86,7 @@ void StartUpToTitle(benchmark::State& state) {
         state.SkipWithError("cannot enter PORUKATON_BENCH_ASSETS");
         return;
     }
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         auto kit = std::make_unique<SdlKit>(SdlKitOptions{});
         auto program = std::make_unique<Program>(*kit);
         if (StartUp(*program) != 0) {

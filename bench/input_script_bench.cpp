@@ -31,7 +31,7 @@ void BM_InputForPass(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     const InputScript& script = ScriptOfLines(lines);
     long long pass = 1;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(InputForPass(script, pass));
         pass = (pass + 7919) % lines + 1;  // spread over the whole script
     }

@@ -271,7 +271,7 @@ void BM_WorstBulletFrame(benchmark::State& state) {
 
     int frames = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         kit.ClearScreen();
         DrawBullets(kit, bullets);
         kit.FlipScreen();
@@ -297,7 +297,7 @@ void BM_WorstBulletFrameWithoutTurnedCopies(benchmark::State& state) {
     const RasterTarget target{frame.data(), 640, 480};
     int frames = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         FillRaster(target, 0xFF000000u);
         for (const Bullet& b : bullets) {
             DrawRasterTransformed(target, bullet, b.x, b.y, 1.0, b.angle, true, false, true);
@@ -329,7 +329,7 @@ void BM_TypicalFrame(benchmark::State& state) {
     }
     int frames = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         kit.ClearScreen();
         DrawTypicalFrame(kit, scene, bullets, frames);
         kit.FlipScreen();
@@ -353,7 +353,7 @@ void BM_PresentOnly(benchmark::State& state) {
     }
     int frames = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         kit.ClearScreen();
         kit.FlipScreen();
         kit.ProcessMessages();
@@ -374,7 +374,7 @@ void BM_FramePace(benchmark::State& state) {
     }
     UseDummyVideoWithoutDisplay();
     PictureFolder pictures;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         SdlKit kit;
         Scene scene;
         if (kit.InitKit() != 0 || !LoadScene(kit, pictures, scene)) {

@@ -113,7 +113,7 @@ void BM_InputToPresent(benchmark::State& state) {
     SdlKitOptions options;
     options.simulatedRetrace = state.range(0) == 1;
     options.lateInput = state.range(1) == 1;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         SdlKit kit(options);
         if (kit.InitKit() != 0) {
             state.SkipWithError("the kit did not start");
@@ -179,6 +179,7 @@ void BM_InputToPresent(benchmark::State& state) {
             return;
         }
         std::vector<double> ms;
+        ms.reserve(latencies.size());
         for (double l : latencies) {
             ms.push_back(l * 1000.0);
         }
@@ -228,7 +229,7 @@ void BM_CpuPerSecond(benchmark::State& state) {
     const bool play = state.range(0) == 1;
     SdlKitOptions options;
     options.lateInput = state.range(1) == 1;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         SdlKit sdl(options);
         Replay replay = HoldShot(play ? 100000 : 0);
         std::unique_ptr<ReplayKit> replayKit;
@@ -277,7 +278,7 @@ void BM_FramePace(benchmark::State& state) {
     }
     SdlKitOptions options;
     options.lateInput = state.range(0) == 1;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         SdlKit kit(options);
         if (kit.InitKit() != 0) {
             state.SkipWithError("the kit did not start");

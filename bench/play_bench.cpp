@@ -27,12 +27,16 @@ void BuildWorstCase(PlayRig& rig) {
     SetButtonMap(p.core);
     rig.PutPlayer(192, 336);
     for (int slot = 0; slot < kEnemyCapacity; slot++) {
-        Enemy& e = rig.PutEnemy(slot, 10.0 + (slot % 37) * 10.0, 10.0 + (slot / 37) * 7.0);
+        const int column = slot % 37;
+        const int row = slot / 37;
+        Enemy& e = rig.PutEnemy(slot, 10.0 + column * 10.0, 10.0 + row * 7.0);
         e.hitPoints = 1000000;
         e.cell = 3;
     }
     for (int shot = 0; shot < kShotCapacity; shot++) {
-        rig.PutShot(shot, 20.0 + (shot % 50) * 7.0, 240.0 + (shot / 50) * 5.0).speed = 0.0;
+        const int column = shot % 50;
+        const int row = shot / 50;
+        rig.PutShot(shot, 20.0 + column * 7.0, 240.0 + row * 5.0).speed = 0.0;
     }
     for (int group = 0; group < kShotGroupCapacity; group++) {
         rig.OpenGroup(group, group, 9).frame = 1;  // fires every 10th frame into a full group, slows
@@ -55,7 +59,7 @@ void BuildWorstCase(PlayRig& rig) {
 int LiveEnemyCount(const PlayState& p) {
     int n = 0;
     for (const Enemy& e : p.enemies.EnemyPool) {
-        n += e.active;
+        n += e.state;
     }
     return n;
 }
@@ -64,7 +68,7 @@ int LiveBulletCount(const PlayState& p) {
     int n = 0;
     for (const ShotGroup& g : p.groups.ShotGroupPool) {
         for (const Bullet& b : g.bullets) {
-            n += g.state != 0 ? b.active : 0;
+            n += g.state != 0 ? b.state : 0;
         }
     }
     return n;
@@ -73,7 +77,7 @@ int LiveBulletCount(const PlayState& p) {
 int LiveShotCount(const PlayState& p) {
     int n = 0;
     for (const PlayerShot& s : p.shots.PlayerShotPool) {
-        n += s.active;
+        n += s.state;
     }
     return n;
 }
@@ -81,7 +85,7 @@ int LiveShotCount(const PlayState& p) {
 int LiveItemCount(const PlayState& p) {
     int n = 0;
     for (const CreditItem& i : p.items.CreditItemPool) {
-        n += i.active;
+        n += i.state;
     }
     return n;
 }
@@ -101,7 +105,7 @@ void BM_PlayFrameWorstCase(benchmark::State& state) {
         return;
     }
     size_t draws = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         rig.kit.FlipScreen();
         UpdatePlayScene(p);
         DrawPlayScene(p);
@@ -123,7 +127,7 @@ void BM_PlayUpdateWorstCase(benchmark::State& state) {
     PlayRig rig;
     BuildWorstCase(rig);
     PlayState& p = rig.p;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         UpdatePlayScene(p);
     }
     if (!StillWorstCase(p)) {
@@ -136,7 +140,7 @@ void BM_PlayDrawWorstCase(benchmark::State& state) {
     BuildWorstCase(rig);
     PlayState& p = rig.p;
     UpdatePlayScene(p);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         rig.kit.FlipScreen();
         DrawPlayScene(p);
     }

@@ -68,7 +68,7 @@ struct OvershootRecording {
 int CountEnemies(const Program& p) {
     int count = 0;
     for (const Enemy& e : p.play.enemies.EnemyPool) {
-        count += e.active != 0 ? 1 : 0;
+        count += e.state != 0 ? 1 : 0;
     }
     return count;
 }
@@ -77,7 +77,7 @@ int CountBullets(const Program& p) {
     int count = 0;
     for (const ShotGroup& group : p.play.groups.ShotGroupPool) {
         for (int i = 0; i < group.bulletTop; i++) {
-            count += group.bullets[i].active != 0 ? 1 : 0;
+            count += group.bullets[i].state != 0 ? 1 : 0;
         }
     }
     return count;
@@ -137,7 +137,7 @@ OvershootRecording& RecordOvershootRun() {
             }
             SpanView& view = r.spans[span - 1];
             view.frameCount = GetFrameCount(p.play);
-            view.draws = static_cast<long long>(kit.draws.size() + kit.texts.size());
+            view.draws = static_cast<long long>(kit.draws.size()) + static_cast<long long>(kit.texts.size());
             view.enemies = enemies;
             view.bullets = bullets;
         };
@@ -247,7 +247,7 @@ void BM_RealPlayFrame(benchmark::State& state) {
 
     long long frames = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         p.core.kit.ClearScreen();
         DrawScene(p);
         p.core.kit.FlipScreen();

@@ -6,15 +6,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "sim/input_script.h"
 
 namespace {
 
 // What the lines covering `pass` hold, line by line.
-FrameInput Expected(const InputScript& script, long long pass) {
+FrameInput Expected(const std::vector<ScriptLine>& lines, long long pass) {
     FrameInput want;
-    for (const ScriptLine& line : script.lines) {
+    for (const ScriptLine& line : lines) {
         if (pass >= line.from && pass <= line.to) {
             for (const int code : line.keys) {
                 want.keys[code] = 1;
@@ -26,9 +27,9 @@ FrameInput Expected(const InputScript& script, long long pass) {
     return want;
 }
 
-void Check(const InputScript& script, long long pass) {
+void Check(const InputScript& script, const std::vector<ScriptLine>& lines, long long pass) {
     const FrameInput got = InputForPass(script, pass);
-    const FrameInput want = Expected(script, pass);
+    const FrameInput want = Expected(lines, pass);
     if (std::string(got.keys, 256) != std::string(want.keys, 256) || got.pad != want.pad ||
         got.close != want.close) {
         std::abort();
@@ -40,22 +41,23 @@ void Check(const InputScript& script, long long pass) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     InputScript script;
+    std::vector<ScriptLine> lines;
     std::string error;
-    if (!ParseInputScript(text, "fuzz", script, error)) {
+    if (!ParseInputScript(text, "fuzz", script, error, &lines)) {
         if (error.rfind("fuzz:", 0) != 0 || error.size() > 200) {
             std::abort();  // a refusal names the line and quotes only a short piece
         }
         return 0;
     }
-    Check(script, 1);
+    Check(script, lines, 1);
     // The edges of the first lines: enough to meet every kind of overlap, few enough to stay quick.
-    for (size_t i = 0; i < script.lines.size() && i < 64; i++) {
-        const ScriptLine& line = script.lines[i];
-        Check(script, line.from);
-        Check(script, line.to);
-        Check(script, line.to + 1);
+    for (size_t i = 0; i < lines.size() && i < 64; i++) {
+        const ScriptLine& line = lines[i];
+        Check(script, lines, line.from);
+        Check(script, lines, line.to);
+        Check(script, lines, line.to + 1);
         if (line.from > 1) {
-            Check(script, line.from - 1);
+            Check(script, lines, line.from - 1);
         }
     }
     return 0;

@@ -16,14 +16,13 @@
 #   PORUKATON_JOBS             parallel build jobs (default: nproc)
 set -euo pipefail
 
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-out=${PORUKATON_DEB_BUILD:-$repo/build-deb}
-jobs=${PORUKATON_JOBS:-$(nproc)}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/build.sh"
+out=$(output_folder "${PORUKATON_DEB_BUILD:-$repo/build-deb}")
 
 bash "$repo/scripts/install-deps.sh" --deb >&2
 
 # One version everywhere: the project's, the package's and the newest release's.
-version=$(sed -n 's/^project(porukaton VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")
+version=$(project_version)
 package_version=$(dpkg-parsechangelog -l "$repo/debian/changelog" -S Version)
 if [ -z "$version" ] || [ "$package_version" != "$version" ]; then
   echo "build-deb: debian/changelog is at version '$package_version', the project at '$version';" \
@@ -31,8 +30,6 @@ if [ -z "$version" ] || [ "$package_version" != "$version" ]; then
   exit 1
 fi
 
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
 source_dir=$out/porukaton-$version
 rm -rf "$source_dir" "$out"/porukaton_*
 mkdir -p "$source_dir"

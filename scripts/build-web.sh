@@ -3,7 +3,8 @@
 # any web host serves as it is.
 #
 #   scripts/build-web.sh        ->  build-web/site/ (index.html, porukaton.js, .wasm, three
-#                                   data packs and their loaders)
+#                                   data packs and their loaders, the page's scripts,
+#                                   manifest, icons and service worker)
 #                                   build-web/sim/porukaton-sim.js (the headless runner, for Node)
 #
 # Steps: install the web build's packages (scripts/install-deps.sh --web); fetch Debian's
@@ -22,17 +23,12 @@
 #   PORUKATON_JOBS          parallel build jobs (default: nproc)
 set -euo pipefail
 
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-out=${PORUKATON_WEB_BUILD:-$repo/build-web}
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/lib/build.sh"
+out=$(output_folder "${PORUKATON_WEB_BUILD:-$repo/build-web}")
 deps=$out/deps
 prefix=$deps/prefix
 native=${PORUKATON_NATIVE_BUILD:-}
-jobs=${PORUKATON_JOBS:-$(nproc)}
 site=$out/site
-
-step() { printf '\n== %s (%ds)\n' "$*" "$SECONDS"; }
 
 step "packages"
 bash "$repo/scripts/install-deps.sh" --web
@@ -45,7 +41,6 @@ if [ ! -d "$EM_CACHE" ]; then
   cp -r /usr/share/emscripten/cache/. "$EM_CACHE/" 2>/dev/null || true
 fi
 
-# shellcheck source=lib/library-builds.sh
 source "$repo/scripts/lib/library-builds.sh"
 configure=(emcmake cmake)
 fetch_library_sources
@@ -97,9 +92,15 @@ cmake --build "$out/game" -j "$jobs" --target porukaton porukaton-sim
 step "site"
 rm -rf "$site"
 mkdir -p "$site"
-cp "$out/game/porukaton.js" "$out/game/porukaton.wasm" "$repo/web/index.html" "$site/"
+cp "$out/game/porukaton.js" "$out/game/porukaton.wasm" "$site/"
+# The page's footer names the version.
+sed "s/@PORUKATON_VERSION@/$(project_version)/" "$repo/web/index.html" >"$site/index.html"
+# The page's layout, touch controls and app files, and the home-screen icons the
+# asset generator drew.
+cp "$repo/web/layout.js" "$repo/web/touch.js" "$repo/web/install.js" "$repo/web/manifest.webmanifest" \
+  "$native/icons/web/porukaton-192.png" "$native/icons/web/porukaton-512.png" "$site/"
 # The pictures, sounds and font in three packs: what the title needs first, the rest after it.
-pack_page_data "$site" "$assets/イラスト" "$web_sounds" "$out/fonts"
+pack_page_data "$site" "$assets/イラスト" "$web_sounds" "$out/fonts" "$assets/high-contrast"
 mkdir -p "$site/licenses"
 cp "$sdl_src/LICENSE.txt" "$site/licenses/SDL2.txt"
 cp "$image_src/LICENSE.txt" "$site/licenses/SDL2_image.txt"
@@ -108,6 +109,10 @@ cp "$ttf_src/LICENSE.txt" "$site/licenses/SDL2_ttf.txt"
 cp "$freetype_src/docs/FTL.TXT" "$site/licenses/FreeType-FTL.txt"
 cp /usr/share/doc/fonts-vlgothic/copyright "$site/licenses/VL-Gothic.txt"
 cp "$repo/LICENSE" "$site/licenses/porukaton.txt"
+
+# The service worker, last: it keeps every file of the page (the folder's top level)
+# under a version made from their contents.
+write_service_worker "$repo/web/sw.js" "$site"
 
 mkdir -p "$out/sim"
 cp "$out/game/porukaton-sim.js" "$out/game/porukaton-sim.wasm" "$out/sim/"

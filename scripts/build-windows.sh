@@ -17,29 +17,24 @@
 #   PORUKATON_JOBS           parallel build jobs (default: nproc)
 set -euo pipefail
 
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-out=${PORUKATON_WINDOWS_BUILD:-$repo/build-windows}
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/lib/build.sh"
+out=$(output_folder "${PORUKATON_WINDOWS_BUILD:-$repo/build-windows}")
 deps=$out/deps
 native=${PORUKATON_NATIVE_BUILD:-}
-jobs=${PORUKATON_JOBS:-$(nproc)}
 toolchain=$repo/cmake/mingw-w64-x86_64.cmake
 prefix=$deps/prefix
 stage=$out/stage/porukaton
 zipfile=$out/porukaton-windows-x64.zip
-
-step() { printf '\n== %s (%ds)\n' "$*" "$SECONDS"; }
 
 step "packages"
 bash "$repo/scripts/install-deps.sh" --windows
 
 # ---- the libraries, from Debian's source packages ---------------------------------------
 
-# shellcheck source=lib/library-builds.sh
 source "$repo/scripts/lib/library-builds.sh"
+# The linker writes no time into the DLLs and the .exe: the same source gives the same bytes.
 configure=(cmake -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$prefix"
-           -DCMAKE_SHARED_LINKER_FLAGS="-static-libgcc")
+           -DCMAKE_SHARED_LINKER_FLAGS="-static-libgcc -Wl,--no-insert-timestamp")
 fetch_library_sources
 
 # SDL2 and its companions as DLLs beside the .exe; freetype static inside SDL2_ttf.dll.
@@ -69,7 +64,8 @@ make_asset_pack
 step "cross-building the game"
 cmake -S "$repo" -B "$out/game" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release -DPORUKATON_WERROR=ON \
-  -DPORUKATON_TESTS=OFF -DPORUKATON_BENCHMARKS=OFF -DPORUKATON_ASSETS=OFF >/dev/null
+  -DPORUKATON_TESTS=OFF -DPORUKATON_BENCHMARKS=OFF -DPORUKATON_ASSETS=OFF \
+  -DCMAKE_EXE_LINKER_FLAGS="-Wl,--no-insert-timestamp" >/dev/null
 # The runner too, for scripts/check-traces.sh (it is not shipped).
 cmake --build "$out/game" -j "$jobs" --target porukaton porukaton-sim
 
@@ -80,7 +76,7 @@ rm -rf "$out/stage"
 mkdir -p "$stage/fonts" "$stage/licenses"
 cp "$out/game/porukaton.exe" "$prefix"/bin/SDL2*.dll "$stage/"
 x86_64-w64-mingw32-strip --strip-unneeded "$stage"/*.exe "$stage"/*.dll
-cp -r "$assets/イラスト" "$assets/サウンド" "$stage/"
+cp -r "$assets/イラスト" "$assets/サウンド" "$assets/high-contrast" "$stage/"
 cp /usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf "$stage/fonts/"
 
 licenses=$stage/licenses
@@ -136,17 +132,9 @@ porukaton.exe と同じ場所に置いたままにしてください。
 The licences of the libraries and the font shipped here are in the folder licenses.
 TEXT
 
-# Python's zipfile marks the Japanese names as UTF-8 (general purpose flag bit 11), which
-# Windows' own unzipping honours; Info-ZIP's zip 3.0 leaves the flag off.
+# The same files give the same zip (scripts/lib/zip-folder.py says how), its Japanese
+# names marked as UTF-8 for Windows' own unzipping.
 rm -f "$zipfile"
-python3 - "$out/stage" "$zipfile" <<'PYTHON'
-import os, sys, zipfile
-stage, target = sys.argv[1], sys.argv[2]
-with zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
-    for folder, subfolders, files in os.walk(os.path.join(stage, "porukaton")):
-        subfolders.sort()
-        for name in [folder] + [os.path.join(folder, f) for f in sorted(files)]:
-            z.write(name, os.path.relpath(name, stage))
-PYTHON
+python3 "$repo/scripts/lib/zip-folder.py" "$out/stage" porukaton "$zipfile"
 step "done"
 ls -l "$zipfile"

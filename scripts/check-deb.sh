@@ -20,10 +20,11 @@
 set -euo pipefail
 export LC_ALL=C.UTF-8
 
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-out=${PORUKATON_DEB_BUILD:-$repo/build-deb}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/build.sh"
+out=$(output_folder "${PORUKATON_DEB_BUILD:-$repo/build-deb}")
 bash "$repo/scripts/install-deps.sh" --deb
-source "$repo/scripts/virtual-display.sh"
+source "$repo/scripts/lib/virtual-display.sh"
+source "$repo/scripts/lib/report.sh"
 
 if [ $# -ge 1 ]; then
   deb=$1
@@ -32,8 +33,6 @@ else
 fi
 [ -f "$deb" ] || { echo "check-deb: no package $deb" >&2; exit 1; }
 deb=$(cd "$(dirname "$deb")" && pwd)/$(basename "$deb")
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
 work=$out/check
 rm -rf "$work"
 mkdir -p "$work"
@@ -44,17 +43,9 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -q -y -o APT::Sandbox::User=root "$@"; }
 
-passed=0
-failed=0
-pass() { echo "PASS: $*"; passed=$((passed + 1)); }
-fail() { echo "FAIL: $*"; failed=$((failed + 1)); }
-
-xvfb_pid=""
-game_pid=""
 installed=0
 cleanup() {
-  if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  stop_virtual_display
   if [ "$installed" -eq 1 ]; then apt_get purge porukaton >/dev/null 2>&1 || true; fi
 }
 trap cleanup EXIT
@@ -201,9 +192,7 @@ else
   fail "X on the title: exit code ${code:-none, still running}"
   cat "$work/game.log"
 fi
-game_pid=""
-kill "$xvfb_pid" 2>/dev/null || true
-xvfb_pid=""
+stop_virtual_display
 
 # ---- 5. nothing written where the game is installed ------------------------------------
 
@@ -235,5 +224,4 @@ else
   pass "apt-get purge: none of the package's $(wc -l <"$work/paths.txt") paths is left"
 fi
 
-echo "deb: $passed passed, $failed failed"
-[ "$failed" -eq 0 ] && [ "$passed" -eq 11 ]
+report deb 11

@@ -19,7 +19,9 @@
 set -euo pipefail
 export LC_ALL=C.UTF-8
 
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/lib/build.sh"
+source "$repo/scripts/lib/virtual-display.sh"
+source "$repo/scripts/lib/report.sh"
 build=$(cd "${1:-$repo/build}" && pwd)
 game=$build/porukaton
 assets=$build/assets
@@ -34,30 +36,10 @@ mkdir -p "$work/config"
 export XDG_CONFIG_HOME=$work/config
 settings=$work/config/porukaton/settings.ini
 
-passed=0
-failed=0
-pass() { echo "PASS: $*"; passed=$((passed + 1)); }
-fail() { echo "FAIL: $*"; failed=$((failed + 1)); }
+trap stop_virtual_display EXIT
+# Room for the window of --scale 2.
+start_virtual_display "${PORUKATON_CHECK_DISPLAY:-79}" "$work/xvfb.log" 1280x1024x24
 
-display=${PORUKATON_CHECK_DISPLAY:-79}
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
-  display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-game_pid=""
-cleanup() {
-  if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; fi
-  kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-for _ in $(seq 50); do
-  xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.2
-done
-
-window=""
 # start NAME ARGS...: starts the game in its asset folder, its sound captured into NAME.raw.
 start() {
   local name=$1
@@ -67,12 +49,7 @@ start() {
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$name.raw" exec "$game" "$@"
   ) >"$work/$name.log" 2>&1 &
   game_pid=$!
-  window=""
-  for _ in $(seq 60); do
-    window=$(xdotool search --class porukaton 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    sleep 0.25
-  done
+  wait_for_window "$game_pid" 15 --class porukaton
   if [ -z "$window" ]; then
     echo "check-pause: the game opened no window; its output:" >&2
     cat "$work/$name.log" >&2
@@ -88,15 +65,8 @@ finish() {
 }
 # wait_exit: waits for the game to end by itself; its exit code in $code.
 wait_exit() {
-  code=none
-  for _ in $(seq 40); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-      code=0
-      wait "$game_pid" || code=$?
-      break
-    fi
-    sleep 0.25
-  done
+  wait_for_exit "$game_pid" 10
+  code=${exit_code:-none}
   game_pid=""
 }
 shot() { import -window "$window" "$work/$1.png"; }
@@ -273,5 +243,4 @@ else
   fail "\"Quit\" ended the game with exit code $code"
 fi
 
-echo "pause: $passed passed, $failed failed"
-[ "$failed" -eq 0 ] && [ "$passed" -eq 8 ]
+report pause 8

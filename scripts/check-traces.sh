@@ -10,7 +10,8 @@
 # build-web), PORUKATON_WINDOWS_BUILD (default: build-windows).
 set -euo pipefail
 
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/lib/build.sh"
+source "$repo/scripts/lib/report.sh"
 native=${PORUKATON_NATIVE_BUILD:-$repo/build}
 web=${PORUKATON_WEB_BUILD:-$repo/build-web}
 windows=${PORUKATON_WINDOWS_BUILD:-$repo/build-windows}
@@ -28,8 +29,6 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 
-passed=0
-failed=0
 for mode in clear timeout overshoot; do
   # The overshoot year never ends: 30,000 passes of it.
   "$linux_sim" --autoplay="$mode" --seed 2 --frames 30000 --assets "$assets" \
@@ -45,14 +44,11 @@ for mode in clear timeout overshoot; do
   passes=$(wc -l <"$work/$mode.linux")
   for other in node wine; do
     if [ -s "$work/$mode.$other" ] && cmp -s "$work/$mode.linux" "$work/$mode.$other"; then
-      echo "ok: $mode: the $other runner's trace is the Linux runner's, all $passes passes"
-      passed=$((passed + 1))
+      pass "$mode: the $other runner's trace is the Linux runner's, all $passes passes"
     else
       line=$(cmp "$work/$mode.linux" "$work/$mode.$other" 2>&1 | sed -n 's/.* line \([0-9]*\).*/\1/p')
-      echo "FAIL: $mode: the $other runner's trace parts from the Linux runner's at pass ${line:-1}"
-      failed=$((failed + 1))
+      fail "$mode: the $other runner's trace parts from the Linux runner's at pass ${line:-1}"
     fi
   done
 done
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+report traces 6

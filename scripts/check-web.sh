@@ -3,7 +3,10 @@
 # puppeteer-core (web/check/check.mjs), the folder served on 127.0.0.1: the title's
 # picture and prompt, the pace, play, the sound after the first key, an autoplayed year
 # replayed in the page to the clear screen at the Linux runner's pass, and the end of the
-# program. Then the same title checks on two damaged copies of the data (no font, no
+# program; then phones, tablets and a 4K screen (emulated): the picture fits, the touch
+# controls play (touch events with several points) and work the pause menu, the page is
+# installable, starts again offline, and a second build replaces the kept files.
+# Screenshots of each device go to build-web/check/. Then the same title checks on two damaged copies of the data (no font, no
 # title picture), which must fail: the check can see what it claims to see.
 #
 #   scripts/check-web.sh            (after scripts/build-web.sh)
@@ -11,7 +14,7 @@
 # Environment: PORUKATON_WEB_BUILD and PORUKATON_NATIVE_BUILD as for build-web.sh.
 set -euo pipefail
 
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/lib/build.sh"
 out=${PORUKATON_WEB_BUILD:-$repo/build-web}
 native=${PORUKATON_NATIVE_BUILD:-$out/native}
 site=$out/site
@@ -19,7 +22,6 @@ assets=$native/assets
 [ -f "$site/porukaton.wasm" ] || { echo "check-web: no $site/porukaton.wasm; run scripts/build-web.sh" >&2; exit 1; }
 
 bash "$repo/scripts/install-deps.sh" --web
-# shellcheck source=lib/library-builds.sh
 source "$repo/scripts/lib/library-builds.sh"
 (cd "$repo/web/check" && npm ci --no-audit --no-fund --loglevel=error)
 cmake --build "$native" --target porukaton-sim >/dev/null
@@ -33,7 +35,20 @@ trap 'rm -rf "$work"' EXIT
 clear_pass=$(grep -m 1 '"scene":9,' "$work/linux.trace" | sed 's/^{"pass":\([0-9]*\),.*/\1/')
 echo "check-web: the Linux runner reaches the clear screen at pass $clear_pass"
 
-node "$repo/web/check/check.mjs" "$site" "$assets" "$work/check.replay" "$clear_pass"
+# The page's layout arithmetic on phones, tablets and desktops, under Node.
+node --test "$repo/web/check/layout.test.mjs"
+
+# A second build of the site, one file changed, for the check that a new build
+# replaces the kept files.
+mkdir -p "$work/second"
+find "$site" -maxdepth 1 -type f ! -name sw.js -exec cp {} "$work/second/" \;
+sed -i 's|<head>|<head>\n<meta name="porukaton-check" content="second build">|' "$work/second/index.html"
+write_service_worker "$repo/web/sw.js" "$work/second"
+
+# The phones' screenshots go to build-web/check/.
+rm -rf "$out/check"
+PORUKATON_CHECK_OUTPUT=$out/check PORUKATON_CHECK_SECOND_SITE=$work/second \
+  node "$repo/web/check/check.mjs" "$site" "$assets" "$work/check.replay" "$clear_pass"
 
 # A copy of the site whose data lacks one file.
 damaged_site() {
@@ -42,8 +57,10 @@ damaged_site() {
   cp -r "$assets/イラスト" "$assets/サウンド" "$copy/data/"
   cp "$out/fonts/porukaton-text.ttf" "$copy/data/fonts/"
   rm "$copy/data/$leave_out"
-  cp "$site/index.html" "$site/porukaton.js" "$site/porukaton.wasm" "$copy/site/"
+  find "$site" -maxdepth 1 -type f ! -name 'porukaton.data' ! -name 'porukaton-data.js' \
+    -exec cp {} "$copy/site/" \;
   pack_page_data "$copy/site" "$copy/data/イラスト" "$copy/data/サウンド" "$copy/data/fonts" || return 1
+  write_service_worker "$repo/web/sw.js" "$copy/site"
   echo "$copy/site"
 }
 

@@ -14,32 +14,22 @@ set -euo pipefail
 # Wine reads the Unix file names in the locale's character set: UTF-8, for the Japanese ones.
 export LC_ALL=C.UTF-8
 
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-out=${PORUKATON_WINDOWS_BUILD:-$repo/build-windows}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/build.sh"
+out=$(output_folder "${PORUKATON_WINDOWS_BUILD:-$repo/build-windows}")
 zipfile=${1:-$out/porukaton-windows-x64.zip}
 if [ ! -f "$zipfile" ]; then
   echo "check-windows: no $zipfile; make it with scripts/build-windows.sh" >&2
   exit 1
 fi
 zipfile=$(cd "$(dirname "$zipfile")" && pwd)/$(basename "$zipfile")
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
 
 bash "$repo/scripts/install-deps.sh" --windows
-source "$repo/scripts/virtual-display.sh"
+source "$repo/scripts/lib/virtual-display.sh"
+source "$repo/scripts/lib/report.sh"
 
 work=$out/check
 rm -rf "$work"
 mkdir -p "$work"
-passed=0
-failed=0
-pass() { echo "PASS: $*"; passed=$((passed + 1)); }
-fail() { echo "FAIL: $*"; failed=$((failed + 1)); }
-finish() {
-  echo "windows: $passed passed, $failed failed"
-  [ "$failed" -eq 0 ] && [ "$passed" -eq 4 ]
-  exit
-}
 
 # ---- the game, unzipped where a player might put it -----------------------------------
 
@@ -58,14 +48,7 @@ fi
 export WINEPREFIX=$out/wine-prefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-game_pid=""
-xvfb_pid=""
-cleanup() {
-  if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; fi
-  wineserver -k 2>/dev/null || true
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-}
-trap cleanup EXIT
+trap 'wineserver -k 2>/dev/null || true; stop_virtual_display' EXIT
 start_virtual_display 90 "$work/xvfb.log" || exit 1
 
 start=$SECONDS
@@ -89,7 +72,8 @@ wait_for_window "$game_pid" 60 --name 'ポルカトン'
 if [ -z "$window" ]; then
   fail "no window titled ポルカトン！！ appeared (Wine's output: $work/game.log)"
   cat "$work/game.log"
-  finish
+  report windows 4
+  exit
 fi
 echo "window $window after $((SECONDS - start)) s: $(xdotool getwindowgeometry "$window" | tr '\n' ' ')"
 
@@ -158,4 +142,4 @@ else
   fail "the game did not end with exit code 0 after Alt+F4 (exit code ${code:-none: still running})"
 fi
 game_pid=""
-finish
+report windows 4

@@ -6,22 +6,22 @@
 #
 #   scripts/fuzz.sh [SECONDS]    each harness runs SECONDS (default 60)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${PORUKATON_FUZZ_BUILD_DIR:-$root/build-fuzz}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/build.sh"
+build=${PORUKATON_FUZZ_BUILD_DIR:-$repo/build-fuzz}
 seconds=${1:-60}
 
-bash "$root/scripts/install-deps.sh" --fuzz
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPORUKATON_WERROR=ON \
+bash "$repo/scripts/install-deps.sh" --fuzz
+CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPORUKATON_WERROR=ON \
   -DPORUKATON_FUZZ=ON -DPORUKATON_TESTS=OFF -DPORUKATON_BENCHMARKS=OFF -DPORUKATON_ASSETS=OFF -DPORUKATON_LTO=OFF \
   >/dev/null
 harnesses=(replay_reader_fuzz:replay input_script_fuzz:script picture_header_fuzz:picture)
-cmake --build "$build" -j"$(nproc)" --target "${harnesses[@]%%:*}"
+cmake --build "$build" -j"$jobs" --target "${harnesses[@]%%:*}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for entry in "${harnesses[@]}"; do
   name=${entry%%:*}
-  seeds=$root/fuzz/corpus/${entry##*:}
+  seeds=$repo/fuzz/corpus/${entry##*:}
   work=$build/corpus-$name
   mkdir -p "$work" "$build/crashes"
   echo "== $name: ${seconds} s from $(find "$seeds" -type f | wc -l) seeds =="

@@ -13,10 +13,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -275,7 +277,7 @@ TEST_F(AssetPack, HoldsEveryFileTheGameLoads) {
     }
 }
 
-TEST_F(AssetPack, IsThirtyFilesUnderFiveMegabytes) {
+TEST_F(AssetPack, IsThirtyThreeFilesUnderFiveMegabytes) {
     uintmax_t total = 0;
     int files = 0;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kPack)) {
@@ -284,7 +286,7 @@ TEST_F(AssetPack, IsThirtyFilesUnderFiveMegabytes) {
             ++files;
         }
     }
-    EXPECT_EQ(files, 30);
+    EXPECT_EQ(files, 33);  // 30 the game loads, 3 high-contrast seconds
     EXPECT_LT(total, 5u * 1024u * 1024u);
 }
 
@@ -472,6 +474,110 @@ TEST_F(AssetPack, ErasersStandApartFromPencilsAndCredits) {
             EXPECT_GE(ColourDistance(LabOf(colour), LabOf(pencilColour)), 50.0) << std::hex << colour;
             EXPECT_GE(ColourDistance(LabOf(colour), LabOf(creditColour)), 50.0) << std::hex << colour;
         }
+    }
+}
+
+// High contrast: the pack's seconds stand in for the enemy bullets and the
+// field, at the same sizes; each bullet's edge (its visible pixels next to a
+// transparent one, blended over the field) has a WCAG contrast ratio of 3:1 or
+// more against the field's median luminance. The figures of both sets are
+// printed: the normal set is measured, not held to the mark.
+
+// WCAG relative luminance of an sRGB colour, 0 to 1.
+double RelativeLuminance(double r, double g, double b) {
+    const auto linear = [](double c) {
+        c /= 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+double ContrastRatio(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// The field's median colour and luminance (the colour whose luminance is the median).
+struct FieldMedian {
+    double rgb[3] = {};
+    double luminance = 0;
+};
+
+FieldMedian MedianOfField(const Picture& field) {
+    std::vector<std::pair<double, size_t>> pixels;
+    for (size_t i = 0; i < field.rgba.size() / 4; ++i) {
+        const uint8_t* p = &field.rgba[i * 4];
+        pixels.emplace_back(RelativeLuminance(p[0], p[1], p[2]), i);
+    }
+    std::sort(pixels.begin(), pixels.end());
+    const auto& [luminance, index] = pixels[pixels.size() / 2];
+    FieldMedian median;
+    median.luminance = luminance;
+    for (int c = 0; c < 3; ++c) {
+        median.rgb[c] = field.rgba[index * 4 + c];
+    }
+    return median;
+}
+
+// The median contrast of a cell's edge pixels over the field's median colour.
+double EdgeContrast(const Picture& sheet, int x0, int width, const FieldMedian& field) {
+    std::vector<double> ratios;
+    const auto transparent = [&](int x, int y) {
+        return x < x0 || x >= x0 + width || y < 0 || y >= sheet.height || AlphaAt(sheet, x, y) == 0;
+    };
+    for (int y = 0; y < sheet.height; ++y) {
+        for (int x = x0; x < x0 + width; ++x) {
+            if (transparent(x, y) || !(transparent(x - 1, y) || transparent(x + 1, y) ||
+                                       transparent(x, y - 1) || transparent(x, y + 1))) {
+                continue;
+            }
+            const uint8_t* p = &sheet.rgba[(static_cast<size_t>(y) * sheet.width + x) * 4];
+            const double alpha = p[3] / 255.0;
+            double shown[3];
+            for (int c = 0; c < 3; ++c) {
+                shown[c] = p[c] * alpha + field.rgb[c] * (1 - alpha);
+            }
+            ratios.push_back(ContrastRatio(RelativeLuminance(shown[0], shown[1], shown[2]), field.luminance));
+        }
+    }
+    return Median(ratios);
+}
+
+TEST_F(AssetPack, HighContrastBulletsStandOutAgainstTheDarkenedField) {
+    SdlImage image;
+    const char* const sheets[] = {"イラスト/エネミーバレット/真イレイザー.png",
+                                  "イラスト/エネミーバレット/裏イレイザー.png"};
+    const char* const fieldPath = "イラスト/ゲーム画面/1.png";
+    const fs::path contrast = kPack / "high-contrast";
+    Picture field;
+    Picture darkField;
+    ASSERT_TRUE(LoadPicture(kPack / fieldPath, &field));
+    ASSERT_TRUE(LoadPicture(contrast / fieldPath, &darkField));
+    EXPECT_EQ(darkField.width, field.width);
+    EXPECT_EQ(darkField.height, field.height);
+    const FieldMedian normalMedian = MedianOfField(field);
+    const FieldMedian darkMedian = MedianOfField(darkField);
+    std::printf("field median luminance: normal %.3f, high contrast %.3f\n", normalMedian.luminance,
+                darkMedian.luminance);
+    for (const char* path : sheets) {
+        Picture normal;
+        Picture standing;
+        ASSERT_TRUE(LoadPicture(kPack / path, &normal)) << path;
+        ASSERT_TRUE(LoadPicture(contrast / path, &standing)) << path;
+        ASSERT_EQ(standing.width, normal.width) << path;
+        ASSERT_EQ(standing.height, normal.height) << path;
+        std::printf("%s edge contrast, normal -> high contrast:", path);
+        for (int cell = 0; cell < 10; ++cell) {
+            const double before = EdgeContrast(normal, cell * 17, 17, normalMedian);
+            const double after = EdgeContrast(standing, cell * 17, 17, darkMedian);
+            std::printf(" %.1f->%.1f", before, after);
+            EXPECT_GE(after, 3.0) << path << " cell " << cell;
+        }
+        std::printf("\n");
     }
 }
 

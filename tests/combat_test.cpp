@@ -13,6 +13,7 @@
 #include "play/enemies.h"
 #include "play/motion_patterns.h"
 #include "play/player.h"
+#include "play/pool.h"
 #include "play/shot_groups.h"
 #include "play_rig.h"
 
@@ -22,7 +23,7 @@ namespace {
 int BulletsAged(const PlayState& p, int group, int age) {
     int n = 0;
     for (const Bullet& b : p.groups.ShotGroupPool[group].bullets) {
-        n += b.active == 1 && b.age == age ? 1 : 0;
+        n += b.state == 1 && b.age == age ? 1 : 0;
     }
     return n;
 }
@@ -42,7 +43,7 @@ TEST(Volleys, AimedBulletIsBornInTheOwnersSixtiethPassAndMovesAtOnce) {
     rig.PutPlayer(192, 336);
     Enemy& e = rig.PutEnemy(0, 190.0, 10.0, 0, 200);
     e.shotStartAge = 60;
-    e.shotPattern = 0;
+    e.shotPattern = ShotPatternId::SingleAimed;
     for (int pass = 1; pass < 60; pass++) {
         EnemyPass(p);
     }
@@ -91,7 +92,7 @@ TEST(Volleys, FirstPairOfTheYearFiresInPlayPass119WithOneSound) {
         const ShotGroup& g = h.p.play.groups.ShotGroupPool[group];
         EXPECT_EQ(g.state, 1);
         EXPECT_EQ(g.owner, group);
-        EXPECT_EQ(g.bullets[0].active, 1);
+        EXPECT_EQ(g.bullets[0].state, 1);
         EXPECT_EQ(g.bullets[0].age, 1);
     }
     int shotSounds = 0;
@@ -109,7 +110,7 @@ TEST(Volleys, ACulledEnemyStillOpensItsVolleyFromWhereItWasCulled) {
     e.age = 59;
     e.shotStartAge = 60;
     MoveEnemies(p);
-    EXPECT_EQ(e.active, 0);
+    EXPECT_EQ(e.state, 0);
     EXPECT_EQ(e.y, 451.0);
     const ShotGroup& g = p.groups.ShotGroupPool[0];
     ASSERT_EQ(g.state, 1);
@@ -155,8 +156,8 @@ TEST(Volleys, PatternTwoSavesItsAngleEvenWhenItsOwnerIsGone) {
     rig.PutPlayer(100, 300);
     rig.PutEnemy(0, 100.0, 100.0);
     ShotGroup& g = rig.OpenGroup(0, 0, 2);
-    g.state = 2;
-    ShotPatternTable[2](p, 0);
+    g.state = GroupOwnerGone;
+    ShotPatternOf(ShotPatternId::LineAlongFirstAim)(p, 0);
     EXPECT_EQ(g.savedAngle, std::atan2(200.0, 0.0));
     EXPECT_EQ(rig.LiveBullets(0), 0);
     EXPECT_EQ(p.groups.EnemySoundRequests[kEnemyShotSoundSlot], 0);
@@ -176,7 +177,7 @@ TEST(Volleys, PatternFourFiresSixStacksOfTwenty) {
             const Bullet& lead = p.groups.ShotGroupPool[0].bullets[0];
             EXPECT_EQ(lead.speed, 4.0);
             for (const Bullet& b : p.groups.ShotGroupPool[0].bullets) {
-                if (b.active == 1) {
+                if (b.state == 1) {
                     EXPECT_EQ(b.x, lead.x);
                     EXPECT_EQ(b.y, lead.y);
                     EXPECT_EQ(b.angle, lead.angle);
@@ -212,10 +213,10 @@ TEST_P(ShotRequestTest, OnlyPatternFourAsksForTheSoundWhenNothingIsMade) {
         }
     }
     if (c.ownerGone) {
-        g.state = 2;
+        g.state = GroupOwnerGone;
     }
     const int before = rig.LiveBullets(0);
-    ShotPatternTable[c.pattern](p, 0);
+    ShotPatternOf(static_cast<ShotPatternId>(c.pattern))(p, 0);
     EXPECT_EQ(p.groups.EnemySoundRequests[kEnemyShotSoundSlot], c.sound ? 1 : 0);
     const int made = rig.LiveBullets(0) - before;
     EXPECT_EQ(made, c.full || c.ownerGone ? 0 : (c.pattern == 4 ? 20 : 1));
@@ -262,7 +263,7 @@ TEST_P(BulletSpeedTest, RandomSpeedsAndTheSlowingToOneAndAHalf) {
     double last = b.speed;
     for (int pass = 1; pass < 140; pass++) {
         UpdateShotGroups(p);
-        ASSERT_EQ(b.active, 1) << "pass " << pass;
+        ASSERT_EQ(b.state, 1) << "pass " << pass;
         if (c.slows && last > 1.5) {
             ASSERT_NEAR(b.speed, last - 0.04, 1e-9) << "pass " << pass;
         } else {
@@ -304,15 +305,15 @@ TEST(Volleys, TheRandomTermIsDrawnOnlyForABulletReallyMade) {
     rig.PutPlayer(192, 336);
     rig.PutEnemy(0, 190.0, 30.0);
     ShotGroup& g = rig.OpenGroup(0, 0, 6);
-    g.state = 2;
+    g.state = GroupOwnerGone;
     rig.scripted.calls = 0;
-    ShotPatternTable[6](p, 0);
+    ShotPatternOf(ShotPatternId::SlowingSpray)(p, 0);
     EXPECT_EQ(rig.scripted.calls, 0);
-    g.state = 1;
-    ShotPatternTable[6](p, 0);
+    g.state = GroupOpen;
+    ShotPatternOf(ShotPatternId::SlowingSpray)(p, 0);
     EXPECT_EQ(rig.scripted.calls, 1);
     rig.OpenGroup(1, 0, 1);
-    ShotPatternTable[1](p, 1);  // a fixed speed draws nothing
+    ShotPatternOf(ShotPatternId::AimedStream)(p, 1);  // a fixed speed draws nothing
     EXPECT_EQ(rig.scripted.calls, 1);
 }
 
@@ -330,7 +331,7 @@ TEST(ShotGroupLife, OpenThenOwnerGoneThenFreeWhenTheLastBulletLeaves) {
         EXPECT_EQ(g.state, 1);
     }
     ASSERT_EQ(rig.LiveBullets(0), 3);
-    RemoveEnemy(p, 0);
+    FreeSlot(p.enemies.EnemyPool[0]);
     int passes = 0;
     while (true) {
         UpdateShotGroups(p);
@@ -357,7 +358,7 @@ TEST(ShotGroupLife, AnEmptyGroupGoesFromOpenToFreeInOnePassWhenItsOwnerGoes) {
     EXPECT_EQ(g.state, 1);  // a live owner keeps it open, firing or not
     EXPECT_EQ(g.frame, 300);
     EXPECT_EQ(rig.LiveBullets(0), 0);
-    RemoveEnemy(p, 0);
+    FreeSlot(p.enemies.EnemyPool[0]);
     UpdateShotGroups(p);
     EXPECT_EQ(g.state, 0);
 }
@@ -366,7 +367,7 @@ TEST(ShotGroupLife, BulletsOfAGroupWhoseOwnerIsGoneStillHitThePlayer) {
     PlayRig rig;
     PlayState& p = rig.p;
     rig.PutPlayer(192, 336);
-    rig.OpenGroup(4, 17, 1).state = 2;
+    rig.OpenGroup(4, 17, 1).state = GroupOwnerGone;
     rig.PutBullet(4, 9, 192.0, 336.0);
     RunCollisionPass(p);
     EXPECT_EQ(GetHitState(p), HitStunned);
@@ -389,10 +390,10 @@ TEST(ShotGroupLife, ANewEnemyInTheOwnersSlotTakesOverTheGroup) {
     EXPECT_EQ(g.bullets[0].sheet, 1);
     EXPECT_EQ(g.bullets[0].cell, 5);
 
-    RemoveEnemy(p, 3);  // destroyed after the group's pass
+    FreeSlot(p.enemies.EnemyPool[3]);  // destroyed after the group's pass
     p.enemies.SpawnFrame = 60;
     SpawnDueEnemies(p);  // row 0 takes slot 3, the lowest free one
-    ASSERT_EQ(p.enemies.EnemyPool[3].active, 1);
+    ASSERT_EQ(p.enemies.EnemyPool[3].state, 1);
     for (int f = 1; f <= 10; f++) {
         EnemyPass(p);
         EXPECT_EQ(g.state, 1) << "frame " << f;
@@ -401,7 +402,7 @@ TEST(ShotGroupLife, ANewEnemyInTheOwnersSlotTakesOverTheGroup) {
     const Bullet& next = g.bullets[1];
     EXPECT_EQ(next.sheet, 0);
     EXPECT_EQ(next.cell, 0);
-    EXPECT_NEAR(std::hypot(next.x - GetEnemyX(p, 3), next.y - GetEnemyY(p, 3)), 3.0, 1e-9);
+    EXPECT_NEAR(std::hypot(next.x - p.enemies.EnemyPool[3].x, next.y - p.enemies.EnemyPool[3].y), 3.0, 1e-9);
 }
 
 TEST(ShotGroupLife, WithThirtyGroupsOpenTheNextVolleyIsLostForGood) {
@@ -410,14 +411,14 @@ TEST(ShotGroupLife, WithThirtyGroupsOpenTheNextVolleyIsLostForGood) {
     for (int slot = 0; slot < 31; slot++) {
         Enemy& e = rig.PutEnemy(slot, 10.0 * slot, 100.0);
         e.shotStartAge = 1;
-        e.shotPattern = 10;  // never fires
+        e.shotPattern = ShotPatternId::NoShots;  // never fires
     }
     MoveEnemies(p);  // all 31 reach their start age in this pass
     for (int group = 0; group < kShotGroupCapacity; group++) {
         EXPECT_EQ(p.groups.ShotGroupPool[group].state, 1);
         EXPECT_EQ(p.groups.ShotGroupPool[group].owner, group);
     }
-    RemoveEnemy(p, 0);
+    FreeSlot(p.enemies.EnemyPool[0]);
     UpdateShotGroups(p);
     EXPECT_EQ(p.groups.ShotGroupPool[0].state, 0);  // a group is free again...
     for (int pass = 0; pass < 100; pass++) {
@@ -439,12 +440,12 @@ TEST(ShotGroupLife, AFullGroupMakesNoMoreBulletsUntilOneLeaves) {
     leaving.x = 425.0;
     leaving.speed = 1.0;  // flies right, out of the margin in its first move
     UpdateShotGroups(p);  // frame 0: no room yet when the pattern runs
-    EXPECT_EQ(leaving.active, 0);
+    EXPECT_EQ(leaving.state, 0);
     EXPECT_EQ(BulletsAged(p, 0, 1), 0);
     for (int f = 1; f <= 10; f++) {
         UpdateShotGroups(p);
     }
-    EXPECT_EQ(leaving.active, 1);  // frame 10 used the freed place
+    EXPECT_EQ(leaving.state, 1);  // frame 10 used the freed place
     EXPECT_EQ(leaving.age, 1);
 }
 
@@ -459,7 +460,7 @@ TEST(BulletDraw, RotatedByAnglePlusOneWithBilinearFilteringThenBackToNearest) {
     a.sheet = 0;
     a.cell = 3;
     a.angle = 0.5;
-    rig.OpenGroup(2, 0, 10).state = 2;
+    rig.OpenGroup(2, 0, 10).state = GroupOwnerGone;
     Bullet& c = rig.PutBullet(2, 0, 300.0, -40.0);
     c.sheet = 1;
     c.cell = 7;
@@ -544,14 +545,14 @@ TEST_P(ToughnessTest, HitPointsMustFallBelowZero) {
     for (int shot = 1; shot < c.shots; shot++) {
         rig.PutShot(0, 100.0, 100.0);
         RunCollisionPass(p);
-        ASSERT_EQ(GetShotActive(p, 0), 0);
-        ASSERT_EQ(e.active, 1) << "after shot " << shot;
+        ASSERT_EQ(p.shots.PlayerShotPool[0].state, 0);
+        ASSERT_EQ(e.state, 1) << "after shot " << shot;
         EXPECT_EQ(e.hitPoints, c.hitPoints - 10 * shot);
     }
     rig.PutShot(0, 100.0, 100.0);
     RunCollisionPass(p);
-    EXPECT_EQ(e.active, 0);
-    EXPECT_EQ(GetItemActive(p, 0), 1);
+    EXPECT_EQ(e.state, 0);
+    EXPECT_EQ(p.items.CreditItemPool[0].state, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ToughnessTest,
@@ -566,10 +567,10 @@ TEST(ShotsAgainstEnemies, OneShotDamagesEveryEnemyItTouches) {
     rig.PutEnemy(2, 110.0, 100.0);
     rig.PutShot(7, 105.0, 100.0);
     RunCollisionPass(p);
-    EXPECT_EQ(GetEnemyHitPoints(p, 0), 40);
-    EXPECT_EQ(GetEnemyHitPoints(p, 1), 50);
-    EXPECT_EQ(GetEnemyHitPoints(p, 2), 40);
-    EXPECT_EQ(GetShotActive(p, 7), 0);
+    EXPECT_EQ(p.enemies.EnemyPool[0].hitPoints, 40);
+    EXPECT_EQ(p.enemies.EnemyPool[1].hitPoints, 50);
+    EXPECT_EQ(p.enemies.EnemyPool[2].hitPoints, 40);
+    EXPECT_EQ(p.shots.PlayerShotPool[7].state, 0);
 }
 
 TEST(ShotsAgainstEnemies, TwoKillsGiveTwoItemsAndOneDestroySound) {
@@ -583,17 +584,17 @@ TEST(ShotsAgainstEnemies, TwoKillsGiveTwoItemsAndOneDestroySound) {
     rig.PutShot(2, 101.0, 100.0);  // comes after the kill: finds nothing left to hit
     rig.kit.FlipScreen();
     RunCollisionPass(p);
-    EXPECT_EQ(GetEnemyActive(p, 0), 0);
-    EXPECT_EQ(GetEnemyActive(p, 1), 0);
-    EXPECT_EQ(GetShotActive(p, 2), 1);
+    EXPECT_EQ(p.enemies.EnemyPool[0].state, 0);
+    EXPECT_EQ(p.enemies.EnemyPool[1].state, 0);
+    EXPECT_EQ(p.shots.PlayerShotPool[2].state, 1);
     // Items in the order of the kills: enemy 1 died to shot 0, enemy 0 to shot 1.
     const CreditItem* items = p.items.CreditItemPool;
-    EXPECT_EQ(items[0].active, 1);
+    EXPECT_EQ(items[0].state, 1);
     EXPECT_EQ(items[0].x, 300.5);
     EXPECT_EQ(items[0].y, 120.25);
-    EXPECT_EQ(items[1].active, 1);
+    EXPECT_EQ(items[1].state, 1);
     EXPECT_EQ(items[1].x, 100.0);
-    EXPECT_EQ(items[2].active, 0);
+    EXPECT_EQ(items[2].state, 0);
     EXPECT_EQ(rig.PlaysOf(kDestroySound), 1);
     EXPECT_EQ(GetCreditCount(p), 0);
 
@@ -609,8 +610,8 @@ TEST(ShotsAgainstEnemies, AnItemDroppedInReachIsCollectedInTheSamePass) {
     rig.PutEnemy(0, 210.0, 350.0).hitPoints = 5;  // 22.8 from the player's centre
     rig.PutShot(0, 210.0, 350.0);
     RunCollisionPass(p);
-    EXPECT_EQ(GetEnemyActive(p, 0), 0);
-    EXPECT_EQ(GetItemActive(p, 0), 0);
+    EXPECT_EQ(p.enemies.EnemyPool[0].state, 0);
+    EXPECT_EQ(p.items.CreditItemPool[0].state, 0);
     EXPECT_EQ(GetCreditCount(p), 1);
 }
 
@@ -624,7 +625,7 @@ TEST(ItemPickups, EveryItemInReachIsCollectedInOnePass) {
     SpawnCreditItem(p, 192.0, 336.0);
     RunCollisionPass(p);
     EXPECT_EQ(GetCreditCount(p), 3);
-    EXPECT_EQ(GetItemActive(p, 1), 1);
+    EXPECT_EQ(p.items.CreditItemPool[1].state, 1);
 }
 
 struct AgeCase {
@@ -650,12 +651,12 @@ TEST_P(AgeGateTest, NothingTouchesBeforeItsFirstMove) {
         rig.PutBullet(0, 0, 192.0, 336.0, c.age);
         CheckBulletsAgainstPlayer(p);
         EXPECT_EQ(GetHitState(p), c.contact ? HitStunned : HitNone);
-        EXPECT_EQ(GetBulletActive(p, 0, 0), c.contact ? 0 : 1);
+        EXPECT_EQ(p.groups.ShotGroupPool[0].bullets[0].state, c.contact ? 0 : 1);
     } else {
         rig.PutShot(0, 100.0, 100.0, c.age);
         CheckShotsAgainstEnemies(p);
-        EXPECT_EQ(GetEnemyHitPoints(p, 0), c.contact ? 40 : 50);
-        EXPECT_EQ(GetShotActive(p, 0), c.contact ? 0 : 1);
+        EXPECT_EQ(p.enemies.EnemyPool[0].hitPoints, c.contact ? 40 : 50);
+        EXPECT_EQ(p.shots.PlayerShotPool[0].state, c.contact ? 0 : 1);
     }
 }
 
@@ -693,7 +694,7 @@ TEST_P(ContactDistanceTest, OnlyAStrictlySmallerDistanceTouches) {
         rig.PutShot(0, c.x, c.y);
         EXPECT_EQ(ShotHitsEnemy(p, 0, 0), c.contact);
         CheckShotsAgainstEnemies(p);
-        EXPECT_EQ(GetEnemyHitPoints(p, 0) < 50, c.contact);
+        EXPECT_EQ(p.enemies.EnemyPool[0].hitPoints < 50, c.contact);
         break;
     case Contact::BulletPlayer:
         rig.OpenGroup(0, 0, 10);
@@ -749,22 +750,22 @@ TEST(PlayerHit, OneBulletIsRemovedPerPassInGroupThenBulletOrder) {
     rig.PutBullet(0, 3, 192.0, 340.0);
     rig.kit.FlipScreen();
     RunCollisionPass(p);
-    EXPECT_EQ(GetBulletActive(p, 0, 3), 0);
-    EXPECT_EQ(GetBulletActive(p, 0, 7), 1);
-    EXPECT_EQ(GetBulletActive(p, 1, 0), 1);
+    EXPECT_EQ(p.groups.ShotGroupPool[0].bullets[3].state, 0);
+    EXPECT_EQ(p.groups.ShotGroupPool[0].bullets[7].state, 1);
+    EXPECT_EQ(p.groups.ShotGroupPool[1].bullets[0].state, 1);
     EXPECT_EQ(GetHitState(p), HitStunned);
     EXPECT_EQ(rig.PlaysOf(kPlayerHitSound), 1);
     EXPECT_EQ(p.collisions.HitTimer, 1);
 
     rig.kit.FlipScreen();
     RunCollisionPass(p);
-    EXPECT_EQ(GetBulletActive(p, 0, 7), 0);
-    EXPECT_EQ(GetBulletActive(p, 1, 0), 1);
+    EXPECT_EQ(p.groups.ShotGroupPool[0].bullets[7].state, 0);
+    EXPECT_EQ(p.groups.ShotGroupPool[1].bullets[0].state, 1);
     EXPECT_EQ(p.collisions.HitTimer, 2);  // the hit goes on, not restarted
     EXPECT_EQ(rig.PlaysOf(kPlayerHitSound), 0);
 
     RunCollisionPass(p);
-    EXPECT_EQ(GetBulletActive(p, 1, 0), 0);
+    EXPECT_EQ(p.groups.ShotGroupPool[1].bullets[0].state, 0);
     EXPECT_EQ(p.collisions.HitTimer, 3);
 }
 
@@ -780,13 +781,13 @@ TEST(PlayerHit, LastsSixtyOneFramesAndTheNextComesInFramePlus62) {
     int x = p.player.PlayerX;
     for (int n = 0; n <= 63; n++) {  // frame F + n
         ShotGroup& g = p.groups.ShotGroupPool[0];
-        g.state = 2;  // no owner, bullets standing still
-        g.shotPattern = 10;
+        g.state = GroupOwnerGone;  // no owner, bullets standing still
+        g.shotPattern = ShotPatternId::NoShots;
         g.owner = 998;
         g.bulletTop = 1;
         Bullet& b = g.bullets[0];
         b = Bullet{};
-        b.active = 1;
+        b.state = BulletFlying;
         b.age = 1;
         b.x = GetPlayerX(p);
         b.y = GetPlayerY(p);
@@ -795,7 +796,7 @@ TEST(PlayerHit, LastsSixtyOneFramesAndTheNextComesInFramePlus62) {
         const bool hitNow = n == 0 || n == 62;
         const bool stunned = n <= 60 || n >= 62;
         const bool moved = n == 0 || n == 62;
-        EXPECT_EQ(b.active, 0) << "frame F+" << n;  // removed in every pass
+        EXPECT_EQ(b.state, 0) << "frame F+" << n;  // removed in every pass
         EXPECT_EQ(GetHitState(p), stunned ? HitStunned : HitNone) << "frame F+" << n;
         int overlays = 0;
         for (const DrawRecord& d : h.kit.draws) {

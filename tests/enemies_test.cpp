@@ -9,6 +9,7 @@
 #include "game_harness.h"
 #include "play/enemies.h"
 #include "play/motion_patterns.h"
+#include "play/pool.h"
 #include "play/shot_groups.h"
 #include "play/spawn_schedule.h"
 #include "play/term_clock.h"
@@ -19,7 +20,7 @@ namespace {
 int LiveEnemies(const PlayState& p) {
     int n = 0;
     for (const Enemy& e : p.enemies.EnemyPool) {
-        n += e.active == 1 ? 1 : 0;
+        n += e.state == 1 ? 1 : 0;
     }
     return n;
 }
@@ -39,8 +40,8 @@ TEST(EnemySpawner, FirstPairEntersInPass60AtItsSpawnPoint) {
     ASSERT_EQ(LiveEnemies(h.p.play), 2);
     const Enemy& first = h.p.play.enemies.EnemyPool[0];   // row 0
     const Enemy& second = h.p.play.enemies.EnemyPool[1];  // row 5, its companion
-    EXPECT_EQ(first.motionPattern, 0);
-    EXPECT_EQ(second.motionPattern, 7);
+    EXPECT_EQ(first.motionPattern, MotionPatternId::DropHoverRise);
+    EXPECT_EQ(second.motionPattern, MotionPatternId::HoverDriftLeft);
     for (const Enemy* e : {&first, &second}) {
         EXPECT_EQ(e->age, 1);
         EXPECT_EQ(e->x, 190.0);
@@ -70,19 +71,20 @@ TEST(EnemySpawner, DueRowsTakeTheLowestFreeSlotsAndAFullPoolLosesThemForGood) {
     for (int slot = 0; slot < kEnemyCapacity; slot++) {
         rig.PutEnemy(slot, 100.0, 100.0);
     }
-    p.enemies.EnemyPool[500].active = 0;
+    p.enemies.EnemyPool[500].state = EnemyFree;
     p.enemies.SpawnFrame = 60;  // rows 0 and 5 are due
     SpawnDueEnemies(p);
-    EXPECT_EQ(p.enemies.EnemyPool[500].motionPattern, 0);  // row 0 took the one free slot
+    EXPECT_EQ(p.enemies.EnemyPool[500].motionPattern,
+              MotionPatternId::DropHoverRise);  // row 0 took the one free slot
     EXPECT_EQ(p.enemies.EnemyPool[500].y, 10.0);
-    EXPECT_EQ(FindFreeEnemySlot(p), -1);  // row 5 found none and is lost
+    EXPECT_EQ(FindFreeSlot(p.enemies.EnemyPool), -1);  // row 5 found none and is lost
 
-    p.enemies.EnemyPool[7].active = 0;
+    p.enemies.EnemyPool[7].state = EnemyFree;
     for (int frame = 61; frame < 95; frame++) {
         p.enemies.SpawnFrame = frame;
         SpawnDueEnemies(p);
     }
-    EXPECT_EQ(p.enemies.EnemyPool[7].active, 0);  // nothing retries row 5
+    EXPECT_EQ(p.enemies.EnemyPool[7].state, 0);  // nothing retries row 5
 }
 
 TEST(EnemySpawner, ARowBeyondTheMarginIsCulledInItsSpawnPassAndNeverFires) {
@@ -100,7 +102,7 @@ TEST(EnemySpawner, ARowBeyondTheMarginIsCulledInItsSpawnPassAndNeverFires) {
     ASSERT_EQ(LiveEnemies(p), due - 1);
     int culled = -1;
     for (int slot = 0; slot < due; slot++) {
-        if (p.enemies.EnemyPool[slot].active == 0) {
+        if (p.enemies.EnemyPool[slot].state == 0) {
             culled = slot;
         }
     }
@@ -209,10 +211,10 @@ TEST_P(DescendHoverRiseTest, FollowsItsPathAndIsCulledBelowMinus50) {
         ASSERT_EQ(e.x, 190.0) << "age " << age;
         ASSERT_EQ(e.y, y) << "age " << age;
         if (y < -50.0) {
-            EXPECT_EQ(e.active, 0) << "age " << age;
+            EXPECT_EQ(e.state, 0) << "age " << age;
             return;
         }
-        ASSERT_EQ(e.active, 1) << "age " << age;
+        ASSERT_EQ(e.state, 1) << "age " << age;
     }
     FAIL() << "never culled";
 }
@@ -232,9 +234,9 @@ TEST(MotionPatterns, PatternZeroWithWait200StandsAt130UntilAge240AndIsCulledAtAg
         MoveEnemies(rig.p);
     }
     EXPECT_EQ(e.y, -50.0);  // exactly on the bound: still there
-    EXPECT_EQ(e.active, 1);
+    EXPECT_EQ(e.state, 1);
     MoveEnemies(rig.p);
-    EXPECT_EQ(e.active, 0);
+    EXPECT_EQ(e.state, 0);
 }
 
 struct BoundCase {
@@ -254,7 +256,7 @@ TEST_P(CullBoundTest, FiftyPixelsOutsideStaysAndAHundredthFurtherIsCulled) {
     PlayRig rig;
     const Enemy& e = rig.PutEnemy(4, c.x, c.y);
     MoveEnemies(rig.p);
-    EXPECT_EQ(e.active, c.stays ? 1 : 0);
+    EXPECT_EQ(e.state, c.stays ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, CullBoundTest,
@@ -269,8 +271,8 @@ TEST(MotionPatterns, CulledEnemyLeavesNoItemAndNoSound) {
     rig.PutEnemy(0, 100.0, 460.0);
     rig.kit.FlipScreen();
     MoveEnemies(rig.p);
-    EXPECT_EQ(rig.p.enemies.EnemyPool[0].active, 0);
-    EXPECT_EQ(FindFreeItem(rig.p), 0);
+    EXPECT_EQ(rig.p.enemies.EnemyPool[0].state, 0);
+    EXPECT_EQ(FindFreeSlot(rig.p.items.CreditItemPool), 0);
     EXPECT_TRUE(rig.kit.sounds.empty());
 }
 
@@ -335,7 +337,7 @@ TEST_P(DashTest, FirstDashGoesLeftAtAge60AndTheSecondRightAt120) {
     for (int age = 162; age <= 180; age++) {
         MoveEnemies(rig.p);
     }
-    ASSERT_EQ(e.active, 1);
+    ASSERT_EQ(e.state, 1);
     EXPECT_EQ(e.facing, 0);  // the third dash, at age 180, goes left again
     EXPECT_EQ(e.angle, 3.0);
 }
@@ -375,9 +377,9 @@ TEST_P(SquareLoopTest, DrawsASquareThenLeavesByTheFifthLeg) {
     }
     EXPECT_EQ(e.x, 200.0 - 75.0 * c.turn);
     EXPECT_EQ(e.y, -50.0);
-    EXPECT_EQ(e.active, 1);
+    EXPECT_EQ(e.state, 1);
     MoveEnemies(rig.p);
-    EXPECT_EQ(e.active, 0);
+    EXPECT_EQ(e.state, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Mirrors, SquareLoopTest, testing::Values(LoopCase{12, 1.0}, LoopCase{13, -1.0}));
@@ -411,7 +413,7 @@ TEST_P(DiveAndBendTest, HundredSubtractionsTurnTheDiveIntoAFlightOfFive) {
     for (int age = 31; age < 100; age++) {
         MoveEnemies(rig.p);
     }
-    ASSERT_EQ(e.active, 1);
+    ASSERT_EQ(e.state, 1);
     EXPECT_NEAR(e.vx, 5.0 * c.side, 1e-9);
     EXPECT_NEAR(e.vy, 0.0, 1e-9);
     EXPECT_NEAR(e.y, 247.5, 1e-6);
@@ -504,7 +506,7 @@ TEST(EnemyDraw, DrawsEachLiveEnemyCentredWithItsKindAndCell) {
     b.kind = 0;
     b.cell = 4;
     Enemy& gone = rig.PutEnemy(5, 100.0, 100.0);
-    gone.active = 0;
+    gone.state = EnemyFree;
     rig.kit.FlipScreen();
     DrawEnemies(p);
     ASSERT_EQ(rig.kit.draws.size(), 2u);

@@ -2,12 +2,16 @@
 // read, new files never replace anything, replaced files change in one step; words
 // quoted in messages stay short and harmless; a picture's size is read from its header.
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -79,9 +83,9 @@ TEST_F(Files, ReadingStopsAtTheLimit) {
     EXPECT_FALSE(ReadLimitedFile(In("five"), 4, text, error));
     EXPECT_EQ(error, "it is larger than 4 bytes");
     EXPECT_TRUE(text.empty());
-    // A device without end: refused once the limit is read, not when memory runs out.
+    // A device without end: refused before a byte is read.
     EXPECT_FALSE(ReadLimitedFile("/dev/zero", 1 << 20, text, error));
-    EXPECT_EQ(error, "it is larger than 1 MB");
+    EXPECT_EQ(error, "it is a device, not a regular file");
     EXPECT_FALSE(ReadLimitedFile(In("missing"), 5, text, error));
     EXPECT_EQ(error.rfind("cannot open it: ", 0), 0u) << error;
 }
@@ -129,6 +133,77 @@ TEST_F(Files, AReplacedFileChangesInOneStepAndLeavesNothingBehind) {
         EXPECT_EQ(ReadFile(In("locked/target")), "old");
     }
     chmod(In("locked").c_str(), 0700);
+}
+
+// Makes a socket file at `path`, as a server listening there would.
+void MakeSocket(const std::string& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::copy(path.begin(), path.end(), address.sun_path);
+    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
+    close(fd);
+}
+
+// What is not a regular file is neither read nor written nor replaced, at once (a FIFO
+// is not waited on), and the reason says what it is.
+TEST_F(Files, NodesThatAreNotFilesAreLeftAlone) {
+    struct Case {
+        const char* name;
+        fs::file_type type;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"pipe", fs::file_type::fifo, "it is a FIFO (a named pipe), not a regular file"},
+        {"socket", fs::file_type::socket, "it is a socket, not a regular file"},
+        {"folder", fs::file_type::directory, "it is a folder, not a regular file"},
+        {"link-to-null", fs::file_type::character, "it is a device, not a regular file"},
+        {"link-to-folder", fs::file_type::directory, "it is a folder, not a regular file"},
+    };
+    ASSERT_EQ(mkfifo(In("pipe").c_str(), 0600), 0);
+    MakeSocket(In("socket"));
+    fs::create_directory(In("folder"));
+    fs::create_symlink("/dev/null", In("link-to-null"));
+    fs::create_symlink(In("folder"), In("link-to-folder"));
+    // A device node of its own only where the test may make one.
+    if (mknod(In("device").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) {
+        cases.push_back({"device", fs::file_type::character, "it is a device, not a regular file"});
+    } else {
+        std::printf("(no device node of its own: making one needs root; the link to /dev/null stands in)\n");
+    }
+    const std::vector<std::string> before = Names();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        std::string error;
+        EXPECT_FALSE(ReadLimitedFile(In(c.name), 1 << 20, text, error));
+        EXPECT_EQ(error, c.reason);
+        const std::string refused = std::string(c.reason) + "; it is left as it is";
+        EXPECT_EQ(CheckReplaceable(In(c.name)), refused);
+        EXPECT_FALSE(WriteFileAtomically(In(c.name), "new", error));
+        EXPECT_EQ(error, refused);
+        EXPECT_FALSE(CheckWritable(In(c.name), error));
+        EXPECT_EQ(error, refused);
+        EXPECT_FALSE(CreateNewFile(In(c.name), "new", error));
+        EXPECT_EQ(error, refused);
+        EXPECT_EQ(fs::status(In(c.name)).type(), c.type);
+    }
+    EXPECT_EQ(Names(), before) << "a file was left beside them";
+    EXPECT_TRUE(fs::is_empty(In("folder")));
+}
+
+TEST_F(Files, AFullDiskLeavesTheOldFileWholeAndNothingBeside) {
+    Write("target", "the old file");
+    std::string error;
+    {
+        const DiskWithoutRoom full(4);
+        EXPECT_FALSE(WriteFileAtomically(In("target"), "a new file longer than the room left", error));
+    }
+    EXPECT_EQ(error, "cannot write it: File too large");
+    EXPECT_EQ(ReadFile(In("target")), "the old file");
+    EXPECT_EQ(Names(), std::vector<std::string>{"target"});
 }
 
 TEST(MessageText, QuotedWordsAreShortAndPrintable) {

@@ -37,7 +37,8 @@ for file in share/applications/porukaton.desktop \
 done
 packed=$(cd "$build/assets" && find . -type f | wc -l)
 installed=$(cd "$prefix/share/porukaton/assets" && find . -type f | wc -l)
-[ "$packed" -eq 30 ] && [ "$installed" -eq "$packed" ] ||
+# 30 files the game loads, and 3 high-contrast pictures.
+{ [ "$packed" -eq 33 ] && [ "$installed" -eq "$packed" ]; } ||
     fail "the asset pack has $packed files, $installed of them installed"
 [ -z "$(find "$prefix" -name '*.stamp')" ] || fail "build files were installed"
 

@@ -6,12 +6,16 @@
 
 #include <sys/stat.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/program.h"
@@ -149,16 +153,95 @@ TEST_F(HostileAssets, TheRealGameLeavesThemOutAtOnceAndWithoutGigabytes) {
         "porukaton: cannot use the picture 'イラスト/タイトル画面/背景.png' (a picture of 23171 x 23171 "
         "pixels, "
         "larger than the game takes); it is left out\n",
-        "porukaton: cannot use the sound 'サウンド/タイトル/OP 用　改　ミカリオ  kari.mp3' (it is not a "
-        "regular "
+        "porukaton: cannot use the sound 'サウンド/タイトル/OP 用　改　ミカリオ  kari.mp3' (it is a FIFO (a "
+        "named pipe), not a regular file); it is left out\n",
+        "porukaton: cannot use the sound 'サウンド/メニュー画面/決定音.WAV' (it is a device, not a regular "
         "file); it is left out\n",
-        "porukaton: cannot use the sound 'サウンド/メニュー画面/決定音.WAV' (it is not a regular file); it "
-        "is "
-        "left out\n",
     };
     for (const char* line : lines) {
         EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
     }
+}
+
+// The header of a WAV file of 8-bit mono samples at 8 kHz holding `bytes` of them.
+std::string SlowWaveHeader(uint32_t bytes) {
+    std::string header = "RIFF";
+    const auto little = [&header](uint32_t v, int count) {
+        for (int i = 0; i < count; i++) {
+            header += static_cast<char>((v >> (8 * i)) & 0xff);
+        }
+    };
+    little(36 + bytes, 4);
+    header += "WAVEfmt ";
+    little(16, 4);
+    little(1, 2);     // plain samples
+    little(1, 2);     // one channel
+    little(8000, 4);  // a second's frames
+    little(8000, 4);  // a second's bytes
+    little(1, 2);     // a frame's bytes
+    little(8, 2);     // a sample's bits
+    header += "data";
+    little(bytes, 4);
+    return header;
+}
+
+// What the limits let through and what lies beyond them: the largest picture the
+// header check takes, a sound of a few minutes too many, a broken picture and a broken
+// MP3 file. The game leaves out what it cannot hold, with one line of its own each and
+// no line of a library's, and stays within its memory bound.
+TEST(BoundedAssets, TheGameHoldsWhatItTakesWithinItsMemoryAndSaysOneLineForTheRest) {
+    AssetFolder assets;
+    const auto in = [&assets](const std::string& name) { return assets.Path() + "/" + name; };
+    // The largest picture a header may ask for, as the title's background.
+    SDL_Surface* large = SDL_CreateRGBSurfaceWithFormat(0, 4096, 4096, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(large, nullptr);
+    SDL_FillRect(large, nullptr, 0xff336699u);
+    ASSERT_EQ(IMG_SavePNG(large, in(kTitlePicture).c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(large);
+    // 60 MB of 8 kHz samples: two hours, some 1.3 GB in the mixer's format.
+    const uint32_t samples = 60u << 20;
+    std::ofstream(in(kConfirmSound), std::ios::binary | std::ios::trunc) << SlowWaveHeader(samples);
+    fs::resize_file(in(kConfirmSound), 44 + samples);  // sparse: nothing on the disk
+    // MP3 frame headers with nothing sound after them.
+    std::string mp3;
+    for (int i = 0; i < 400; i++) {
+        mp3.append("\xff\xfb\x90\x64", 4);
+        mp3.append(413, static_cast<char>(i * 37));
+    }
+    std::ofstream(in(kTitleMusic), std::ios::binary | std::ios::trunc) << mp3;
+    WriteQuittingReplay(in("quits.replay"));
+
+    const std::string command =
+        "cd '" + assets.Path() +
+        "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 '" PORUKATON_GAME_PATH
+        "' --no-settings --replay quits.replay >out.txt 2>err.txt";
+    const MeasuredOutcome r = RunMeasured(command);
+    const std::string err = ReadFile(in("err.txt"));
+    EXPECT_EQ(r.code, 0) << err;
+    EXPECT_NE(err.find("porukaton: cannot use the sound 'サウンド/メニュー画面/決定音.WAV' (a sound of 7864 "
+                       "seconds, longer than the 180 the game holds in memory); it is left out\n"),
+              std::string::npos)
+        << err;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.rfind("porukaton: ", 0), 0u) << "a line not the game's: " << line;
+    }
+    if (kUnderSanitizer) {
+        std::printf("(peak memory not measured under AddressSanitizer)\n");
+    } else {
+        EXPECT_LT(r.peakBytes, 256ll << 20) << "peak " << (r.peakBytes >> 20) << " MB";
+        std::printf("the game with the largest picture and a refused long sound: peak %lld MB\n",
+                    r.peakBytes >> 20);
+    }
+    // A PNG whose header is sound and whose pixels are not: the game's line, not libpng's.
+    const std::string png = ReadFile(in(kTitlePicture));
+    std::ofstream(in(kTitlePicture), std::ios::binary | std::ios::trunc)
+        << png.substr(0, 41) << std::string(4096, '\x5a');
+    EXPECT_EQ(RunMeasured(command).code, 0);
+    const std::string broken = ReadFile(in("err.txt"));
+    EXPECT_NE(broken.find("porukaton: cannot use the picture '" + kTitlePicture + "' ("), std::string::npos)
+        << broken;
+    EXPECT_EQ(broken.find("libpng"), std::string::npos) << broken;
 }
 
 TEST(MissingFont, WithNoJapaneseFontTheGameSaysWhatToInstall) {

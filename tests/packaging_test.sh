@@ -30,7 +30,7 @@ help_options=$("$game" --help | grep -oE -- '(^  |\[|\| )--[a-z]+' | sed 's/^[][
 man_options=$(grep -oE -- '\\-\\-[a-z]+' "$man_page" | sed 's/\\//g' | sort -u)
 [ -n "$help_options" ] || fail "'porukaton --help' lists no options"
 [ "$help_options" = "$man_options" ] ||
-  fail "the manual page's options ($(echo $man_options)) are not those of --help ($(echo $help_options))"
+  fail "the manual page's options ($(echo "$man_options" | tr '\n' ' ')) are not those of --help ($(echo "$help_options" | tr '\n' ' '))"
 
 # The version and the date of the newest release.
 newest_release=$(grep -m 1 '<release ' "$metainfo")
@@ -45,12 +45,12 @@ for pair in "metainfo:$metainfo_version" "debian/changelog:$changelog_version" \
     "manual page:$man_version" "porukaton --version:${game_version#porukaton }"; do
   [ "${pair#*:}" = "$version" ] || fail "${pair%%:*} says version '${pair#*:}', the project $version"
 done
-[ "$metainfo_date" = "$changelog_date" ] && [ "$man_date" = "$changelog_date" ] ||
+{ [ "$metainfo_date" = "$changelog_date" ] && [ "$man_date" = "$changelog_date" ]; } ||
   fail "release dates differ: metainfo '$metainfo_date', debian/changelog '$changelog_date', manual page '$man_date'"
 
 # The metadata names the desktop entry and the program the tree installs.
 launchable=$(sed -n 's/.*<launchable type="desktop-id">\(.*\)<\/launchable>.*/\1/p' "$metainfo")
-[ -n "$launchable" ] && [ -f "$source/packaging/linux/$launchable" ] ||
+{ [ -n "$launchable" ] && [ -f "$source/packaging/linux/$launchable" ]; } ||
   fail "the metadata launches '$launchable', which packaging/linux does not hold"
 grep -q '<binary>porukaton</binary>' "$metainfo" || fail "the metadata does not provide the binary porukaton"
 id=$(sed -n 's/.*<id>\(.*\)<\/id>.*/\1/p' "$metainfo")

@@ -9,8 +9,10 @@ namespace {
 
 // Runs the clock over `seconds` of callbacks at `hertz`, each moved by a
 // repeating jitter, and gives the passes run at each callback.
-std::vector<int> RunDisplay(double hertz, double seconds, const std::vector<double>& jitter) {
+std::vector<int> RunDisplay(double hertz, double seconds, const std::vector<double>& jitter,
+                            double period = 1.0 / 60) {
     PassClock clock;
+    SetPassPeriod(clock, period);
     std::vector<int> passes;
     const int callbacks = static_cast<int>(std::lround(hertz * seconds));
     for (int i = 0; i < callbacks; ++i) {
@@ -56,6 +58,33 @@ INSTANTIATE_TEST_SUITE_P(Rates, PassClockDisplays,
                          [](const testing::TestParamInfo<DisplayCase>& param) {
                              return "Hz" + std::to_string(static_cast<int>(param.param.hertz * 100));
                          });
+
+// A slower game speed (shell/game_speed.h): the same display, fewer passes a
+// second, spread evenly (never two in one callback where the display is faster
+// and its callbacks keep within half a millisecond).
+TEST(PassClock, AtEachGameSpeedRunsItsShareOfSixtyPassesASecond) {
+    const std::vector<double> jitter = {0.0, 0.0003, -0.0002, 0.0005, -0.0004};
+    for (const int percent : {100, 90, 80, 70, 60, 50}) {
+        for (const double hertz : {60.0, 144.0}) {
+            const std::vector<int> passes = RunDisplay(hertz, 5.0, jitter, 1.0 / (60.0 * percent / 100));
+            EXPECT_NEAR(Sum(passes), 3 * percent, 1) << percent << " % at " << hertz << " Hz";
+            for (const int n : passes) {
+                EXPECT_LE(n, 1) << percent << " % at " << hertz << " Hz";
+            }
+        }
+    }
+}
+
+TEST(PassClock, ANewPeriodStartsTheCountAfresh) {
+    PassClock clock;
+    EXPECT_EQ(PassesDue(clock, 10.0), 1);
+    EXPECT_EQ(PassesDue(clock, 10.0 + 1.0 / 60), 1);
+    SetPassPeriod(clock, 1.0 / 30);
+    EXPECT_EQ(PassesDue(clock, 20.0), 1) << "not the passes of ten seconds at the old rate";
+    EXPECT_EQ(PassesDue(clock, 20.0 + 1.2 / 60), 1);
+    EXPECT_EQ(PassesDue(clock, 20.0 + 2.2 / 60), 0);
+    EXPECT_EQ(PassesDue(clock, 20.0 + 3.2 / 60), 1);
+}
 
 TEST(PassClock, AfterAStallCatchesUpABoundedNumberOfPassesThenKeepsTheRate) {
     PassClock clock;

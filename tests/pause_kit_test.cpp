@@ -1,8 +1,11 @@
-// The pause menu in the real kit under SDL's dummy drivers, and the game's start
-// with a settings file it cannot use.
+// The pause menu in the real kit under SDL's dummy drivers, the game's start
+// with a settings file it cannot use, and the assists as the kit applies them.
 
 #include "platform/sdl/sdl_kit.h"
 #include "replay/replay_file.h"
+#include "shell/pause_menu_layout.h"
+
+#include <sys/stat.h>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -114,6 +117,190 @@ TEST(PauseKit, TheGameRefusesADamagedSettingsFileOnceAndKeepsIt) {
     EXPECT_EQ(plain.code, 0) << plain.err;
     EXPECT_EQ(plain.err.find("settings"), std::string::npos) << plain.err;
     EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/config")) << "--no-settings wrote something";
+}
+
+// Toggled fire through the kit's input path: taps of Z, queued as SDL queues
+// them, and of the pad's A, read as the game reads them; the shot the game sees
+// is what a player holding the button between the taps would give.
+TEST(PauseKit, ToggledFireHoldsTheShotFromOneTapToTheNext) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlKitOptions options;
+    options.paced = false;
+    options.settings.toggledFire = true;
+    SdlKit kit{options};
+    ASSERT_EQ(kit.InitKit(), 0);
+    const auto tapZ = [] {
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.scancode = SDL_SCANCODE_Z;
+            SDL_PushEvent(&e);
+        }
+    };
+    // Eight reads: the taps before reads 1 and 5; the game sees Z from 1 to 4.
+    std::string seen;
+    for (int read = 0; read < 8; ++read) {
+        if (read == 1 || read == 5) {
+            tapZ();
+        }
+        ASSERT_EQ(kit.ProcessMessages(), 0);
+        char keys[256] = {};
+        ASSERT_EQ(kit.ReadAllKeys(keys), 0);
+        seen += keys[kKeyZ] != 0 ? '#' : '.';
+    }
+    EXPECT_EQ(seen, ".####...");
+
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "test pad";
+    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* joystick = SDL_JoystickOpen(device);
+    ASSERT_NE(joystick, nullptr);
+    kit.ProcessMessages();
+    const auto tapA = [joystick] {
+        SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+        SDL_JoystickUpdate();
+        SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 0);
+    };
+    seen.clear();
+    for (int read = 0; read < 8; ++read) {
+        if (read == 2 || read == 6) {
+            tapA();
+        }
+        kit.ProcessMessages();
+        seen += (kit.ReadPadButtons(kInputPad1) & (1 << kPadSouth)) != 0 ? '#' : '.';
+    }
+    EXPECT_EQ(seen, "..####..");
+
+    // The touch control's shot, for the page's touch buttons.
+    seen.clear();
+    for (int read = 0; read < 6; ++read) {
+        kit.TouchShot(read == 1 || read == 4);
+        kit.ProcessMessages();
+        char keys[256] = {};
+        kit.ReadAllKeys(keys);
+        seen += keys[kKeyZ] != 0 ? '#' : '.';
+    }
+    EXPECT_EQ(seen, ".###..");
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(device);
+    kit.EndKit();
+}
+
+// The game's speed in the kit: below full speed it paces by its timer (the
+// frames further apart), not by the display's retrace; the slowest speed of the
+// run is kept for the records. (The passes a second are measured in the real
+// game by scripts/check-assists.sh.)
+TEST(PauseKit, ASlowerGameSpeedPacesByTheTimer) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const int speed : {100, 50}) {
+        SdlKitOptions options;
+        options.simulatedRetrace = true;
+        options.settings.gameSpeed = speed;
+        SdlKit kit{options};
+        ASSERT_EQ(kit.InitKit(), 0);
+        EXPECT_EQ(kit.GameSpeed(), speed);
+        EXPECT_EQ(kit.SlowestGameSpeed(), speed);
+        EXPECT_EQ(kit.PacedByRetrace(), speed == 100) << speed << " %";
+        kit.EndKit();
+    }
+}
+
+// The page's touch controls in the real kit: held buttons read as the game's own
+// keys, a quick tap reads once, the pause button opens the menu and taps work it.
+TEST(PauseKit, TouchPressesTheGamesKeysAndWorksTheMenu) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AssetFolder folder{false};
+    SdlKitOptions options;
+    options.paced = false;
+    options.settingsPath = folder.Path() + "/config/settings.ini";
+    SdlKit kit{options};
+    ASSERT_EQ(kit.InitKit(), 0);
+    TouchLayout layout;
+    layout.stick = TouchBox{0, 300, 160, 160};
+    layout.shot = TouchBox{260, 330, 80, 80};
+    layout.cancel = TouchBox{200, 420, 56, 56};
+    layout.pause = TouchBox{300, 250, 48, 48};
+    kit.SetTouchLayout(layout);
+    char keys[256];
+
+    kit.TouchChanged(TouchPhase::Start, 1, 140, 380);  // the stick, pushed right
+    kit.TouchChanged(TouchPhase::Start, 2, 300, 370);  // shot
+    ASSERT_EQ(kit.ReadAllKeys(keys), 0);
+    EXPECT_EQ(keys[kKeyRight] + keys[kKeyZ], 2);
+    EXPECT_EQ(keys[kKeyLeft] + keys[kKeyX], 0);
+    kit.TouchChanged(TouchPhase::End, 1, 0, 0);
+    kit.TouchChanged(TouchPhase::End, 2, 0, 0);
+    kit.TouchChanged(TouchPhase::Start, 3, 228, 448);  // cancel, tapped between two reads
+    kit.TouchChanged(TouchPhase::End, 3, 228, 448);
+    kit.ReadAllKeys(keys);
+    EXPECT_EQ(keys[kKeyX], 1);
+    EXPECT_EQ(keys[kKeyRight] + keys[kKeyZ], 0);
+    kit.ReadAllKeys(keys);
+    EXPECT_EQ(keys[kKeyX], 0);
+
+    // The pause button, then a tap on the left of the music's value, then Resume.
+    kit.TouchChanged(TouchPhase::Start, 4, 320, 270);
+    kit.TouchChanged(TouchPhase::End, 4, 320, 270);
+    const MenuPanel panel = PauseMenuPanel(kMainRows);
+    const auto rowY = [&panel](int row) { return panel.firstRowY + (row + 0.5f) * panel.rowHeight; };
+    kit.TapPicture(panel.x + panel.width * 0.6f, rowY(kRowMusic));
+    kit.TapPicture(panel.x + 30.0f, rowY(kRowResume));
+    // The menu is closed: a tap changes nothing more.
+    kit.TapPicture(panel.x + panel.width * 0.6f, rowY(kRowMusic));
+    GameSettings saved;
+    std::string error;
+    ASSERT_EQ(LoadSettingsFile(options.settingsPath, saved, error), SettingsLoad::Read) << error;
+    EXPECT_EQ(saved.musicVolume, 9);
+    kit.EndKit();
+}
+
+// Where no settings file can be read or kept, the game says so in one line and plays:
+// a FIFO at the file's path is not waited on, and with no place for settings at all
+// changes are kept for the run only.
+TEST(PauseKit, NoUsableSettingsPlaceGivesOneLineAndTheGamePlays) {
+    AssetFolder folder;
+    Replay replay;
+    replay.seed = 1;
+    AppendReplayFrame(replay, ReplayFrame{});
+    std::ofstream(folder.Path() + "/one.replay", std::ios::binary) << WriteReplay(replay);
+    const std::string settings = folder.Path() + "/config/porukaton/settings.ini";
+    std::filesystem::create_directories(folder.Path() + "/config/porukaton");
+    ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
+    struct Case {
+        const char* what;
+        std::string environment;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"a FIFO", "XDG_CONFIG_HOME='" + folder.Path() + "/config'",
+         "porukaton: cannot read the settings file '" + settings +
+             "': it is a FIFO (a named pipe), not a regular file; the default settings are used\n"},
+        {"no place", "-u HOME -u XDG_CONFIG_HOME",
+         "porukaton: neither XDG_CONFIG_HOME nor HOME is set: settings changed in the pause menu are "
+         "kept "
+         "for this run only\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CommandOutcome r = RunCaptured("cd '" + folder.Path() + "' && env " + c.environment +
+                                                 " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 30 '" +
+                                                 PORUKATON_GAME_PATH + "' --replay one.replay",
+                                             folder.Path());
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("settings", r.err.find(c.line) + c.line.size()), std::string::npos)
+            << "more than one line about the settings: " << r.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(settings));
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ MenuInput InputOf(char c) {
 }
 
 // Opens the menu and plays the inputs; returns every result's flags as
-// "s" sound, "w" window, "f" file, "C" closed, "Q" quit, "." nothing, one per input.
+// "s" sound, "w" window, "a" assists, "f" file, "C" closed, "Q" quit, "." nothing, one per input.
 std::string Play(PauseMenu& menu, GameSettings& settings, const std::string& inputs) {
     OpenPauseMenu(menu);
     std::string flags;
@@ -151,6 +151,7 @@ std::string Play(PauseMenu& menu, GameSettings& settings, const std::string& inp
         std::string f;
         f += r.soundChanged ? "s" : "";
         f += r.windowChanged ? "w" : "";
+        f += r.assistsChanged ? "a" : "";
         f += r.settingsChanged ? "f" : "";
         f += r.closed ? "C" : "";
         f += r.quit ? "Q" : "";
@@ -177,9 +178,9 @@ TEST(PauseMenu, MovesChangesAndClosesOverInput) {
         {"effects", "ddl", ". . sf ", 10, 9, 1, false, true},
         {"window size up to what fits", "dddrrrr", ". . . wf wf . . ", 10, 10, 3, false, true},
         {"window size cycles on confirm", "dddccc", ". . . wf wf wf ", 10, 10, 1, false, true},
-        {"fullscreen on and off", "uuurcl", ". . . wf wf . ", 10, 10, 1, false, true},
+        {"fullscreen on and off", "ddddrcl", ". . . . wf wf . ", 10, 10, 1, false, true},
         {"up wraps to quit", "uc", ". CQ ", 10, 10, 1, false, false},
-        {"down wraps to resume", "dddddddc", ". . . . . . . C ", 10, 10, 1, false, false},
+        {"down wraps to resume", "ddddddddddc", ". . . . . . . . . . C ", 10, 10, 1, false, false},
         {"closing after a change", "dlp", ". sf C ", 9, 10, 1, false, false},
         {"controls and back", "uucb", ". . . . ", 10, 10, 1, false, true},
         {"Escape closes the controls page", "uucp", ". . . C ", 10, 10, 1, false, false},
@@ -194,6 +195,40 @@ TEST(PauseMenu, MovesChangesAndClosesOverInput) {
         EXPECT_EQ(settings.windowScale, c.scale) << c.what;
         EXPECT_EQ(settings.fullscreen, c.fullscreen) << c.what;
         EXPECT_EQ(menu.open, c.open) << c.what;
+    }
+}
+
+TEST(PauseMenu, ChangesTheAssists) {
+    struct Case {
+        const char* what;
+        std::string inputs;  // from Resume; five downs reach the speed
+        std::string flags;   // of the inputs after the five downs
+        int speed;
+        bool toggledFire, highContrast;
+    };
+    const Case cases[] = {
+        {"speed down to 50 % and no further", "llllll", "af af af af af . ", 50, false, false},
+        {"speed up stays at 100 %", "r", ". ", 100, false, false},
+        {"speed down and up", "llr", "af af af ", 90, false, false},
+        {"confirm steps the speed down, then back to full", "cccccc", "af af af af af af ", 100, false,
+         false},
+        {"confirm on 90 %", "c", "af ", 90, false, false},
+        {"toggled fire on and off", "drc", ". af af ", 100, false, false},
+        {"toggled fire on", "dc", ". af ", 100, true, false},
+        {"high contrast on, right again changes nothing", "ddrr", ". . af . ", 100, false, true},
+        {"high contrast off with left", "ddcl", ". . af af ", 100, false, false},
+    };
+    for (const Case& c : cases) {
+        PauseMenu menu;
+        GameSettings settings;
+        const std::string flags = Play(menu, settings, "ddddd" + c.inputs);
+        EXPECT_EQ(flags.substr(10), c.flags) << c.what;
+        EXPECT_EQ(settings.gameSpeed, c.speed) << c.what;
+        EXPECT_EQ(settings.toggledFire, c.toggledFire) << c.what;
+        EXPECT_EQ(settings.highContrast, c.highContrast) << c.what;
+        EXPECT_TRUE(menu.open) << c.what;
+        const MenuPicture picture = DescribePauseMenu(menu, settings);
+        EXPECT_EQ(picture.lines[kRowSpeed].value, std::to_string(c.speed) + " %") << c.what;
     }
 }
 
@@ -281,9 +316,9 @@ TEST(PauseMenu, RebindsWithTheJoypadAlone) {
     EXPECT_EQ(menu.page, MenuPage::Main);
     // Back on the controls row: up to the music and down with the d-pad, then Start closes.
     EXPECT_EQ(menu.cursor, kRowControls);
-    EXPECT_EQ(PressAll(menu, settings,
-                       {Pad(kPadUpBit), Pad(kPadUpBit), Pad(kPadUpBit), Pad(kPadUpBit), Pad(kPadLeftBit)}),
-              "....f");
+    std::vector<Press> upToMusic(kRowControls - kRowMusic, Pad(kPadUpBit));
+    upToMusic.push_back(Pad(kPadLeftBit));
+    EXPECT_EQ(PressAll(menu, settings, upToMusic), std::string(kRowControls - kRowMusic, '.') + "f");
     EXPECT_EQ(settings.musicVolume, 9);
     EXPECT_EQ(PressAll(menu, settings, {Pad(kPadStart)}), "C");
     // A key row waits for a key: a joypad button does not bind it.
@@ -312,10 +347,13 @@ TEST(PauseMenu, ItsPictureShowsTheValues) {
     EXPECT_EQ(main.lines[kRowWindowSize].value, "2×");
     EXPECT_EQ(main.lines[kRowFullscreen].value, "オフ / Off");
 
-    StepPauseMenu(menu, settings, MenuInput::Down, kBigScreen);
-    StepPauseMenu(menu, settings, MenuInput::Down, kBigScreen);
-    StepPauseMenu(menu, settings, MenuInput::Down, kBigScreen);
-    StepPauseMenu(menu, settings, MenuInput::Down, kBigScreen);
+    EXPECT_EQ(main.lines[kRowSpeed].value, "100 %");
+    EXPECT_EQ(main.lines[kRowToggledFire].value, "オフ / Off");
+    EXPECT_EQ(main.lines[kRowHighContrast].value, "オフ / Off");
+
+    while (menu.cursor != kRowControls) {
+        StepPauseMenu(menu, settings, MenuInput::Down, kBigScreen);
+    }
     StepPauseMenu(menu, settings, MenuInput::Confirm, kBigScreen);
     StepPauseMenu(menu, settings, MenuInput::Confirm, kBigScreen);
     const MenuPicture controls = DescribePauseMenu(menu, settings);

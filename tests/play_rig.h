@@ -67,9 +67,9 @@ struct PlayRig {
     Enemy& PutEnemy(int slot, double x, double y, int pattern = 9, int wait = 100000) {
         Enemy& e = p.enemies.EnemyPool[slot];
         e = Enemy{};
-        e.active = 1;
+        e.state = EnemyAlive;
         e.facing = 1;
-        e.motionPattern = pattern;
+        e.motionPattern = static_cast<MotionPatternId>(pattern);
         e.x = x;
         e.y = y;
         e.wait = wait;
@@ -80,7 +80,7 @@ struct PlayRig {
     // A shot in flight that has moved once.
     PlayerShot& PutShot(int slot, double x, double y, int age = 1) {
         PlayerShot& s = p.shots.PlayerShotPool[slot];
-        s = PlayerShot{1, 10, age, x, y, -20.0};
+        s = PlayerShot{ShotFlying, 10, age, x, y, -20.0};
         return s;
     }
 
@@ -90,7 +90,7 @@ struct PlayRig {
         g.bulletTop = std::max(g.bulletTop, bullet + 1);
         Bullet& b = g.bullets[bullet];
         b = Bullet{};
-        b.active = 1;
+        b.state = BulletFlying;
         b.age = age;
         b.x = x;
         b.y = y;
@@ -100,8 +100,8 @@ struct PlayRig {
     // An open group of `owner` with shot pattern `pattern`.
     ShotGroup& OpenGroup(int group, int owner, int pattern) {
         ShotGroup& g = p.groups.ShotGroupPool[group];
-        g.state = 1;
-        g.shotPattern = pattern;
+        g.state = GroupOpen;
+        g.shotPattern = static_cast<ShotPatternId>(pattern);
         g.frame = 0;
         g.owner = owner;
         return g;
@@ -115,7 +115,7 @@ struct PlayRig {
     int LiveBullets(int group) const {
         int n = 0;
         for (const Bullet& b : p.groups.ShotGroupPool[group].bullets) {
-            n += b.active == 1 ? 1 : 0;
+            n += b.state == 1 ? 1 : 0;
         }
         return n;
     }

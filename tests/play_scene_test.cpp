@@ -15,6 +15,7 @@
 #include "app/program.h"
 #include "game_harness.h"
 #include "play/play_scene.h"
+#include "play/pool.h"
 #include "sim/trace.h"
 #include "test_support.h"
 
@@ -393,7 +394,7 @@ TEST_F(PlayScene, CreditPickedUpShowsOnTheBoardInTheSamePass) {
     SpawnCreditItem(h.p.play, GetPlayerX(h.p.play) + 20.0, GetPlayerY(h.p.play) - 20.0);
     h.Pass();
     EXPECT_EQ(GetCreditCount(h.p.play), 10);
-    EXPECT_EQ(FindFreeItem(h.p.play), 0);
+    EXPECT_EQ(FindFreeSlot(h.p.play.items.CreditItemPool), 0);
     EXPECT_EQ(TextsOf(h.kit), (Strings{"380,60 残り12ヶ月", "420,200 1年目", "435,120 0単位", "410,120 1"}));
 }
 
@@ -506,14 +507,19 @@ TEST_F(PlayModules, StunnedPlayerStandsStillWithItsOverlay) {
     const int cell = p.play.player.AnimationCell;
     ASSERT_EQ(cell, 5);
     p.play.shots.FireCounter = 5;
+    PlayerShot& inFlight = p.play.shots.PlayerShotPool[3];
+    inFlight = PlayerShot{ShotFlying, 10, 4, 100.0, 200.0, kPlayerShotSpeed};
     p.play.collisions.HitState = HitStunned;
     p.play.clock.FrameCount = 40;
     Hold({p.core.input.ButtonRight, p.core.input.ButtonShot});
     UpdatePlayer(p.play);
+    UpdatePlayerShots(p.play);
     EXPECT_EQ(p.play.player.PlayerX, 195);
     EXPECT_EQ(p.play.player.AnimationCell, cell);
     EXPECT_EQ(p.play.shots.FireCounter, 5);
-    EXPECT_EQ(FindFreeShot(p.play), 0);
+    EXPECT_EQ(FindFreeSlot(p.play.shots.PlayerShotPool), 0);
+    EXPECT_EQ(inFlight.y, 200.0);  // the pencils in flight wait for the student
+    EXPECT_EQ(inFlight.age, 4);
     ClearRecords();
     DrawPlayer(p.play);
     EXPECT_EQ(DrawsOf(kit), (Strings{kPlayerSheet + " 218,359 1", kHitOverlay + " 218,359 1"}));
@@ -576,8 +582,8 @@ TEST_F(PlayModules, ShotsComeEverySixthHeldPass) {
             EXPECT_EQ(SoundsOf(kit), fired ? Strings{Play(kShotSound, 1)} : Strings{}) << "pass " << i + 1;
             live += fired ? 1 : 0;
             int active = 0;
-            for (int s = 0; s < GetShotCapacity(); s++) {
-                active += GetShotActive(p.play, s);
+            for (int s = 0; s < kShotCapacity; s++) {
+                active += p.play.shots.PlayerShotPool[s].state;
             }
             EXPECT_EQ(active, live) << "pass " << i + 1;
         }
@@ -594,19 +600,19 @@ TEST_F(PlayModules, ShotIsBornAtThePlayerAndClimbsTwentyPixelsAMove) {
     p.play.shots.FireCounter = 5;
     Hold({p.core.input.ButtonShot});
     UpdatePlayerShots(p.play);
-    ASSERT_EQ(GetShotActive(p.play, 0), 1);
-    EXPECT_EQ(GetShotX(p.play, 0), 100);
-    EXPECT_EQ(GetShotY(p.play, 0), 200);
-    EXPECT_EQ(GetShotAge(p.play, 0), 0);
-    EXPECT_EQ(GetShotPower(p.play, 0), 10);
+    ASSERT_EQ(p.play.shots.PlayerShotPool[0].state, 1);
+    EXPECT_EQ(p.play.shots.PlayerShotPool[0].x, 100);
+    EXPECT_EQ(p.play.shots.PlayerShotPool[0].y, 200);
+    EXPECT_EQ(p.play.shots.PlayerShotPool[0].age, 0);
+    EXPECT_EQ(p.play.shots.PlayerShotPool[0].power, 10);
     ClearRecords();
     DrawPlayerShots(p.play);
     EXPECT_EQ(DrawsOf(kit), Strings{kShotPicture + " 123,223 1"});
     Hold({});
     UpdatePlayerShots(p.play);
-    EXPECT_EQ(GetShotY(p.play, 0), 180);
-    EXPECT_EQ(GetShotX(p.play, 0), 100);
-    EXPECT_EQ(GetShotAge(p.play, 0), 1);
+    EXPECT_EQ(p.play.shots.PlayerShotPool[0].y, 180);
+    EXPECT_EQ(p.play.shots.PlayerShotPool[0].x, 100);
+    EXPECT_EQ(p.play.shots.PlayerShotPool[0].age, 1);
     EXPECT_EQ(p.play.shots.FireCounter, 0);
 }
 
@@ -625,8 +631,9 @@ TEST_F(PlayModules, ShotLeavesTheFieldOnTheMoveThatTakesItAboveMinusSeven) {
         SpawnPlayerShot(p.play);
         for (int move = 1; move <= c.lastMoveInField + 1; move++) {
             MovePlayerShots(p.play);
-            ASSERT_EQ(GetShotActive(p.play, 0), move <= c.lastMoveInField ? 1 : 0) << "move " << move;
-            ASSERT_EQ(GetShotAge(p.play, 0), move);
+            ASSERT_EQ(p.play.shots.PlayerShotPool[0].state, move <= c.lastMoveInField ? 1 : 0)
+                << "move " << move;
+            ASSERT_EQ(p.play.shots.PlayerShotPool[0].age, move);
         }
     }
     // The one fired at 399 is drawn at -1 after its 20th move.
@@ -651,20 +658,20 @@ TEST_F(PlayModules, FullShotPoolStillSoundsAndTakesTheLowestFreeSlot) {
     for (int i = 0; i < 200; i++) {
         SpawnPlayerShot(p.play);
     }
-    EXPECT_EQ(FindFreeShot(p.play), -1);
+    EXPECT_EQ(FindFreeSlot(p.play.shots.PlayerShotPool), -1);
     p.play.shots.FireCounter = 5;
     Hold({p.core.input.ButtonShot});
     ClearRecords();
     FirePlayerShots(p.play);
     EXPECT_EQ(SoundsOf(kit), Strings{Play(kShotSound, 1)});
-    EXPECT_EQ(FindFreeShot(p.play), -1);
-    RemoveShot(p.play, 150);
-    RemoveShot(p.play, 7);
-    EXPECT_EQ(FindFreeShot(p.play), 7);
+    EXPECT_EQ(FindFreeSlot(p.play.shots.PlayerShotPool), -1);
+    FreeSlot(p.play.shots.PlayerShotPool[150]);
+    FreeSlot(p.play.shots.PlayerShotPool[7]);
+    EXPECT_EQ(FindFreeSlot(p.play.shots.PlayerShotPool), 7);
     p.play.player.PlayerX = 300;
     SpawnPlayerShot(p.play);
-    EXPECT_EQ(GetShotX(p.play, 7), 300);
-    EXPECT_EQ(FindFreeShot(p.play), 150);
+    EXPECT_EQ(p.play.shots.PlayerShotPool[7].x, 300);
+    EXPECT_EQ(FindFreeSlot(p.play.shots.PlayerShotPool), 150);
 }
 
 TEST_F(PlayModules, FireCounterSurvivesTheSceneEntry) {
@@ -677,13 +684,13 @@ TEST_F(PlayModules, FireCounterSurvivesTheSceneEntry) {
     LoadPlayerShotAssets(p.play);
     ResetPlayerShots(p.play);
     EXPECT_EQ(p.play.shots.FireCounter, 4);
-    EXPECT_EQ(FindFreeShot(p.play), 0);
-    EXPECT_EQ(GetShotActive(p.play, 0), 0);
+    EXPECT_EQ(FindFreeSlot(p.play.shots.PlayerShotPool), 0);
+    EXPECT_EQ(p.play.shots.PlayerShotPool[0].state, 0);
     Hold({p.core.input.ButtonShot});
     UpdatePlayerShots(p.play);
-    EXPECT_EQ(GetShotActive(p.play, 0), 0);
+    EXPECT_EQ(p.play.shots.PlayerShotPool[0].state, 0);
     UpdatePlayerShots(p.play);
-    EXPECT_EQ(GetShotActive(p.play, 0), 1);
+    EXPECT_EQ(p.play.shots.PlayerShotPool[0].state, 1);
 }
 
 // ---- Credit items ----------------------------------------------------------------------
@@ -692,11 +699,9 @@ TEST_F(PlayScene, ItemFalls281TimesInPlayAndIsGoneAfterThe282nd) {
     h.StartGame();
     SpawnCreditItem(h.p.play, 50.0, 0.0);  // far to the left of the standing player
     h.Passes(281);
-    ASSERT_EQ(GetItemActive(h.p.play, 0), 1);
+    ASSERT_EQ(h.p.play.items.CreditItemPool[0].state, 1);
     EXPECT_NEAR(h.p.play.items.CreditItemPool[0].y, 449.6, 1e-9);
     EXPECT_EQ(h.p.play.items.CreditItemPool[0].x, 50.0);
-    EXPECT_EQ(GetItemX(h.p.play, 0), 50);
-    EXPECT_EQ(GetItemY(h.p.play, 0), 449);
     bool drawn = false;
     for (const DrawRecord& d : h.kit.draws) {
         if (h.kit.PathOf(d.image) == kItemPicture) {
@@ -708,7 +713,7 @@ TEST_F(PlayScene, ItemFalls281TimesInPlayAndIsGoneAfterThe282nd) {
     }
     EXPECT_TRUE(drawn);
     h.Pass();
-    EXPECT_EQ(GetItemActive(h.p.play, 0), 0);
+    EXPECT_EQ(h.p.play.items.CreditItemPool[0].state, 0);
     for (const DrawRecord& d : h.kit.draws) {
         EXPECT_NE(h.kit.PathOf(d.image), kItemPicture);
     }
@@ -728,7 +733,7 @@ TEST_F(PlayModules, ItemIsRemovedByTheFallThatTakesItBelow450) {
         SpawnCreditItem(p.play, 100.0, c.y);
         for (int fall = 1; fall <= c.fallsInPlay + 1; fall++) {
             UpdateCreditItems(p.play);
-            ASSERT_EQ(GetItemActive(p.play, 0), fall <= c.fallsInPlay ? 1 : 0) << "fall " << fall;
+            ASSERT_EQ(p.play.items.CreditItemPool[0].state, fall <= c.fallsInPlay ? 1 : 0) << "fall " << fall;
             ASSERT_EQ(p.play.items.CreditItemPool[0].x, 100.0);
         }
     }
@@ -740,23 +745,23 @@ TEST_F(PlayModules, ItemPoolHoldsThirtyAndReusesTheLowestFreeSlot) {
     for (int i = 0; i < 30; i++) {
         SpawnCreditItem(p.play, i, 10.0);
     }
-    EXPECT_EQ(FindFreeItem(p.play), -1);
+    EXPECT_EQ(FindFreeSlot(p.play.items.CreditItemPool), -1);
     SpawnCreditItem(p.play, 99.0, 99.0);  // lost
     for (int i = 0; i < 30; i++) {
-        EXPECT_EQ(GetItemX(p.play, i), i);
-        EXPECT_EQ(GetItemY(p.play, i), 10);
+        EXPECT_EQ(p.play.items.CreditItemPool[i].x, i);
+        EXPECT_EQ(p.play.items.CreditItemPool[i].y, 10);
     }
-    RemoveItem(p.play, 12);
-    RemoveItem(p.play, 5);
+    FreeSlot(p.play.items.CreditItemPool[12]);
+    FreeSlot(p.play.items.CreditItemPool[5]);
     SpawnCreditItem(p.play, 77.5, 3.0);
-    EXPECT_EQ(GetItemActive(p.play, 5), 1);
-    EXPECT_EQ(GetItemX(p.play, 5), 77);
-    EXPECT_EQ(FindFreeItem(p.play), 12);
+    EXPECT_EQ(p.play.items.CreditItemPool[5].state, 1);
+    EXPECT_EQ(p.play.items.CreditItemPool[5].x, 77.5);
+    EXPECT_EQ(FindFreeSlot(p.play.items.CreditItemPool), 12);
     ResetCreditItems(p.play);
     LoadCreditItemImage(p.play);
-    EXPECT_EQ(FindFreeItem(p.play), 0);
+    EXPECT_EQ(FindFreeSlot(p.play.items.CreditItemPool), 0);
     for (int i = 0; i < 30; i++) {
-        EXPECT_EQ(GetItemActive(p.play, i), 0);
+        EXPECT_EQ(p.play.items.CreditItemPool[i].state, 0);
     }
 }
 
@@ -999,19 +1004,19 @@ TEST_F(PlayScene, SecondGameAfterAGameOverStartsFromScratch) {
     EXPECT_EQ(GetCreditUnits(h.p.play), 0);
     EXPECT_EQ(h.p.play.player.PlayerX, 192);
     EXPECT_EQ(h.p.play.player.PlayerY, 336);
-    EXPECT_EQ(FindFreeItem(h.p.play), 0);
+    EXPECT_EQ(FindFreeSlot(h.p.play.items.CreditItemPool), 0);
     EXPECT_EQ(h.p.play.collisions.HitState, HitNone);
     EXPECT_EQ(TextsOf(h.kit), (Strings{"380,60 残り12ヶ月", "420,200 1年目", "435,120 0単位", "410,120 0"}));
 
     // The fire counter ran on from the last game: the first shot comes early.
     const int firstShotPass = 6 - carried % 6;
     int pass = 1;
-    while (FindFreeShot(h.p.play) == 0 && pass < 6) {
+    while (FindFreeSlot(h.p.play.shots.PlayerShotPool) == 0 && pass < 6) {
         h.Pass({kKeyZ});
         pass += 1;
     }
     EXPECT_EQ(pass, firstShotPass);
-    EXPECT_EQ(GetShotActive(h.p.play, 1), 0);
+    EXPECT_EQ(h.p.play.shots.PlayerShotPool[1].state, 0);
 
     // Pictures are kept from the first game; only the shot picture and sound load again.
     EXPECT_EQ(CountLoads(h.kit, kPlayerSheet), 1);

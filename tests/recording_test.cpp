@@ -4,14 +4,18 @@
 // cannot start; and what the runner reads and writes is bounded and checked.
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/system/file_access.h"
 #include "replay/replay_file.h"
@@ -83,12 +87,18 @@ TEST_F(ReplayTargets, WithoutForceNothingOfThatNameIsReplaced) {
     ASSERT_EQ(chmod(In("unreadable.replay").c_str(), 0200), 0);
     fs::create_symlink(In("nowhere"), In("dangling.replay"));
     fs::create_directory(In("folder.replay"));
-    for (const char* name : {"readable.replay", "unreadable.replay", "dangling.replay", "folder.replay"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"readable.replay", "the file exists already (add --force to replace it)"},
+        {"unreadable.replay", "the file exists already (add --force to replace it)"},
+        {"dangling.replay", "the file exists already (add --force to replace it)"},
+        {"folder.replay", "it is a folder, not a regular file; it is left as it is"},  // --force or not
+    };
+    for (const auto& [name, reason] : cases) {
         SCOPED_TRACE(name);
         ReplayTarget target;
         std::string error;
         EXPECT_FALSE(ClaimReplayTarget(In(name), false, Replay{}, target, error));
-        EXPECT_EQ(error, In(name) + ": the file exists already (add --force to replace it)");
+        EXPECT_EQ(error, In(name) + ": " + reason);
     }
     EXPECT_FALSE(fs::exists(In("nowhere")));
     chmod(In("unreadable.replay").c_str(), 0600);
@@ -134,10 +144,14 @@ protected:
         return std::string("SDL_VIDEODRIVER=") + video + " SDL_AUDIODRIVER=dummy '" PORUKATON_GAME_PATH "' " +
                args;
     }
-    // Starts the command in `folder`, sends it `signal` after `seconds`, waits for it.
+    // Starts the command in `folder`, sends it `signal` after `seconds`, waits for it. On a
+    // busy machine the signal can come before the program has taken its signals over (a
+    // background job starts with SIGINT ignored), so it is sent again each second, up to a
+    // minute, until the program ends.
     CommandOutcome RunSignalled(const std::string& command, const char* signal, double seconds) const {
         return RunCaptured("cd '" + folder.Path() + "' && { " + command + " & pid=$!; sleep " +
-                               std::to_string(seconds) + "; kill -" + signal + " $pid; wait $pid; }",
+                               std::to_string(seconds) + "; for i in $(seq 60); do kill -" + signal +
+                               " $pid 2>/dev/null || break; sleep 1; done; wait $pid; }",
                            folder.Path());
     }
     CommandOutcome Run(const std::string& command) const {
@@ -196,6 +210,59 @@ TEST_F(RecordingPrograms, TheRunnersReplayIsSavedWhenItsTraceCannotBeWritten) {
     EXPECT_NE(summary.err.find("standard output: error while writing"), std::string::npos) << summary.err;
 }
 
+// A closed pipe on --trace - is a write error like a full disk: one line, exit code 2,
+// and the replay saved whole.
+TEST_F(RecordingPrograms, AClosedTracePipeEndsTheRunnerWithTwoAndItsReplaySaved) {
+    const CommandOutcome r = Run("{ { " + Sim("--autoplay --trace - --record run.replay") +
+                                 "; echo $? > code.txt; } | head -c 100 > /dev/null; }");
+    EXPECT_EQ(ReadFile(In("code.txt")), "2\n") << r.err;
+    EXPECT_NE(r.err.find("porukaton-sim: standard output: error while writing the trace: Broken pipe\n"),
+              std::string::npos)
+        << r.err;
+    const Replay replay = Load("run.replay");
+    EXPECT_NE(r.err.find(std::to_string(replay.passes) + " passes run"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("stopped as the trace could not be written"), std::string::npos) << r.err;
+}
+
+// Neither program writes into or over what is not a regular file, with or without
+// --force: it is left as it was and the message says what it is.
+TEST_F(RecordingPrograms, NeitherProgramHarmsWhatIsNotARegularFile) {
+    struct Case {
+        const char* name;
+        fs::file_type type;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"pipe", fs::file_type::fifo, "it is a FIFO (a named pipe), not a regular file"},
+        {"folder", fs::file_type::directory, "it is a folder, not a regular file"},
+        {"full", fs::file_type::character, "it is a device, not a regular file"},
+    };
+    ASSERT_EQ(mkfifo(In("pipe").c_str(), 0600), 0);
+    fs::create_directory(In("folder"));
+    fs::create_symlink("/dev/full", In("full"));
+    if (mknod(In("device").c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0) {  // /dev/full's numbers
+        cases.push_back({"device", fs::file_type::character, "it is a device, not a regular file"});
+    } else {
+        std::printf("(no device node of its own: making one needs root; a link to /dev/full stands in)\n");
+    }
+    for (const Case& c : cases) {
+        for (const char* force : {"", " --force"}) {
+            SCOPED_TRACE(std::string(c.name) + force);
+            const std::string message = std::string(c.name) + ": " + c.reason + "; it is left as it is\n";
+            const CommandOutcome sim = Run(Sim("--autoplay --frames 5 --record ") + c.name + force);
+            EXPECT_EQ(sim.code, 2);
+            EXPECT_EQ(sim.err, "porukaton-sim: " + message);
+            const CommandOutcome game = Run(Game("--no-settings --record ") + c.name + force);
+            EXPECT_EQ(game.code, 2);
+            EXPECT_NE(game.err.find("porukaton: " + message), std::string::npos) << game.err;
+            EXPECT_EQ(fs::symlink_status(In(c.name)).type(),
+                      c.name == std::string("full") ? fs::file_type::symlink : c.type);
+            EXPECT_EQ(fs::status(In(c.name)).type(), c.type);
+        }
+    }
+    EXPECT_TRUE(fs::is_empty(In("folder")));
+}
+
 TEST_F(RecordingPrograms, NeitherProgramWritesOverAFileItCannotRead) {
     Write("secret.replay", "not to be lost");
     ASSERT_EQ(chmod(In("secret.replay").c_str(), 0200), 0);
@@ -249,22 +316,60 @@ TEST_F(RecordingPrograms, TheRunnersInputIsBoundedAndItsMessagesShort) {
     Write("long.txt", "1 Z\n2 " + std::string(1 << 20, 'Q') + "\n");
     Write("bytes.txt", std::string("1 Z\n2 X\0\xff\x1b[2J\n", 14));
     fs::create_symlink("/dev/zero", In("zero.txt"));
+    ASSERT_EQ(mkfifo(In("pipe.txt").c_str(), 0600), 0);
     struct Case {
         const char* file;
         const char* message;
     };
     const Case cases[] = {
-        {"zero.txt", "zero.txt: it is larger than 64 MB"},
+        {"zero.txt", "zero.txt: it is a device, not a regular file"},
+        {"pipe.txt", "pipe.txt: it is a FIFO (a named pipe), not a regular file"},
         {"empty.txt", "empty.txt: the file is empty"},
         {"long.txt", "long.txt:2: unknown key 'QQQQQQQQQQQQQQQQQQQQQQQQ'... (keys:"},
         {"bytes.txt", "bytes.txt:2: unknown key 'X\\x00\\xff\\x1b[2J' (keys:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const CommandOutcome r = Run(Sim("--input ") + c.file);
+        const CommandOutcome r = Run("timeout 30 " + Sim("--input ") + c.file);
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err.substr(0, 300);
         EXPECT_LT(r.err.size(), 300u);
+    }
+}
+
+// The script reader holds the spans, not the lines: a script as large as the runner
+// reads, of short lines or of one long line, takes memory within twice its size (the
+// text itself and little more), where each line once took some 23 times its text.
+TEST_F(RecordingPrograms, TheRunnersLargestScriptsTakeMemoryWithinTwiceTheirSize) {
+    if (kUnderSanitizer) {
+        GTEST_SKIP() << "peak memory is not measured under AddressSanitizer";
+    }
+    // Written a megabyte at a time: this process stays small, as the child measured
+    // starts from a copy of it.
+    const long long size = 63ll << 20;
+    const auto writeScript = [&](const std::string& name, const std::string& first,
+                                 const std::string& piece) {
+        std::ofstream out(In(name), std::ios::binary);
+        out << first;
+        std::string block;
+        while (block.size() + piece.size() <= (1u << 20)) {
+            block += piece;
+        }
+        long long written = static_cast<long long>(first.size());
+        for (; written + static_cast<long long>(block.size()) < size; written += block.size()) {
+            out << block;
+        }
+        out << "\n";
+    };
+    writeScript("short.txt", "", "1-2 Z\n");
+    writeScript("long.txt", "1-2", " Z");
+    for (const char* name : {"short.txt", "long.txt"}) {
+        SCOPED_TRACE(name);
+        const MeasuredOutcome r = RunMeasured("cd '" + folder.Path() + "' && exec " +
+                                              Sim("--frames 3 --input ") + name + " >/dev/null 2>&1");
+        EXPECT_EQ(r.code, 0);
+        EXPECT_LT(r.peakBytes, 2 * size) << "peak " << (r.peakBytes >> 20) << " MB";
+        std::printf("%s: peak %lld MB for a script of %lld MB\n", name, r.peakBytes >> 20, size >> 20);
     }
 }
 

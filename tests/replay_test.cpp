@@ -1,14 +1,17 @@
 // Replays: the file format, the kit that records and plays them back, the game's
 // options, and the real game's handling of replay files it cannot use.
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "main/game_options.h"
@@ -395,6 +398,19 @@ TEST_F(GameProgram, ReplayFilesItCannotUseEndItWithTwoBeforeAnyWindow) {
     const CommandOutcome missing = Run("--replay no-such.replay");
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.err.find("no-such.replay: cannot open it"), std::string::npos) << missing.err;
+    // A FIFO is not waited on, a device not read from.
+    ASSERT_EQ(mkfifo(In("pipe.replay").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", In("zero.replay"));
+    const std::pair<const char*, const char*> nodes[] = {
+        {"pipe.replay", "pipe.replay: it is a FIFO (a named pipe), not a regular file"},
+        {"zero.replay", "zero.replay: it is a device, not a regular file"},
+    };
+    for (const auto& [name, message] : nodes) {
+        SCOPED_TRACE(name);
+        const CommandOutcome r = Run(std::string("--replay ") + name);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(std::string("porukaton: ") + message), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(GameProgram, RecordingKeepsAnExistingFile) {

@@ -73,9 +73,9 @@ private:
 };
 
 fs::path MakeTempFolder() {
-    const fs::path folder = fs::temp_directory_path() /
-                            ("sdl_kit_test_" + std::to_string(getpid()) + "_" +
-                             std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    fs::path folder = fs::temp_directory_path() /
+                      ("sdl_kit_test_" + std::to_string(getpid()) + "_" +
+                       std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     fs::create_directories(folder);
     return folder;
 }
@@ -417,6 +417,64 @@ TEST_F(SdlKitTest, FilesOnTheirWayGetTheirHandlesAtOnceAndWorkWhenTheyArrive) {
     std::vector<int> atHand;
     loadAll(atHand);
     EXPECT_EQ(atHand, late);
+}
+
+// With the high-contrast assist on, a picture whose file was on its way is drawn
+// from its high-contrast second once it arrives, cell by cell, as one at hand is.
+TEST_F(SdlKitTest, LatePicturesGetTheirHighContrastSecondsWhenTheyArrive) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder);  // the seconds are found below high-contrast/ beside the game's paths
+    fs::create_directories("high-contrast");
+    const uint32_t kGreen = 0x00FF00;
+    const uint32_t kBlue = 0x0000FF;
+    auto load = [&](int handles[3]) {
+        handles[0] = kit->LoadImage("field.png", 0);
+        kit->LoadImageGrid("bullets.png", 2, 2, 1, 2, 2, handles + 1, 0);
+    };
+    auto drawn = [&](const int handles[3]) {
+        kit->ClearScreen();
+        kit->DrawImage(0, 0, handles[0], 0);
+        kit->DrawImage(10, 0, handles[1], 0);
+        kit->DrawImage(20, 0, handles[2], 0);
+        return std::vector<uint32_t>{kit->ReadPixel(1, 1), kit->ReadPixel(11, 1), kit->ReadPixel(21, 1)};
+    };
+
+    SdlKitOptions options;
+    options.paced = false;
+    options.fileOnItsWay = TestFileOnItsWay;
+    options.settings.highContrast = true;
+    StartKit(options);
+    FilesOnTheirWay() = {"field.png", "bullets.png"};
+    int late[3] = {};
+    load(late);
+    WriteSolidPng("field.png", 4, 4, Rgba{255, 0, 0, 255});
+    WriteSolidPng("high-contrast/field.png", 4, 4, Rgba{255, 255, 255, 255});
+    WriteSolidPng("bullets.png", 4, 2, Rgba{0, 0, 255, 255});
+    WritePng("high-contrast/bullets.png", 4, 2,
+             {{0, 255, 0, 255},
+              {0, 255, 0, 255},
+              {255, 0, 0, 255},
+              {255, 0, 0, 255},
+              {0, 255, 0, 255},
+              {0, 255, 0, 255},
+              {255, 0, 0, 255},
+              {255, 0, 0, 255}},
+             false);
+    FilesOnTheirWay().clear();
+    EXPECT_FALSE(kit->WaitsForFiles());
+    const std::vector<uint32_t> arrived = drawn(late);
+    EXPECT_EQ(arrived, (std::vector<uint32_t>{kWhite, kGreen, kRed}));
+
+    options.fileOnItsWay = nullptr;
+    StartKit(options);
+    int atHand[3] = {};
+    load(atHand);
+    EXPECT_EQ(drawn(atHand), arrived) << "the same as with the files at hand";
+    options.settings.highContrast = false;
+    StartKit(options);
+    load(atHand);
+    EXPECT_EQ(drawn(atHand), (std::vector<uint32_t>{kRed, kBlue, kBlue})) << "the assist off";
+    fs::current_path(previous);
 }
 
 TEST_F(SdlKitTest, FailedGridGivesTheFailureHandleInEveryCell) {

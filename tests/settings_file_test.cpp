@@ -9,9 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -28,6 +31,9 @@ GameSettings ChangedSettings() {
     BindKey(s.bindings, Action::Shot, kKeyA);
     BindKey(s.bindings, Action::Left, kKeyRight);  // left and right swap
     BindPadButton(s.bindings, false, kPadEast);    // shot and cancel swap
+    s.gameSpeed = 60;
+    s.toggledFire = true;
+    s.highContrast = true;
     return s;
 }
 
@@ -48,9 +54,10 @@ TEST(SettingsFile, WhatIsWrittenReadsBackTheSame) {
         EXPECT_EQ(WriteSettings(read), text);
     }
     const std::string text = WriteSettings(ChangedSettings());
-    for (const char* line : {"music_volume = 0\n", "effects_volume = 7\n", "window_scale = 3\n",
-                             "fullscreen = yes\n", "key_shot = A\n", "key_left = Right\n",
-                             "key_right = Left\n", "pad_shot = B\n", "pad_cancel = A\n"}) {
+    for (const char* line :
+         {"music_volume = 0\n", "effects_volume = 7\n", "window_scale = 3\n", "fullscreen = yes\n",
+          "key_shot = A\n", "key_left = Right\n", "key_right = Left\n", "pad_shot = B\n", "pad_cancel = A\n",
+          "game_speed = 60\n", "toggled_fire = yes\n", "high_contrast = yes\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     }
 }
@@ -76,6 +83,31 @@ TEST(SettingsFile, HandWrittenFilesAreReadLeniently) {
         ASSERT_TRUE(ReadSettings(c.text, read, error)) << c.what << ": " << error;
         EXPECT_EQ(read.musicVolume, c.music) << c.what;
         EXPECT_EQ(read.windowScale, c.scale) << c.what;
+    }
+}
+
+TEST(SettingsFile, TheAssistsReadFromTheFileAndFilesWithoutThemReadAsOff) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int speed;
+        bool toggledFire, highContrast;
+    };
+    const Case cases[] = {
+        {"a file written before the assists", kHeader + "music_volume = 4\nfullscreen = no\n", 100, false,
+         false},
+        {"half speed", kHeader + "game_speed = 50\n", 50, false, false},
+        {"every speed step", kHeader + "game_speed = 70\n", 70, false, false},
+        {"toggled fire", kHeader + "toggled_fire = yes\n", 100, true, false},
+        {"high contrast", kHeader + "high_contrast = yes\ntoggled_fire = no\n", 100, false, true},
+    };
+    for (const Case& c : cases) {
+        GameSettings read;
+        std::string error;
+        ASSERT_TRUE(ReadSettings(c.text, read, error)) << c.what << ": " << error;
+        EXPECT_EQ(read.gameSpeed, c.speed) << c.what;
+        EXPECT_EQ(read.toggledFire, c.toggledFire) << c.what;
+        EXPECT_EQ(read.highContrast, c.highContrast) << c.what;
     }
 }
 
@@ -124,6 +156,13 @@ TEST(SettingsFile, EveryKindOfDamageGivesNothingAndSaysWhy) {
         {kHeader + "key_shot = z\n", "bad value 'z'"},
         {kHeader + "key_up = Banana\n", "bad value 'Banana' for key_up"},
         {kHeader + "pad_shot = Start\n", "bad value 'Start' for pad_shot"},
+        {kHeader + "game_speed = 55\n", "bad value '55' for game_speed"},
+        {kHeader + "game_speed = 40\n", "bad value '40'"},
+        {kHeader + "game_speed = 110\n", "bad value '110'"},
+        {kHeader + "game_speed = 50 %\n", "bad value '50 %'"},
+        {kHeader + "toggled_fire = on\n", "bad value 'on' for toggled_fire"},
+        {kHeader + "high_contrast = 1\n", "bad value '1' for high_contrast"},
+        {kHeader + "game_speed = 50\ngame_speed = 60\n", "game_speed is given twice"},
         {kHeader + "key_shot = X\n", "given to two buttons"},
         {kHeader + "key_left = Up\n", "given to two buttons"},
         {kHeader + "pad_cancel = A\n", "given to two buttons"},
@@ -133,7 +172,7 @@ TEST(SettingsFile, EveryKindOfDamageGivesNothingAndSaysWhy) {
         {kHeader + "= 4\n", "a value without a name"},
         {kHeader + "[porukaton]\n", "is not NAME = VALUE"},
         {kHeader + "music_vol", "is not NAME = VALUE"},  // cut off in the middle
-        {kHeader + "music_volume = 3\0\0\0" + std::string(3, '\0'), "not UTF-8 text"},
+        {kHeader + "music_volume = 3" + std::string(6, '\0'), "not UTF-8 text"},
         {kHeader + "music_volume = \xff\n", "not UTF-8 text"},
         {kHeader + "key_shot = \xE3\x81", "not UTF-8 text"},  // a character cut in half
         {kHeader + std::string(kMaxSettingsBytes, '#'), "larger than 64 KiB"},
@@ -171,6 +210,17 @@ class SettingsFileOnDisk : public ::testing::Test {
 protected:
     AssetFolder folder{false};
     std::string path = folder.Path() + "/設定 フォルダ/porukaton/settings.ini";
+
+    // The names in the settings file's folder.
+    std::vector<std::string> FilesBeside() const {
+        std::vector<std::string> names;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 };
 
 TEST_F(SettingsFileOnDisk, SavingMakesTheFolderAndLoadingReadsItBack) {
@@ -182,7 +232,7 @@ TEST_F(SettingsFileOnDisk, SavingMakesTheFolderAndLoadingReadsItBack) {
 
     ASSERT_TRUE(SaveSettingsFile(path, ChangedSettings(), error)) << error;
     EXPECT_EQ(ReadFile(path), WriteSettings(ChangedSettings()));
-    EXPECT_FALSE(std::filesystem::exists(path + ".new")) << "the temporary file is left behind";
+    EXPECT_EQ(FilesBeside(), std::vector<std::string>{"settings.ini"}) << "the temporary file is left behind";
     EXPECT_EQ(LoadSettingsFile(path, loaded, error), SettingsLoad::Read) << error;
     EXPECT_EQ(loaded, ChangedSettings());
 
@@ -230,13 +280,52 @@ TEST_F(SettingsFileOnDisk, AFullDiskLeavesTheOldFile) {
     std::string error;
     ASSERT_TRUE(SaveSettingsFile(path, GameSettings{}, error)) << error;
     const std::string before = ReadFile(path);
-    // The temporary file's writes go to /dev/full, as on a disk with no room left.
-    std::filesystem::create_symlink("/dev/full", path + ".new");
-    EXPECT_FALSE(SaveSettingsFile(path, ChangedSettings(), error));
-    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
-    EXPECT_NE(error.find(path), std::string::npos) << error;
+    {
+        // Room for a few bytes of the new file, not for all of it.
+        const DiskWithoutRoom full(16);
+        EXPECT_FALSE(SaveSettingsFile(path, ChangedSettings(), error));
+    }
+    EXPECT_NE(error.find("cannot save the settings file '" + path + "': cannot write it: File too large"),
+              std::string::npos)
+        << error;
     EXPECT_EQ(ReadFile(path), before);
-    EXPECT_FALSE(std::filesystem::is_symlink(path + ".new")) << "the temporary file is left behind";
+    EXPECT_EQ(FilesBeside(), std::vector<std::string>{"settings.ini"}) << "the temporary file is left behind";
+}
+
+// Nothing but a regular file (or a link, replaced as a link) is written over; what
+// the game finds there instead is left as it was and the message says what it is.
+TEST_F(SettingsFileOnDisk, WhatIsNotARegularFileIsNeitherReadNorReplaced) {
+    const std::string settingsFolder = std::filesystem::path(path).parent_path().string();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::filesystem::file_type type;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, std::filesystem::file_type::fifo,
+         "it is a FIFO (a named pipe), not a regular file"},
+        {"a folder", [&] { std::filesystem::create_directory(path); }, std::filesystem::file_type::directory,
+         "it is a folder, not a regular file"},
+        {"a link to a device", [&] { std::filesystem::create_symlink("/dev/null", path); },
+         std::filesystem::file_type::character, "it is a device, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(settingsFolder);
+        std::filesystem::create_directories(settingsFolder);
+        c.make();
+        GameSettings loaded = ChangedSettings();
+        std::string error;
+        EXPECT_EQ(LoadSettingsFile(path, loaded, error), SettingsLoad::Refused);
+        EXPECT_EQ(error, "cannot read the settings file '" + path + "': " + c.reason);
+        EXPECT_EQ(loaded, GameSettings{});
+        EXPECT_FALSE(SaveSettingsFile(path, ChangedSettings(), error));
+        EXPECT_EQ(error,
+                  "cannot save the settings file '" + path + "': " + c.reason + "; it is left as it is");
+        EXPECT_EQ(std::filesystem::status(path).type(), c.type);
+        EXPECT_EQ(FilesBeside(), std::vector<std::string>{"settings.ini"});
+    }
 }
 
 TEST_F(SettingsFileOnDisk, AFolderThatCannotBeWrittenLeavesTheOldFile) {
@@ -270,7 +359,7 @@ TEST_F(SettingsFileOnDisk, AFolderThatCannotBeWrittenLeavesTheOldFile) {
     EXPECT_EQ(WEXITSTATUS(status), 0)
         << "1: saved into a read-only folder, 2: no reason given, 3: setuid failed";
     EXPECT_EQ(ReadFile(path), before);
-    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+    EXPECT_EQ(FilesBeside(), std::vector<std::string>{"settings.ini"});
 }
 
 TEST_F(SettingsFileOnDisk, AFileWhereTheFolderShouldBeFailsWithAReason) {
@@ -278,7 +367,7 @@ TEST_F(SettingsFileOnDisk, AFileWhereTheFolderShouldBeFailsWithAReason) {
     WriteText(folder.Path() + "/設定 フォルダ/porukaton", "not a folder");
     std::string error;
     EXPECT_FALSE(SaveSettingsFile(path, GameSettings{}, error));
-    EXPECT_NE(error.find("cannot write the settings file"), std::string::npos) << error;
+    EXPECT_NE(error.find("cannot save the settings file"), std::string::npos) << error;
     EXPECT_EQ(ReadFile(folder.Path() + "/設定 フォルダ/porukaton"), "not a folder");
 }
 

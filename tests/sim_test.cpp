@@ -55,10 +55,11 @@ TEST(InputScript, ReadsGoodLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         InputScript script;
+        std::vector<ScriptLine> lines;
         std::string error;
-        ASSERT_TRUE(ParseInputScript(c.text, "script.txt", script, error)) << error;
+        ASSERT_TRUE(ParseInputScript(c.text, "script.txt", script, error, &lines)) << error;
         Strings got;
-        for (const ScriptLine& line : script.lines) {
+        for (const ScriptLine& line : lines) {
             got.push_back(Describe(line));
         }
         EXPECT_EQ(got, c.lines);
@@ -115,11 +116,12 @@ TEST(InputScript, EachPassHoldsWhatEveryLineCoveringItSays) {
             text += "\n";
         }
         InputScript script;
+        std::vector<ScriptLine> read;
         std::string error;
-        ASSERT_TRUE(ParseInputScript(text, "s", script, error)) << error;
+        ASSERT_TRUE(ParseInputScript(text, "s", script, error, &read)) << error;
         for (long long pass = 1; pass <= 300; pass++) {
             FrameInput want;
-            for (const ScriptLine& line : script.lines) {
+            for (const ScriptLine& line : read) {
                 if (pass >= line.from && pass <= line.to) {
                     for (const int code : line.keys) {
                         want.keys[code] = 1;

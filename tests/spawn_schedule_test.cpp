@@ -38,21 +38,21 @@ std::string Describe(const SpawnEntry& e) {
     std::snprintf(text, sizeof(text),
                   "frame %d motion %d kind %d x %.17g y %.17g speed %.17g shotStartAge %d "
                   "shot %d cell %d hp %d sheet %d wait %d",
-                  e.frame, e.motionPattern, e.kind, e.x, e.y, e.speed, e.shotStartAge, e.shotPattern,
-                  e.bulletCell, e.hitPoints, e.bulletSheet, e.wait);
+                  e.frame, static_cast<int>(e.motionPattern), e.kind, e.x, e.y, e.speed, e.shotStartAge,
+                  static_cast<int>(e.shotPattern), e.bulletCell, e.hitPoints, e.bulletSheet, e.wait);
     return text;
 }
 
 SpawnEntry Row(int frame, int motion, double x, double y, int shot, int sheet, int cell, int hp, int wait) {
     SpawnEntry e{};
     e.frame = frame;
-    e.motionPattern = motion;
+    e.motionPattern = static_cast<MotionPatternId>(motion);
     e.kind = 0;
     e.x = x;
     e.y = y;
     e.speed = 0.0;
     e.shotStartAge = 60;
-    e.shotPattern = shot;
+    e.shotPattern = static_cast<ShotPatternId>(shot);
     e.bulletCell = cell;
     e.hitPoints = hp;
     e.bulletSheet = sheet;
@@ -212,8 +212,8 @@ TEST(SpawnScheduleLaterYears, EveryYearHasItsRowsFramesAndMix) {
         int highFrame = 0;
         for (int r = span.firstRow; r < span.firstRow + span.rowCount; r++) {
             const SpawnEntry& e = SpawnSchedule[r];
-            got.motion[e.motionPattern]++;
-            got.shot[e.shotPattern]++;
+            got.motion[static_cast<int>(e.motionPattern)]++;
+            got.shot[static_cast<int>(e.shotPattern)]++;
             got.hitPoints[e.hitPoints]++;
             got.sheet[e.bulletSheet]++;
             got.wait[e.wait]++;
@@ -248,7 +248,7 @@ Groups GroupSpan(const Span& span) {
     std::map<std::tuple<int, double, double>, std::multiset<int>> byPlace;
     for (int r = span.firstRow; r < span.firstRow + span.rowCount; r++) {
         const SpawnEntry& e = SpawnSchedule[r];
-        byPlace[{e.frame, e.x, e.y}].insert(e.motionPattern);
+        byPlace[{e.frame, e.x, e.y}].insert(static_cast<int>(e.motionPattern));
     }
     Groups g;
     for (const auto& [place, motions] : byPlace) {
@@ -322,10 +322,10 @@ TEST(SpawnScheduleShape, LineAndSprayShotsStandInTheirRows) {
     std::set<int> line;
     std::set<int> spray;
     for (int r = 0; r < kFilledRows; r++) {
-        if (SpawnSchedule[r].shotPattern == 2) {
+        if (SpawnSchedule[r].shotPattern == ShotPatternId::LineAlongFirstAim) {
             line.insert(r);
         }
-        if (SpawnSchedule[r].shotPattern == 6) {
+        if (SpawnSchedule[r].shotPattern == ShotPatternId::SlowingSpray) {
             spray.insert(r);
         }
     }

@@ -4,8 +4,11 @@
 // readable descriptions of what the headless kit recorded in the last pass.
 
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -83,6 +86,29 @@ inline std::string ReadFile(const std::string& path) {
 
 // What a program run through the shell ended with: its exit code (-1 when it did
 // not exit normally) and what it wrote to standard output and standard error.
+// A disk that fills up: while one lives, a file written past `room` bytes fails to grow
+// (the write fails with EFBIG, as it fails with ENOSPC on a full disk), through the
+// file-size limit every process has, so no special file system is needed.
+class DiskWithoutRoom {
+public:
+    explicit DiskWithoutRoom(rlim_t room) {
+        std::signal(SIGXFSZ, SIG_IGN);  // else the kernel ends the process at the limit
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = room;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~DiskWithoutRoom() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+    DiskWithoutRoom(const DiskWithoutRoom&) = delete;
+    DiskWithoutRoom& operator=(const DiskWithoutRoom&) = delete;
+
+private:
+    rlimit old_{};
+};
+
 struct CommandOutcome {
     int code;
     std::string out;
@@ -96,6 +122,34 @@ inline CommandOutcome RunCaptured(const std::string& command, const std::string&
     const int status = std::system((command + " >'" + out + "' 2>'" + err + "'").c_str());
     return CommandOutcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
 }
+
+// Runs a command through sh and gives its exit code and the most memory it held at
+// once: the peak resident size the kernel counted for it (and for what it waited for).
+struct MeasuredOutcome {
+    int code;
+    long long peakBytes;
+};
+
+inline MeasuredOutcome RunMeasured(const std::string& command) {
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return MeasuredOutcome{code, static_cast<long long>(usage.ru_maxrss) * 1024};
+}
+
+// True in a build under AddressSanitizer, whose shadow memory and quarantine make peak
+// memory figures meaningless.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderSanitizer = true;
+#else
+constexpr bool kUnderSanitizer = false;
+#endif
 
 class AssetFolder {
 public:

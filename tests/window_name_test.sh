@@ -27,7 +27,8 @@ if [ ! -s "$work/display" ]; then
     echo "FAIL: no virtual X server"
     exit 1
 fi
-export DISPLAY=":$(cat "$work/display")"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 (cd "$assets" && SDL_AUDIODRIVER=dummy exec "$game") >"$work/game.log" 2>&1 &
@@ -46,4 +47,4 @@ else
     echo "FAIL: xdotool search --name 'ポルカトン！！' found '${byname}', by class: $class"
     failures=1
 fi
-exit $failures
+[ "$failures" -eq 0 ]

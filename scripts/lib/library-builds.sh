@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the builds that compile the game's libraries themselves (Windows, the browser)
 # share. Source this file after setting:
 #
@@ -9,7 +10,8 @@
 #   native   an already configured native build folder, or empty for <out>/native
 #   configure  an array: the CMake configure command for the target, without -S and -B
 #
-# and a function step that prints a step's heading.
+# (scripts/lib/build.sh gives repo, jobs and step, the function that prints a step's heading).
+# shellcheck disable=SC2154 # the variables above are the caller's, set before sourcing
 
 # Prints the folder of the unpacked Debian source package that built the installed binary
 # package $1, fetching and unpacking it under $2 on first use (apt-get source; the deb-src
@@ -48,12 +50,13 @@ fetch_library_sources() {
 
 # Configures the CMake project in $2 with "${configure[@]}", builds it and installs it into
 # $prefix as library set $1, unless the same project file, sources and options were built
-# before. Usage: build_library NAME SOURCE_FOLDER CMAKE_OPTION...
+# before (the compiler flags from the environment, CFLAGS and CXXFLAGS, count as options).
+# Usage: build_library NAME SOURCE_FOLDER CMAKE_OPTION...
 build_library() {
   local name=$1 source=$2
   shift 2
   local stamp=$deps/stamps/$name log=$deps/build-$name.log want
-  want="$source ${configure[*]} $* $(md5sum <"$source/CMakeLists.txt")"
+  want="$source ${configure[*]} $* ${CFLAGS:-} ${CXXFLAGS:-} $(md5sum <"$source/CMakeLists.txt")"
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then
     echo "$name: up to date"
     return
@@ -84,41 +87,46 @@ make_asset_pack() {
   done
 }
 
-# Packs the pictures, sounds and fonts folders into the page's data, in three packs
-# (Emscripten's file packager; the folders keep their names at the root of the page's
-# file system), so that the title starts before the rest has arrived:
+# Packs the pictures, sounds and fonts folders (and the high-contrast pictures' folder,
+# when a fifth is given) into the page's data, in three packs (Emscripten's file packager;
+# the folders keep their names at the root of the page's file system), so that the title
+# starts before the rest has arrived:
 #
 #   porukaton.data, porukaton-data.js        what the title needs: the font, the title's
 #                                            picture and the menu sounds; the page loads
 #                                            it with the program
 #   porukaton-play.data, porukaton-play.js   the play scene's and the ending screens'
-#                                            pictures and sounds
+#                                            pictures (and their high-contrast seconds)
+#                                            and sounds
 #   porukaton-music.data, porukaton-music.js the music
 #
 # The page fetches the last two, in that order, once the title runs (web/index.html).
-# porukaton-data.js ends with their names and files (Module.porukatonLatePacks).
+# porukaton-data.js ends with their names, sizes and files (Module.porukatonLatePacks).
+#
+# The same files give the same bytes: they are named one by one in a fixed order (the
+# packager takes a folder in the order the file system lists it), each package's id, a
+# random one, becomes its data's SHA-256, and the packager runs in the site's folder,
+# whose path it would otherwise write into the loader.
 pack_page_data() {
-  local site=$1 pictures=$2 sounds=$3 fonts=$4
-  local title=() play=() music=() file name
-  title=("$fonts@/fonts")
-  while IFS= read -r -d '' file; do
-    name=${file#"$pictures"/}
-    case $name in
-      タイトル画面/*) title+=("$file@/イラスト/$name") ;;
-      *) play+=("$file@/イラスト/$name") ;;
-    esac
-  done < <(find "$pictures" -type f -print0 | sort -z)
-  while IFS= read -r -d '' file; do
-    name=${file#"$sounds"/}
-    case $name in
-      メニュー画面/*) title+=("$file@/サウンド/$name") ;;
-      *.mp3) music+=("$file@/サウンド/$name") ;;
-      *) play+=("$file@/サウンド/$name") ;;
-    esac
-  done < <(find "$sounds" -type f -print0 | sort -z)
-  run_file_packager "$site/porukaton.data" "$site/porukaton-data.js" "${title[@]}" || return 1
-  run_file_packager "$site/porukaton-play.data" "$site/porukaton-play.js" "${play[@]}" || return 1
-  run_file_packager "$site/porukaton-music.data" "$site/porukaton-music.js" "${music[@]}" || return 1
+  local site=$1 pictures=$2 sounds=$3 fonts=$4 contrast=${5:-} root folder name file entry
+  local title=() play=() music=() roots=("$pictures@イラスト" "$sounds@サウンド" "$fonts@fonts")
+  [ -n "$contrast" ] && roots+=("$contrast@high-contrast")
+  for root in "${roots[@]}"; do
+    folder=$(cd "${root%@*}" && pwd)
+    name=${root##*@}
+    while IFS= read -r -d '' file; do
+      entry="$folder/$file@/$name/$file"
+      case $name/$file in
+        fonts/* | イラスト/タイトル画面/* | high-contrast/イラスト/タイトル画面/* | サウンド/メニュー画面/*)
+          title+=("$entry") ;;
+        サウンド/*.mp3) music+=("$entry") ;;
+        *) play+=("$entry") ;;
+      esac
+    done < <(cd "$folder" && find . -type f -printf '%P\0' | LC_ALL=C sort -z)
+  done
+  run_file_packager "$site" porukaton "${title[@]}" || return 1
+  run_file_packager "$site" porukaton-play "${play[@]}" || return 1
+  run_file_packager "$site" porukaton-music "${music[@]}" || return 1
   /usr/bin/python3 - "$site" "${play[@]}" -- "${music[@]}" >>"$site/porukaton-data.js" <<'PY' || return 1
 import json, os, sys
 site = sys.argv[1]
@@ -131,19 +139,43 @@ for name, entries in (("play", rest[:split]), ("music", rest[split + 1:])):
         "data": data,
         "script": "porukaton-%s.js" % name,
         "bytes": os.path.getsize(os.path.join(site, data)),
-        "files": [entry.split("@", 1)[1].lstrip("/") for entry in entries],
+        "files": [entry.rsplit("@", 1)[1].lstrip("/") for entry in entries],
     })
 print("\n// The packs the page fetches after the title starts, and their files.")
 print("Module[\"porukatonLatePacks\"] = %s;" % json.dumps(packs, ensure_ascii=False))
 PY
 }
 
-# Runs the file packager: data file $1, its loader $2, then "source@name" entries.
+# Runs the file packager in the site folder $1 on "source@name" entries: data file
+# $2.data, its loader $2-data.js for the first pack (porukaton) and $2.js for the others.
+# The package's id becomes the data's SHA-256.
 run_file_packager() {
-  local data=$1 loader=$2 log
+  local site=$1 pack=$2 loader log hash
   shift 2
+  loader=$pack.js
+  [ "$pack" = porukaton ] && loader=porukaton-data.js
   log=$(mktemp)
-  /usr/bin/python3 /usr/share/emscripten/tools/file_packager.py "$data" --preload "$@" \
-    --js-output="$loader" >/dev/null 2>"$log" || { cat "$log" >&2; rm -f "$log"; return 1; }
+  (cd "$site" && /usr/bin/python3 /usr/share/emscripten/tools/file_packager.py "$pack.data" \
+    --preload "$@" --js-output="$loader") >/dev/null 2>"$log" ||
+    { cat "$log" >&2; rm -f "$log"; return 1; }
   rm -f "$log"
+  hash=$(sha256sum "$site/$pack.data" | cut -d ' ' -f 1)
+  sed -i -E "s/\"package_uuid\": *\"[^\"]*\"/\"package_uuid\": \"sha256-$hash\"/" "$site/$loader"
+  grep -q "\"package_uuid\": \"sha256-$hash\"" "$site/$loader" ||
+    { echo "pack_page_data: no package id in $site/$loader" >&2; return 1; }
+}
+
+# Writes the service worker $1 into the site folder $2 with the build's version (a hash
+# of the folder's files) and the list of those files, which it keeps for offline play.
+# Run again after any file of the folder changes.
+write_service_worker() {
+  local template=$1 site=$2 version list name
+  local -a files
+  mapfile -t files < <(cd "$site" && find . -maxdepth 1 -type f ! -name sw.js -printf '%P\n' | LC_ALL=C sort)
+  version=$(cd "$site" && sha256sum -- "${files[@]}" | sha256sum | cut -c1-16)
+  list=""
+  for name in "${files[@]}"; do
+    list+="${list:+,}\"$name\""
+  done
+  sed -e "s|@BUILD@|$version|" -e "s|@FILES@|[$list]|" "$template" >"$site/sw.js"
 }

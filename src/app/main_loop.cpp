@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "app/scene_manager.h"
+#include "play/play_scene.h"
 
 int FrameStep(Program& p) {
     if (p.core.kit.FlipScreen() != 0) {
@@ -42,7 +43,7 @@ int StartUp(Program& p) {
         kit.EndKit();
         return 1;
     }
-    LoadStageMusic(p.play);
+    LoadPlayStartUpFiles(p.play);
     EnterCurrentScene(p);
     SetButtonMap(p.core);
     LoadSharedResources(p.core);

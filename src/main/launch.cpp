@@ -9,6 +9,7 @@
 #include "app/program.h"
 #include "main/game_options.h"
 #include "platform/frame_loop.h"
+#include "platform/key_codes.h"
 #include "platform/sdl/sdl_kit.h"
 #include "platform/sdl/sdl_messages.h"
 #include "platform/system/stop_signals.h"
@@ -50,6 +51,16 @@ bool PassOfRun(void* context) {
     ++run.passes;
     PublishToHost("scene", static_cast<int>(run.program->core.scenes.CurrentScene));
     PublishToHost("passes", run.passes);
+    // Where the student stands and which of the game's keys it read down, for a
+    // page's checks of its controls: bits of up, down, left, right, Z and X.
+    PublishToHost("playerX", run.program->play.player.PlayerX);
+    PublishToHost("playerY", run.program->play.player.PlayerY);
+    int keysDown = 0;
+    const int gameKeys[] = {kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeyZ, kKeyX};
+    for (int i = 0; i < 6; ++i) {
+        keysDown |= run.program->core.input.KeyHoldCount[gameKeys[i]] > 0 ? 1 << i : 0;
+    }
+    PublishToHost("keysDown", keysDown);
     return goesOn;
 }
 
@@ -79,6 +90,7 @@ int FinishStartedRun(void* context) {
 
 int RunGame(int argc, char** argv) {
     SendMessagesToLog();
+    IgnoreBrokenPipes();  // stderr into a closed pipe must not end a run being recorded
     GameOptions options;
     std::string error;
     if (!ParseGameOptions(argc, argv, options, error)) {
@@ -118,8 +130,11 @@ int RunGame(int argc, char** argv) {
     SdlKitOptions look;
     if (!options.noSettings) {
         look.settingsPath = DefaultSettingsFilePath();
-        if (!look.settingsPath.empty() &&
-            LoadSettingsFile(look.settingsPath, look.settings, error) == SettingsLoad::Refused) {
+        if (look.settingsPath.empty()) {
+            std::fprintf(stderr,
+                         "porukaton: %s: settings changed in the pause menu are kept for this run only\n",
+                         kNoSettingsPlace);
+        } else if (LoadSettingsFile(look.settingsPath, look.settings, error) == SettingsLoad::Refused) {
             std::fprintf(stderr, "porukaton: %s; the default settings are used\n", error.c_str());
         }
     }

@@ -6,9 +6,15 @@
 #include "play/play_state.h"
 #include "play/player.h"
 #include "play/player_shots.h"
+#include "play/pool.h"
 #include "play/shot_groups.h"
 
 namespace {
+
+// Shots and credit items touch by their positions cut down to whole pixels.
+double WholePixels(double v) {
+    return static_cast<int>(v);
+}
 
 double DistanceSquared(double ax, double ay, double bx, double by) {
     const double dx = ax - bx;
@@ -31,6 +37,19 @@ struct EnemySpot {
     double x;
     double y;
 };
+
+// Lists the live enemies with their positions, in slot order; returns how many there are.
+int ListLiveEnemies(const PlayState& p, EnemySpot* live) {
+    int count = 0;
+    for (int slot = 0; slot < kEnemyCapacity; slot++) {
+        const Enemy& e = p.enemies.EnemyPool[slot];
+        if (e.state == EnemyAlive) {
+            live[count] = EnemySpot{slot, e.x, e.y};
+            count += 1;
+        }
+    }
+    return count;
+}
 
 }  // namespace
 
@@ -58,7 +77,7 @@ void RunCollisionPass(PlayState& p) {
     TickHitState(p);
 }
 
-int GetHitState(const PlayState& p) {
+HitStateValue GetHitState(const PlayState& p) {
     return p.collisions.HitState;
 }
 
@@ -71,40 +90,37 @@ void CheckShotsAgainstEnemies(PlayState& p) {
     // are read once, and a contact then checks that its enemy has not been destroyed by an
     // earlier shot of the same pass.
     EnemySpot live[kEnemyCapacity];
-    int liveCount = 0;
-    for (int e = 0; e < GetEnemyCapacity(); e++) {
-        if (GetEnemyActive(p, e) == EnemyAlive) {
-            live[liveCount] = EnemySpot{e, GetEnemyX(p, e), GetEnemyY(p, e)};
-            liveCount += 1;
-        }
-    }
-    for (int s = 0; s < GetShotCapacity(); s++) {
+    const int liveCount = ListLiveEnemies(p, live);
+    for (PlayerShot& shot : p.shots.PlayerShotPool) {
         // A shot that has not moved yet touches nothing.
-        if (GetShotActive(p, s) != ShotFlying || GetShotAge(p, s) <= 0) {
+        if (shot.state != ShotFlying || shot.age <= 0) {
             continue;
         }
-        const double shotX = GetShotX(p, s);
-        const double shotY = GetShotY(p, s);
+        const double shotX = WholePixels(shot.x);
+        const double shotY = WholePixels(shot.y);
         // A shot that touches several enemies in one pass damages each of them.
         for (int i = 0; i < liveCount; i++) {
-            const EnemySpot& e = live[i];
-            if (ShotTouches(shotX, shotY, e.x, e.y) && GetEnemyActive(p, e.slot) == EnemyAlive) {
-                RemoveShot(p, s);
-                DamageEnemy(p, s, e.slot);
-                CheckEnemyDestroyed(p, e.slot);
+            const EnemySpot& spot = live[i];
+            Enemy& enemy = p.enemies.EnemyPool[spot.slot];
+            if (ShotTouches(shotX, shotY, spot.x, spot.y) && enemy.state == EnemyAlive) {
+                FreeSlot(shot);
+                enemy.hitPoints -= shot.power;
+                CheckEnemyDestroyed(p, spot.slot);
             }
         }
     }
 }
 
 bool ShotHitsEnemy(const PlayState& p, int shot, int enemy) {
-    return GetShotAge(p, shot) > 0 &&
-           ShotTouches(GetShotX(p, shot), GetShotY(p, shot), GetEnemyX(p, enemy), GetEnemyY(p, enemy));
+    const PlayerShot& s = GetPlayerShot(p, shot);
+    const Enemy& e = GetEnemy(p, enemy);
+    return s.age > 0 && ShotTouches(WholePixels(s.x), WholePixels(s.y), e.x, e.y);
 }
 
 void CheckEnemyDestroyed(PlayState& p, int enemy) {
-    if (GetEnemyHitPoints(p, enemy) < 0) {
-        RemoveEnemy(p, enemy);
+    Enemy& e = p.enemies.EnemyPool[enemy];
+    if (e.hitPoints < 0) {
+        FreeSlot(e);
         p.collisions.CollisionSoundRequests[kHitSoundDestroyed] = 1;
         DropCreditItem(p, enemy);
     }
@@ -115,18 +131,17 @@ void CheckBulletsAgainstPlayer(PlayState& p) {
     // The player stands still during the pass.
     const double playerX = GetPlayerX(p);
     const double playerY = GetPlayerY(p);
-    for (int g = 0; g < GetShotGroupCapacity(); g++) {
-        if (GetShotGroupState(p, g) <= 0) {
+    for (ShotGroup& g : p.groups.ShotGroupPool) {
+        if (g.state == GroupFree) {
             continue;
         }
-        const int top = GetBulletTop(p, g);
-        for (int b = 0; b < top; b++) {
+        for (int i = 0; i < g.bulletTop; i++) {
+            Bullet& b = g.bullets[i];
             // A bullet that has not moved yet touches nothing.
-            if (GetBulletActive(p, g, b) != BulletFlying || GetBulletAge(p, g, b) <= 0 ||
-                !BulletTouches(GetBulletX(p, g, b), GetBulletY(p, g, b), playerX, playerY)) {
+            if (b.state != BulletFlying || b.age <= 0 || !BulletTouches(b.x, b.y, playerX, playerY)) {
                 continue;
             }
-            RemoveBullet(p, g, b);
+            FreeSlot(b);
             if (c.HitState == HitNone) {
                 c.HitState = HitStunned;
                 c.HitTimer = 0;
@@ -138,19 +153,18 @@ void CheckBulletsAgainstPlayer(PlayState& p) {
 }
 
 bool BulletHitsPlayer(const PlayState& p, int group, int bullet) {
-    return GetBulletAge(p, group, bullet) > 0 &&
-           BulletTouches(GetBulletX(p, group, bullet), GetBulletY(p, group, bullet), GetPlayerX(p),
-                         GetPlayerY(p));
+    const Bullet& b = GetShotGroup(p, group).bullets[bullet];
+    return b.age > 0 && BulletTouches(b.x, b.y, GetPlayerX(p), GetPlayerY(p));
 }
 
 void CheckItemPickups(PlayState& p) {
-    for (int i = 0; i < GetItemCapacity(); i++) {
-        if (GetItemActive(p, i) != ItemFalling) {
+    for (CreditItem& item : p.items.CreditItemPool) {
+        if (item.state != ItemFalling) {
             continue;
         }
-        if (DistanceSquared(GetItemX(p, i), GetItemY(p, i), GetPlayerX(p), GetPlayerY(p)) <
+        if (DistanceSquared(WholePixels(item.x), WholePixels(item.y), GetPlayerX(p), GetPlayerY(p)) <
             kItemPlayerRadiusSquared) {
-            RemoveItem(p, i);
+            FreeSlot(item);
             AddCredit(p);
         }
     }

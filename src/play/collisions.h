@@ -25,7 +25,7 @@ constexpr int kStunPasses = kHitFrames + 1;
 
 // Every contact of a frame: shots against enemies, bullets against the player, pick-ups.
 struct Collisions {
-    int HitState = HitNone;
+    HitStateValue HitState = HitNone;
     int HitTimer = 0;
     int CollisionSoundSlots[10] = {};
     int CollisionSoundRequests[10] = {};
@@ -36,7 +36,7 @@ struct Collisions {
 void LoadCollisionSounds(PlayState& p);
 void ResetHitState(PlayState& p);
 void RunCollisionPass(PlayState& p);
-int GetHitState(const PlayState& p);
+HitStateValue GetHitState(const PlayState& p);
 int GetHitTimer(const PlayState& p);
 
 void CheckShotsAgainstEnemies(PlayState& p);

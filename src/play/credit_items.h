@@ -8,7 +8,7 @@ struct PlayState;
 enum ItemSlotState : int { ItemFree = 0, ItemFalling = 1 };
 
 struct CreditItem {
-    int active;  // ItemSlotState
+    ItemSlotState state;
     double fallSpeed;
     double x;
     double y;
@@ -30,13 +30,7 @@ void LoadCreditItemImage(PlayState& p);
 void ResetCreditItems(PlayState& p);
 void DropCreditItem(PlayState& p, int enemy);
 void SpawnCreditItem(PlayState& p, double x, double y);
-int FindFreeItem(const PlayState& p);
 void UpdateCreditItems(PlayState& p);
 void DrawCreditItems(PlayState& p);
 
-int GetItemCapacity();
-int GetItemActive(const PlayState& p, int item);
-void RemoveItem(PlayState& p, int item);
-int GetItemX(const PlayState& p, int item);
-int GetItemY(const PlayState& p, int item);
 const CreditItem& GetCreditItem(const PlayState& p, int item);

@@ -1,9 +1,12 @@
 #include "play/enemies.h"
 
+#include <cmath>
+
 #include "play/motion_patterns.h"
+#include "play/play_field.h"
 #include "play/play_state.h"
-#include "play/player_shots.h"
 #include "play/pool.h"
+#include "play/shot_groups.h"
 #include "play/spawn_schedule.h"
 #include "play/term_clock.h"
 
@@ -13,6 +16,27 @@ const char* const kEnemySheetPaths[kEnemyKinds] = {
     "イラスト/エネミー/さんかくん.png", "イラスト/エネミー/日の丸.png", "イラスト/エネミー/三角フラスコ.png",
     "イラスト/エネミー/アンノウン.png", "イラスト/エネミー/地球儀.png", "イラスト/エネミー/ふらすこ.png",
 };
+
+// A new enemy in a free slot, as its spawn row gives it: still, at age 0, facing ahead.
+void PlaceEnemy(Enemy& enemy, const SpawnEntry& row) {
+    enemy.state = EnemyAlive;
+    enemy.age = 0;
+    enemy.facing = 1;
+    enemy.vx = 0.0;
+    enemy.vy = 0.0;
+    enemy.angle = 0.0;
+    enemy.motionPattern = row.motionPattern;
+    enemy.kind = row.kind;
+    enemy.x = row.x;
+    enemy.y = row.y;
+    enemy.speed = row.speed;
+    enemy.shotStartAge = row.shotStartAge;
+    enemy.shotPattern = row.shotPattern;
+    enemy.bulletSheet = row.bulletSheet;
+    enemy.bulletCell = row.bulletCell;
+    enemy.wait = row.wait;
+    enemy.hitPoints = row.hitPoints;
+}
 
 }  // namespace
 
@@ -47,78 +71,52 @@ void SpawnDueEnemies(PlayState& p) {
         if (row.frame != e.SpawnFrame) {
             continue;
         }
-        const int slot = FindFreeEnemySlot(p);
+        const int slot = FindFreeSlot(e.EnemyPool);
         if (slot == -1) {
             continue;
         }
-        Enemy& enemy = e.EnemyPool[slot];
-        enemy.active = EnemyAlive;
-        enemy.age = 0;
-        enemy.facing = 1;
-        enemy.vx = 0.0;
-        enemy.vy = 0.0;
-        enemy.angle = 0.0;
-        enemy.motionPattern = row.motionPattern;
-        enemy.kind = row.kind;
-        enemy.x = row.x;
-        enemy.y = row.y;
-        enemy.speed = row.speed;
-        enemy.shotStartAge = row.shotStartAge;
-        enemy.shotPattern = row.shotPattern;
-        enemy.bulletSheet = row.bulletSheet;
-        enemy.bulletCell = row.bulletCell;
-        enemy.wait = row.wait;
-        enemy.hitPoints = row.hitPoints;
+        PlaceEnemy(e.EnemyPool[slot], row);
     }
 }
 
-int FindFreeEnemySlot(const PlayState& p) {
-    return FindFreeSlot(p.enemies.EnemyPool, kEnemyCapacity);
+void MoveEnemies(PlayState& p) {
+    for (int slot = 0; slot < kEnemyCapacity; slot++) {
+        Enemy& e = p.enemies.EnemyPool[slot];
+        if (e.state != EnemyAlive) {
+            continue;
+        }
+        MotionPatternOf(e.motionPattern)(p, slot);
+        e.x += std::cos(e.angle) * e.speed;
+        e.y += std::sin(e.angle) * e.speed;
+        e.x += e.vx;
+        e.y += e.vy;
+        e.age += 1;
+        e.cell = e.facing * 3 + (e.age % 18) / 6;
+        if (BeyondFieldMargin(e.x, e.y)) {
+            FreeSlot(e);
+        }
+        // An enemy culled in this very pass still opens its volley.
+        if (e.shotStartAge == e.age) {
+            StartShotGroup(p, slot);
+        }
+    }
+}
+
+void DrawEnemies(PlayState& p) {
+    const Enemies& en = p.enemies;
+    for (const Enemy& e : en.EnemyPool) {
+        if (e.state != EnemyAlive) {
+            continue;
+        }
+        const float cx = static_cast<float>(GetFieldLeft() + e.x);
+        const float cy = static_cast<float>(GetFieldTop() + e.y);
+        p.core.kit.DrawImageRotatedF(cx, cy, 1.0, 0.0, en.EnemySheets[e.kind][e.cell], 1, 0);
+    }
 }
 
 double RandomSpread(PlayState& p, double x) {
     const int r = p.core.kit.RandomInt(10000);
     return r * (2.0 * x) / 10000.0 - x;
-}
-
-double GetEnemyX(const PlayState& p, int slot) {
-    return p.enemies.EnemyPool[slot].x;
-}
-
-double GetEnemyY(const PlayState& p, int slot) {
-    return p.enemies.EnemyPool[slot].y;
-}
-
-int GetEnemyHitPoints(const PlayState& p, int slot) {
-    return p.enemies.EnemyPool[slot].hitPoints;
-}
-
-void DamageEnemy(PlayState& p, int shot, int slot) {
-    p.enemies.EnemyPool[slot].hitPoints -= GetShotPower(p, shot);
-}
-
-int GetEnemyActive(const PlayState& p, int slot) {
-    return p.enemies.EnemyPool[slot].active;
-}
-
-void RemoveEnemy(PlayState& p, int slot) {
-    p.enemies.EnemyPool[slot].active = EnemyFree;
-}
-
-int GetEnemyCapacity() {
-    return kEnemyCapacity;
-}
-
-int GetEnemyShotPattern(const PlayState& p, int slot) {
-    return p.enemies.EnemyPool[slot].shotPattern;
-}
-
-int GetEnemyBulletSheet(const PlayState& p, int slot) {
-    return p.enemies.EnemyPool[slot].bulletSheet;
-}
-
-int GetEnemyBulletCell(const PlayState& p, int slot) {
-    return p.enemies.EnemyPool[slot].bulletCell;
 }
 
 const Enemy& GetEnemy(const PlayState& p, int slot) {

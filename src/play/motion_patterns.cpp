@@ -1,11 +1,10 @@
 #include "play/motion_patterns.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "play/enemies.h"
-#include "play/play_field.h"
 #include "play/play_state.h"
-#include "play/shot_groups.h"
 
 namespace {
 
@@ -155,58 +154,45 @@ void MotionDropSlowHoverRise(PlayState& p, int slot) {
     DescendHoverRise(EnemyAt(p, slot), 2.0);
 }
 
-}  // namespace
-
-const MotionPattern MotionPatternTable[kMotionPatterns] = {
-    MotionDropHoverRise,        // 0
-    MotionDropHoverLeaveLeft,   // 1
-    MotionDropHoverLeaveRight,  // 2
-    MotionDiveBendLeft,         // 3
-    MotionDiveBendRight,        // 4
-    MotionSlantLeft,            // 5
-    MotionSlantRight,           // 6
-    MotionHoverDriftLeft,       // 7
-    MotionHoverDriftRight,      // 8
-    MotionHoverRise,            // 9
-    MotionDashSideToSide,       // 10
-    MotionFall,                 // 11
-    MotionSquareLoopRight,      // 12
-    MotionSquareLoopLeft,       // 13
-    MotionDropFastHoverRise,    // 14
-    MotionDropSlowHoverRise,    // 15
+struct MotionPatternRow {
+    MotionPatternId id;
+    MotionPattern flight;
 };
 
-void MoveEnemies(PlayState& p) {
-    for (int slot = 0; slot < kEnemyCapacity; slot++) {
-        Enemy& e = p.enemies.EnemyPool[slot];
-        if (e.active != EnemyAlive) {
-            continue;
-        }
-        MotionPatternTable[e.motionPattern](p, slot);
-        e.x += std::cos(e.angle) * e.speed;
-        e.y += std::sin(e.angle) * e.speed;
-        e.x += e.vx;
-        e.y += e.vy;
-        e.age += 1;
-        e.cell = e.facing * 3 + (e.age % 18) / 6;
-        if (BeyondFieldMargin(e.x, e.y)) {
-            e.active = EnemyFree;
-        }
-        // An enemy culled in this very pass still opens its volley.
-        if (e.shotStartAge == e.age) {
-            StartShotGroup(p, slot);
+// One row per MotionPatternId, in the order of their numbers.
+constexpr MotionPatternRow kMotionPatternTable[] = {
+    {MotionPatternId::DropHoverRise, MotionDropHoverRise},
+    {MotionPatternId::DropHoverLeaveLeft, MotionDropHoverLeaveLeft},
+    {MotionPatternId::DropHoverLeaveRight, MotionDropHoverLeaveRight},
+    {MotionPatternId::DiveBendLeft, MotionDiveBendLeft},
+    {MotionPatternId::DiveBendRight, MotionDiveBendRight},
+    {MotionPatternId::SlantLeft, MotionSlantLeft},
+    {MotionPatternId::SlantRight, MotionSlantRight},
+    {MotionPatternId::HoverDriftLeft, MotionHoverDriftLeft},
+    {MotionPatternId::HoverDriftRight, MotionHoverDriftRight},
+    {MotionPatternId::HoverRise, MotionHoverRise},
+    {MotionPatternId::DashSideToSide, MotionDashSideToSide},
+    {MotionPatternId::Fall, MotionFall},
+    {MotionPatternId::SquareLoopRight, MotionSquareLoopRight},
+    {MotionPatternId::SquareLoopLeft, MotionSquareLoopLeft},
+    {MotionPatternId::DropFastHoverRise, MotionDropFastHoverRise},
+    {MotionPatternId::DropSlowHoverRise, MotionDropSlowHoverRise},
+};
+
+constexpr bool RowsStandAtTheirNumbers() {
+    for (int i = 0; i < kMotionPatterns; i++) {
+        if (static_cast<int>(kMotionPatternTable[i].id) != i) {
+            return false;
         }
     }
+    return true;
 }
 
-void DrawEnemies(PlayState& p) {
-    const Enemies& en = p.enemies;
-    for (const Enemy& e : en.EnemyPool) {
-        if (e.active != EnemyAlive) {
-            continue;
-        }
-        const float cx = static_cast<float>(GetFieldLeft() + e.x);
-        const float cy = static_cast<float>(GetFieldTop() + e.y);
-        p.core.kit.DrawImageRotatedF(cx, cy, 1.0, 0.0, en.EnemySheets[e.kind][e.cell], 1, 0);
-    }
+static_assert(std::size(kMotionPatternTable) == kMotionPatterns, "one flight for every MotionPatternId");
+static_assert(RowsStandAtTheirNumbers(), "every flight stands at its MotionPatternId's number");
+
+}  // namespace
+
+MotionPattern MotionPatternOf(MotionPatternId id) {
+    return kMotionPatternTable[static_cast<int>(id)].flight;
 }

@@ -22,11 +22,10 @@ enum class MotionPatternId : int {
     DropSlowHoverRise = 15,   // comes down at 2, hovers, rises
 };
 
+constexpr int kMotionPatterns = static_cast<int>(MotionPatternId::DropSlowHoverRise) + 1;
+
+// A flight: one pass's change to the velocities, speed, angle and facing of the enemy in `slot`.
 using MotionPattern = void (*)(PlayState& p, int slot);
 
-constexpr int kMotionPatterns = 16;
-extern const MotionPattern MotionPatternTable[kMotionPatterns];
-
-// Runs every live enemy's pattern, moves, animates and culls it, and opens its volley.
-void MoveEnemies(PlayState& p);
-void DrawEnemies(PlayState& p);
+// The flight a spawn row's MotionPatternId names.
+MotionPattern MotionPatternOf(MotionPatternId id);

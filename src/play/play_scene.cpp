@@ -14,9 +14,10 @@
 
 namespace {
 
-// The files of the play scene, in the order they have always been asked for. Most
-// are loaded in the first game of a run only; the pencil's picture and sound are
-// loaded again in every game.
+// The files of the play scene, in the order they have always been asked for: the
+// stage track at start-up (LoadPlayStartUpFiles), the rest on entering the scene.
+// Most are loaded in the first game of a run only; the pencil's picture and sound
+// are loaded again in every game.
 void LoadPlayAssets(PlayState& p) {
     LoadCollisionSounds(p);
     LoadPlayerShotAssets(p);
@@ -46,6 +47,10 @@ void NewGame(PlayState& p) {
 
 }  // namespace
 
+void LoadPlayStartUpFiles(PlayState& p) {
+    LoadStageMusic(p);
+}
+
 void EnterPlayScene(PlayState& p) {
     LoadPlayAssets(p);
     NewGame(p);
@@ -53,9 +58,10 @@ void EnterPlayScene(PlayState& p) {
 
 void UpdatePlayScene(PlayState& p) {
     TickTermClock(p);
-    const int phase = GetYearPhase(p);
+    const YearPhaseValue phase = GetYearPhase(p);
     if (phase == YearRunning) {
         UpdatePlayer(p);
+        UpdatePlayerShots(p);
         UpdateEnemies(p);
         UpdateShotGroups(p);
         RunCollisionPass(p);
@@ -70,9 +76,9 @@ void DrawPlayScene(PlayState& p) {
     if (GetYearPhase(p) != YearRunning) {
         return;
     }
-    StartStageMusic(p);
+    StartStageMusic(p);  // the draw of a game's first pass starts the stage track (first game only)
     DrawFieldBackground(p);
-    DrawBullets(p);
+    DrawBullets(p);  // then plays the enemy shot sound its volleys asked for in this pass's update
     DrawPlayerShots(p);
     DrawPlayer(p);
     DrawEnemies(p);

@@ -3,6 +3,9 @@
 struct PlayState;
 
 // The shoot-'em-up itself: runs the gameplay modules in fixed orders.
+
+// The play files loaded once at start-up, before the first scene is entered: the stage track.
+void LoadPlayStartUpFiles(PlayState& p);
 void EnterPlayScene(PlayState& p);
 void UpdatePlayScene(PlayState& p);
 void DrawPlayScene(PlayState& p);

@@ -3,7 +3,6 @@
 #include "play/collisions.h"
 #include "play/play_field.h"
 #include "play/play_state.h"
-#include "play/player_shots.h"
 #include "play/term_clock.h"
 
 void LoadPlayerImages(PlayState& p) {
@@ -22,11 +21,11 @@ void ResetPlayer(PlayState& p) {
 }
 
 void UpdatePlayer(PlayState& p) {
-    if (GetHitState(p) != 0) {
+    // A stunned student stands still.
+    if (GetHitState(p) != HitNone) {
         return;
     }
     MovePlayer(p);
-    UpdatePlayerShots(p);
 }
 
 void MovePlayer(PlayState& p) {

@@ -1,5 +1,6 @@
 #include "play/player_shots.h"
 
+#include "play/collisions.h"
 #include "play/play_field.h"
 #include "play/play_state.h"
 #include "play/player.h"
@@ -25,20 +26,24 @@ void ResetPlayerShots(PlayState& p) {
 }
 
 void UpdatePlayerShots(PlayState& p) {
+    // While the student is stunned the pencils in flight hang still and none is fired.
+    if (GetHitState(p) != HitNone) {
+        return;
+    }
     MovePlayerShots(p);
     FirePlayerShots(p);
 }
 
 void MovePlayerShots(PlayState& p) {
     for (PlayerShot& shot : p.shots.PlayerShotPool) {
-        if (shot.active != ShotFlying) {
+        if (shot.state != ShotFlying) {
             continue;
         }
         shot.y += shot.speed;
         shot.age += 1;
         if (shot.x < kShotLeftLimit || shot.x > kShotRightLimit || shot.y < kShotTopLimit ||
             shot.y > kShotBottomLimit) {
-            shot.active = ShotFree;
+            FreeSlot(shot);
         }
     }
 }
@@ -57,12 +62,12 @@ void FirePlayerShots(PlayState& p) {
 }
 
 void SpawnPlayerShot(PlayState& p) {
-    const int slot = FindFreeShot(p);
+    const int slot = FindFreeSlot(p.shots.PlayerShotPool);
     if (slot == -1) {
         return;
     }
     PlayerShot& shot = p.shots.PlayerShotPool[slot];
-    shot.active = ShotFlying;
+    shot.state = ShotFlying;
     shot.age = 0;
     shot.speed = kPlayerShotSpeed;
     shot.x = GetPlayerX(p);
@@ -70,48 +75,16 @@ void SpawnPlayerShot(PlayState& p) {
     shot.power = kShotPower;
 }
 
-int FindFreeShot(const PlayState& p) {
-    return FindFreeSlot(p.shots.PlayerShotPool, kShotCapacity);
-}
-
 void DrawPlayerShots(PlayState& p) {
     const PlayerShots& s = p.shots;
     for (const PlayerShot& shot : s.PlayerShotPool) {
-        if (shot.active == ShotFlying) {
+        if (shot.state == ShotFlying) {
             const double cx = GetFieldLeft() + shot.x;
             const double cy = GetFieldTop() + shot.y;
             p.core.kit.DrawImageRotatedF(static_cast<float>(cx), static_cast<float>(cy), 1.0, 0.0,
                                          s.ShotImage, 1, 0);
         }
     }
-}
-
-int GetShotCapacity() {
-    return kShotCapacity;
-}
-
-int GetShotActive(const PlayState& p, int shot) {
-    return p.shots.PlayerShotPool[shot].active;
-}
-
-void RemoveShot(PlayState& p, int shot) {
-    p.shots.PlayerShotPool[shot].active = ShotFree;
-}
-
-int GetShotX(const PlayState& p, int shot) {
-    return static_cast<int>(p.shots.PlayerShotPool[shot].x);
-}
-
-int GetShotY(const PlayState& p, int shot) {
-    return static_cast<int>(p.shots.PlayerShotPool[shot].y);
-}
-
-int GetShotAge(const PlayState& p, int shot) {
-    return p.shots.PlayerShotPool[shot].age;
-}
-
-int GetShotPower(const PlayState& p, int shot) {
-    return p.shots.PlayerShotPool[shot].power;
 }
 
 const PlayerShot& GetPlayerShot(const PlayState& p, int shot) {

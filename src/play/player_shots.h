@@ -6,7 +6,7 @@ struct PlayState;
 enum ShotSlotState : int { ShotFree = 0, ShotFlying = 1 };
 
 struct PlayerShot {
-    int active;  // ShotSlotState
+    ShotSlotState state;
     int power;
     int age;
     double x;
@@ -41,14 +41,6 @@ void UpdatePlayerShots(PlayState& p);
 void MovePlayerShots(PlayState& p);
 void FirePlayerShots(PlayState& p);
 void SpawnPlayerShot(PlayState& p);
-int FindFreeShot(const PlayState& p);
 void DrawPlayerShots(PlayState& p);
 
-int GetShotCapacity();
-int GetShotActive(const PlayState& p, int shot);
-void RemoveShot(PlayState& p, int shot);
-int GetShotX(const PlayState& p, int shot);
-int GetShotY(const PlayState& p, int shot);
-int GetShotAge(const PlayState& p, int shot);
-int GetShotPower(const PlayState& p, int shot);
 const PlayerShot& GetPlayerShot(const PlayState& p, int shot);

@@ -1,6 +1,7 @@
 #include "play/shot_groups.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "play/enemies.h"
 #include "play/play_field.h"
@@ -27,7 +28,7 @@ void SlowBullets(PlayState& p, int group) {
     ShotGroup& g = GroupAt(p, group);
     for (int i = 0; i < g.bulletTop; i++) {
         Bullet& b = g.bullets[i];
-        if (b.active == BulletFlying && b.speed > kSlowSpeed) {
+        if (b.state == BulletFlying && b.speed > kSlowSpeed) {
             b.speed -= kSlowStep;
         }
     }
@@ -119,21 +120,43 @@ const char* const kBulletSheetPaths[2] = {
     "イラスト/エネミーバレット/裏イレイザー.png",
 };
 
+struct ShotPatternRow {
+    ShotPatternId id;
+    ShotPattern volley;
+};
+
+// One row per ShotPatternId, in the order of their numbers.
+constexpr ShotPatternRow kShotPatternTable[] = {
+    {ShotPatternId::SingleAimed, VolleySingleAimed},
+    {ShotPatternId::AimedStream, VolleyAimedStream},
+    {ShotPatternId::LineAlongFirstAim, VolleyLineAlongFirstAim},
+    {ShotPatternId::AimedStreamSpeedingUp, VolleyAimedStreamSpeedingUp},
+    {ShotPatternId::StackedBursts, VolleyStackedBursts},
+    {ShotPatternId::AimedSpray, VolleyAimedSpray},
+    {ShotPatternId::SlowingSpray, VolleySlowingSpray},
+    {ShotPatternId::EndlessAimedStream, VolleyEndlessAimedStream},
+    {ShotPatternId::RapidSlowingSpray, VolleyRapidSlowingSpray},
+    {ShotPatternId::EndlessSlowingSpray, VolleyEndlessSlowingSpray},
+    {ShotPatternId::NoShots, VolleyNoShots},
+};
+
+constexpr bool RowsStandAtTheirNumbers() {
+    for (int i = 0; i < kShotPatterns; i++) {
+        if (static_cast<int>(kShotPatternTable[i].id) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+
+static_assert(std::size(kShotPatternTable) == kShotPatterns, "one volley for every ShotPatternId");
+static_assert(RowsStandAtTheirNumbers(), "every volley stands at its ShotPatternId's number");
+
 }  // namespace
 
-const ShotPattern ShotPatternTable[kShotPatterns] = {
-    VolleySingleAimed,            // 0
-    VolleyAimedStream,            // 1
-    VolleyLineAlongFirstAim,      // 2
-    VolleyAimedStreamSpeedingUp,  // 3
-    VolleyStackedBursts,          // 4
-    VolleyAimedSpray,             // 5
-    VolleySlowingSpray,           // 6
-    VolleyEndlessAimedStream,     // 7
-    VolleyRapidSlowingSpray,      // 8
-    VolleyEndlessSlowingSpray,    // 9
-    VolleyNoShots,                // 10
-};
+ShotPattern ShotPatternOf(ShotPatternId id) {
+    return kShotPatternTable[static_cast<int>(id)].volley;
+}
 
 void ResetShotGroups(PlayState& p) {
     for (ShotGroup& group : p.groups.ShotGroupPool) {
@@ -160,7 +183,7 @@ void StartShotGroup(PlayState& p, int slot) {
         }
         group = ShotGroup{};
         group.state = GroupOpen;
-        group.shotPattern = GetEnemyShotPattern(p, slot);
+        group.shotPattern = GetEnemy(p, slot).shotPattern;
         group.owner = slot;
         group.frame = 0;
         return;
@@ -170,18 +193,18 @@ void StartShotGroup(PlayState& p, int slot) {
 void UpdateShotGroups(PlayState& p) {
     for (int g = 0; g < kShotGroupCapacity; g++) {
         ShotGroup& group = GroupAt(p, g);
-        if (group.state == GroupFree || group.shotPattern < 0 || group.shotPattern >= kShotPatterns) {
+        if (group.state == GroupFree) {
             continue;
         }
-        ShotPatternTable[group.shotPattern](p, g);
+        ShotPatternOf(group.shotPattern)(p, g);
         MoveShotGroup(p, g);
         group.frame += 1;
     }
 }
 
 double AimAtPlayer(const PlayState& p, int group) {
-    const int owner = p.groups.ShotGroupPool[group].owner;
-    return std::atan2(GetPlayerY(p) - GetEnemyY(p, owner), GetPlayerX(p) - GetEnemyX(p, owner));
+    const Enemy& owner = GetEnemy(p, p.groups.ShotGroupPool[group].owner);
+    return std::atan2(GetPlayerY(p) - owner.y, GetPlayerX(p) - owner.x);
 }
 
 int FindFreeBullet(const PlayState& p, int group) {
@@ -202,15 +225,16 @@ void FireBullet(PlayState& p, int group, double angle, double speed, double spre
     if (free == -1) {
         return;
     }
+    const Enemy& owner = GetEnemy(p, g.owner);
     Bullet& b = g.bullets[free];
-    b.sheet = GetEnemyBulletSheet(p, g.owner);
-    b.cell = GetEnemyBulletCell(p, g.owner);
-    b.x = GetEnemyX(p, g.owner);
-    b.y = GetEnemyY(p, g.owner);
+    b.sheet = owner.bulletSheet;
+    b.cell = owner.bulletCell;
+    b.x = owner.x;
+    b.y = owner.y;
     b.angle = angle;
     b.speed = spread != 0.0 ? speed + RandomSpread(p, spread) : speed;
     b.age = 0;
-    b.active = BulletFlying;
+    b.state = BulletFlying;
     if (free >= g.bulletTop) {
         g.bulletTop = free + 1;
     }
@@ -219,21 +243,21 @@ void FireBullet(PlayState& p, int group, double angle, double speed, double spre
 
 void MoveShotGroup(PlayState& p, int group) {
     ShotGroup& g = GroupAt(p, group);
-    const bool ownerAlive = GetEnemyActive(p, g.owner) == EnemyAlive;
+    const bool ownerAlive = GetEnemy(p, g.owner).state == EnemyAlive;
     if (!ownerAlive) {
         g.state = GroupOwnerGone;
     }
     bool anyLeft = false;
     for (int i = 0; i < g.bulletTop; i++) {
         Bullet& b = g.bullets[i];
-        if (b.active != BulletFlying) {
+        if (b.state != BulletFlying) {
             continue;
         }
         b.x += std::cos(b.angle) * b.speed;
         b.y += std::sin(b.angle) * b.speed;
         b.age += 1;
         if (BeyondFieldMargin(b.x, b.y)) {
-            b.active = BulletFree;
+            FreeSlot(b);
         } else {
             anyLeft = true;
         }
@@ -253,7 +277,7 @@ void DrawBullets(PlayState& p) {
         }
         for (int i = 0; i < g.bulletTop; i++) {
             const Bullet& b = g.bullets[i];
-            if (b.active == BulletFree) {
+            if (IsFreeSlot(b)) {
                 continue;
             }
             const float cx = static_cast<float>(GetFieldLeft() + b.x);
@@ -263,6 +287,7 @@ void DrawBullets(PlayState& p) {
         }
     }
     kit.SetDrawFilter(kFilterNearest);
+    // The volleys' shot sound is played here in the draw, after the bullets it goes with.
     PlayEnemySoundRequests(p);
 }
 
@@ -276,38 +301,6 @@ void PlayEnemySoundRequests(PlayState& p) {
     for (int& request : s.EnemySoundRequests) {
         request = 0;
     }
-}
-
-int GetShotGroupCapacity() {
-    return kShotGroupCapacity;
-}
-
-int GetShotGroupState(const PlayState& p, int group) {
-    return p.groups.ShotGroupPool[group].state;
-}
-
-int GetBulletActive(const PlayState& p, int group, int bullet) {
-    return p.groups.ShotGroupPool[group].bullets[bullet].active;
-}
-
-int GetBulletAge(const PlayState& p, int group, int bullet) {
-    return p.groups.ShotGroupPool[group].bullets[bullet].age;
-}
-
-double GetBulletX(const PlayState& p, int group, int bullet) {
-    return p.groups.ShotGroupPool[group].bullets[bullet].x;
-}
-
-double GetBulletY(const PlayState& p, int group, int bullet) {
-    return p.groups.ShotGroupPool[group].bullets[bullet].y;
-}
-
-int GetBulletTop(const PlayState& p, int group) {
-    return p.groups.ShotGroupPool[group].bulletTop;
-}
-
-void RemoveBullet(PlayState& p, int group, int bullet) {
-    p.groups.ShotGroupPool[group].bullets[bullet].active = BulletFree;
 }
 
 const ShotGroup& GetShotGroup(const PlayState& p, int group) {

@@ -2,11 +2,34 @@
 
 struct PlayState;
 
+// The volley (shot) patterns by the number the spawn schedule gives them.
+enum class ShotPatternId : int {
+    SingleAimed = 0,            // one bullet at the student
+    AimedStream = 1,            // ten bullets at the student, one every 10 passes
+    LineAlongFirstAim = 2,      // ten bullets along the direction of the first
+    AimedStreamSpeedingUp = 3,  // ten aimed bullets, each faster than the last
+    StackedBursts = 4,          // six bursts of twenty bullets on one another
+    AimedSpray = 5,             // twelve aimed bullets of scattered speed
+    SlowingSpray = 6,           // twelve aimed bullets of scattered speed that slow down
+    EndlessAimedStream = 7,     // an aimed bullet every 10 passes while the owner lives
+    RapidSlowingSpray = 8,      // thirty aimed bullets, one every 4 passes, that slow down
+    EndlessSlowingSpray = 9,    // an aimed, slowing bullet every 10 passes while the owner lives
+    NoShots = 10,               // fires nothing
+};
+
+constexpr int kShotPatterns = static_cast<int>(ShotPatternId::NoShots) + 1;
+
+// A volley: one pass of the shot group `group`, firing its bullets.
+using ShotPattern = void (*)(PlayState& p, int group);
+
+// The volley a spawn row's ShotPatternId names.
+ShotPattern ShotPatternOf(ShotPatternId id);
+
 // A bullet slot of a volley: free, or a bullet in flight.
 enum BulletSlotState : int { BulletFree = 0, BulletFlying = 1 };
 
 struct Bullet {
-    int active;  // BulletSlotState
+    BulletSlotState state;
     int sheet;
     int age;
     int cell;
@@ -18,7 +41,6 @@ struct Bullet {
 
 constexpr int kShotGroupCapacity = 30;
 constexpr int kBulletsPerGroup = 1000;
-constexpr int kShotPatterns = 11;
 constexpr int kSoundSlots = 10;
 constexpr int kEnemyShotSoundSlot = 2;
 
@@ -30,8 +52,8 @@ enum ShotGroupStateValue : int {
 
 // One volley: an enemy's shot pattern and the bullets it has fired.
 struct ShotGroup {
-    int state;
-    int shotPattern;
+    ShotGroupStateValue state;
+    ShotPatternId shotPattern;
     int frame;
     int owner;
     double savedAngle;
@@ -49,24 +71,6 @@ struct ShotGroups {
     int BulletAssetsPending = 1;
 };
 
-// The volley (shot) patterns by the number the spawn schedule gives them.
-enum class ShotPatternId : int {
-    SingleAimed = 0,            // one bullet at the student
-    AimedStream = 1,            // ten bullets at the student, one every 10 passes
-    LineAlongFirstAim = 2,      // ten bullets along the direction of the first
-    AimedStreamSpeedingUp = 3,  // ten aimed bullets, each faster than the last
-    StackedBursts = 4,          // six bursts of twenty bullets on one another
-    AimedSpray = 5,             // twelve aimed bullets of scattered speed
-    SlowingSpray = 6,           // twelve aimed bullets of scattered speed that slow down
-    EndlessAimedStream = 7,     // an aimed bullet every 10 passes while the owner lives
-    RapidSlowingSpray = 8,      // thirty aimed bullets, one every 4 passes, that slow down
-    EndlessSlowingSpray = 9,    // an aimed, slowing bullet every 10 passes while the owner lives
-    NoShots = 10,               // fires nothing
-};
-
-using ShotPattern = void (*)(PlayState& p, int group);
-extern const ShotPattern ShotPatternTable[kShotPatterns];
-
 // The two bullet sheets and the enemy shot sound, loaded in the first game of a run.
 void LoadBulletAssets(PlayState& p);
 void ResetShotGroups(PlayState& p);
@@ -82,13 +86,4 @@ void FireBullet(PlayState& p, int group, double angle, double speed, double spre
 void MoveShotGroup(PlayState& p, int group);
 void PlayEnemySoundRequests(PlayState& p);
 
-int GetShotGroupCapacity();
-int GetShotGroupState(const PlayState& p, int group);
-int GetBulletActive(const PlayState& p, int group, int bullet);
-int GetBulletAge(const PlayState& p, int group, int bullet);
-double GetBulletX(const PlayState& p, int group, int bullet);
-double GetBulletY(const PlayState& p, int group, int bullet);
-// One past the highest bullet number that has flown since the group opened.
-int GetBulletTop(const PlayState& p, int group);
-void RemoveBullet(PlayState& p, int group, int bullet);
 const ShotGroup& GetShotGroup(const PlayState& p, int group);

@@ -3,7 +3,11 @@
 // The enemies of the play, wave by wave. A wave's rows stand together, so the table is not
 // in frame order; the spawner scans every row on every pass. A pair is two rows with the same
 // frame and position: the two enemies appear on top of each other and then part.
-// Every row: kind 0, speed 0.0, shot start age 60. Rows 406 to 998 are empty (all zero).
+// Every row: kind 0, speed 0.0, shot start age ("age") 60. Rows 406 to 998 are empty (all zero).
+// A row names its flight (`MotionPatternId`) and its volley (`ShotPatternId`).
+using enum MotionPatternId;
+using enum ShotPatternId;
+
 // clang-format off
 const SpawnEntry SpawnSchedule[kSpawnScheduleRows] = {
     // ========================================================================================
@@ -12,292 +16,292 @@ const SpawnEntry SpawnSchedule[kSpawnScheduleRows] = {
 
     // Rows 0 to 9. Pairs: one comes down and hovers, its twin stays at the top and later drifts
     // away up the side.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    {    60,      0,    0,  190.0,   10.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {    95,      0,    0,   80.0,   70.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {   180,      0,    0,  170.0,   50.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {   210,      0,    0,   90.0,   30.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {   280,      0,    0,  170.0,   90.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {    60,      7,    0,  190.0,   10.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {    95,      8,    0,   80.0,   70.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {   180,      7,    0,  170.0,   50.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {   210,      8,    0,   90.0,   30.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {   280,      7,    0,  170.0,   90.0,   0.0,      60,    0,    0,   50,     0,  200 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    {    60, DropHoverRise,       0, 190.0,  10.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {    95, DropHoverRise,       0,  80.0,  70.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {   180, DropHoverRise,       0, 170.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {   210, DropHoverRise,       0,  90.0,  30.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {   280, DropHoverRise,       0, 170.0,  90.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {    60, HoverDriftLeft,      0, 190.0,  10.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {    95, HoverDriftRight,     0,  80.0,  70.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {   180, HoverDriftLeft,      0, 170.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {   210, HoverDriftRight,     0,  90.0,  30.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {   280, HoverDriftLeft,      0, 170.0,  90.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
 
     // Rows 10 to 19. Pairs from the right, across to the left and back.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    {   336,      0,    0,  300.0,   50.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {   445,      0,    0,  280.0,   60.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {   480,      0,    0,  170.0,   50.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {   510,      0,    0,   90.0,   30.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {   626,      0,    0,  300.0,   50.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {   336,      7,    0,  300.0,   50.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {   445,      8,    0,  280.0,   60.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {   480,      7,    0,  170.0,   50.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {   510,      8,    0,   90.0,   30.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {   626,      7,    0,  300.0,   50.0,   0.0,      60,    0,    0,   50,     0,  200 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    {   336, DropHoverRise,       0, 300.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {   445, DropHoverRise,       0, 280.0,  60.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {   480, DropHoverRise,       0, 170.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {   510, DropHoverRise,       0,  90.0,  30.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {   626, DropHoverRise,       0, 300.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {   336, HoverDriftLeft,      0, 300.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {   445, HoverDriftRight,     0, 280.0,  60.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {   480, HoverDriftLeft,      0, 170.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {   510, HoverDriftRight,     0,  90.0,  30.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {   626, HoverDriftLeft,      0, 300.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
 
     // Rows 20 to 29. Pairs alternate between the two sides.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    {   745,      0,    0,  280.0,   60.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {   810,      0,    0,   90.0,   30.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {   950,      0,    0,  170.0,   90.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  1076,      0,    0,  300.0,   50.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {  1195,      0,    0,   80.0,   70.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {   745,      7,    0,  280.0,   60.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {   810,      8,    0,   90.0,   30.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {   950,      7,    0,  170.0,   90.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  1076,      8,    0,  300.0,   50.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {  1195,      7,    0,   80.0,   70.0,   0.0,      60,    0,    0,   50,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    {   745, DropHoverRise,       0, 280.0,  60.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {   810, DropHoverRise,       0,  90.0,  30.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {   950, DropHoverRise,       0, 170.0,  90.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  1076, DropHoverRise,       0, 300.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {  1195, DropHoverRise,       0,  80.0,  70.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {   745, HoverDriftLeft,      0, 280.0,  60.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {   810, HoverDriftRight,     0,  90.0,  30.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {   950, HoverDriftLeft,      0, 170.0,  90.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  1076, HoverDriftRight,     0, 300.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {  1195, HoverDriftLeft,      0,  80.0,  70.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
 
     // Rows 30 to 39. Pairs step from right to left and back.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    {  1245,      0,    0,  280.0,   60.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  1380,      0,    0,  170.0,   50.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {  1410,      0,    0,   90.0,   30.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  1580,      0,    0,  170.0,   90.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {  1636,      0,    0,  300.0,   50.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  1245,      7,    0,  280.0,   60.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  1380,      8,    0,  170.0,   50.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {  1410,      7,    0,   90.0,   30.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  1580,      8,    0,  170.0,   90.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {  1636,      7,    0,  300.0,   50.0,   0.0,      60,    0,    0,   50,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    {  1245, DropHoverRise,       0, 280.0,  60.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  1380, DropHoverRise,       0, 170.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {  1410, DropHoverRise,       0,  90.0,  30.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  1580, DropHoverRise,       0, 170.0,  90.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {  1636, DropHoverRise,       0, 300.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  1245, HoverDriftLeft,      0, 280.0,  60.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  1380, HoverDriftRight,     0, 170.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {  1410, HoverDriftLeft,      0,  90.0,  30.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  1580, HoverDriftRight,     0, 170.0,  90.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {  1636, HoverDriftLeft,      0, 300.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
 
     // Rows 40 to 49. Tougher leaders (100 hit points) in the pairs.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    {  1795,      0,    0,   80.0,   70.0,   0.0,      60,    0,    0,  100,     0,  200 },
-    {  1845,      0,    0,  280.0,   60.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  1980,      0,    0,  170.0,   50.0,   0.0,      60,    0,    0,  100,     0,  200 },
-    {  2010,      0,    0,   90.0,   30.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  2180,      0,    0,  170.0,   90.0,   0.0,      60,    0,    0,  100,     0,  200 },
-    {  1795,      7,    0,   80.0,   70.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {  1845,      8,    0,  280.0,   60.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  1980,      7,    0,  170.0,   50.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {  2010,      8,    0,   90.0,   30.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  2180,      7,    0,  170.0,   90.0,   0.0,      60,    0,    0,   50,     0,  200 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    {  1795, DropHoverRise,       0,  80.0,  70.0,  0.0, 60, SingleAimed,           0, 100,    0, 200 },
+    {  1845, DropHoverRise,       0, 280.0,  60.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  1980, DropHoverRise,       0, 170.0,  50.0,  0.0, 60, SingleAimed,           0, 100,    0, 200 },
+    {  2010, DropHoverRise,       0,  90.0,  30.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  2180, DropHoverRise,       0, 170.0,  90.0,  0.0, 60, SingleAimed,           0, 100,    0, 200 },
+    {  1795, HoverDriftLeft,      0,  80.0,  70.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {  1845, HoverDriftRight,     0, 280.0,  60.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  1980, HoverDriftLeft,      0, 170.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {  2010, HoverDriftRight,     0,  90.0,  30.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  2180, HoverDriftLeft,      0, 170.0,  90.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
 
     // Rows 50 to 59. Back to 50-point leaders, pairs drifting both ways.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    {  2226,      0,    0,  300.0,   50.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  2445,      0,    0,  280.0,   60.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {  2580,      0,    0,  170.0,   50.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  2610,      0,    0,   90.0,   30.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {  2750,      0,    0,  170.0,   90.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  2226,      7,    0,  300.0,   50.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  2445,      8,    0,  280.0,   60.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {  2580,      7,    0,  170.0,   50.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  2610,      8,    0,   90.0,   30.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {  2750,      7,    0,  170.0,   90.0,   0.0,      60,    0,    0,   50,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    {  2226, DropHoverRise,       0, 300.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  2445, DropHoverRise,       0, 280.0,  60.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {  2580, DropHoverRise,       0, 170.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  2610, DropHoverRise,       0,  90.0,  30.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {  2750, DropHoverRise,       0, 170.0,  90.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  2226, HoverDriftLeft,      0, 300.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  2445, HoverDriftRight,     0, 280.0,  60.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {  2580, HoverDriftLeft,      0, 170.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  2610, HoverDriftRight,     0,  90.0,  30.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {  2750, HoverDriftLeft,      0, 170.0,  90.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
 
     // Rows 60 to 69. Pairs sweep the upper field.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    {  2876,      0,    0,  300.0,   50.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  2995,      0,    0,   80.0,   70.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {  3045,      0,    0,  280.0,   60.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  3180,      0,    0,  170.0,   50.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {  3210,      0,    0,   90.0,   30.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  2876,      7,    0,  300.0,   50.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  2995,      8,    0,   80.0,   70.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {  3045,      7,    0,  280.0,   60.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  3180,      8,    0,  170.0,   50.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {  3210,      7,    0,   90.0,   30.0,   0.0,      60,    0,    0,   50,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    {  2876, DropHoverRise,       0, 300.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  2995, DropHoverRise,       0,  80.0,  70.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {  3045, DropHoverRise,       0, 280.0,  60.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  3180, DropHoverRise,       0, 170.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {  3210, DropHoverRise,       0,  90.0,  30.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  2876, HoverDriftLeft,      0, 300.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  2995, HoverDriftRight,     0,  80.0,  70.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {  3045, HoverDriftLeft,      0, 280.0,  60.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  3180, HoverDriftRight,     0, 170.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {  3210, HoverDriftLeft,      0,  90.0,  30.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
 
     // Rows 70 to 79. Pairs grow sparse.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    {  3380,      0,    0,  170.0,   90.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {  3436,      0,    0,  300.0,   50.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  3780,      0,    0,  170.0,   50.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {  3810,      0,    0,   90.0,   30.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  4026,      0,    0,  300.0,   50.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {  3380,      7,    0,  170.0,   90.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {  3436,      8,    0,  300.0,   50.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  3780,      7,    0,  170.0,   50.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {  3810,      8,    0,   90.0,   30.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  4026,      7,    0,  300.0,   50.0,   0.0,      60,    0,    0,   50,     0,  200 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    {  3380, DropHoverRise,       0, 170.0,  90.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {  3436, DropHoverRise,       0, 300.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  3780, DropHoverRise,       0, 170.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {  3810, DropHoverRise,       0,  90.0,  30.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  4026, DropHoverRise,       0, 300.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {  3380, HoverDriftLeft,      0, 170.0,  90.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {  3436, HoverDriftRight,     0, 300.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  3780, HoverDriftLeft,      0, 170.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {  3810, HoverDriftRight,     0,  90.0,  30.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  4026, HoverDriftLeft,      0, 300.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
 
     // Rows 80 to 89. The last pairs of the year.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    {  4195,      0,    0,   80.0,   70.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  4245,      0,    0,  280.0,   60.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {  4380,      0,    0,  170.0,   50.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  4410,      0,    0,   90.0,   30.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {  4550,      0,    0,  170.0,   90.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  4195,      7,    0,   80.0,   70.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  4245,      8,    0,  280.0,   60.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {  4380,      7,    0,  170.0,   50.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  4410,      8,    0,   90.0,   30.0,   0.0,      60,    0,    0,   50,     0,  200 },
-    {  4550,      7,    0,  170.0,   90.0,   0.0,      60,    0,    0,   50,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    {  4195, DropHoverRise,       0,  80.0,  70.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  4245, DropHoverRise,       0, 280.0,  60.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {  4380, DropHoverRise,       0, 170.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  4410, DropHoverRise,       0,  90.0,  30.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {  4550, DropHoverRise,       0, 170.0,  90.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  4195, HoverDriftLeft,      0,  80.0,  70.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  4245, HoverDriftRight,     0, 280.0,  60.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {  4380, HoverDriftLeft,      0, 170.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  4410, HoverDriftRight,     0,  90.0,  30.0,  0.0, 60, SingleAimed,           0,  50,    0, 200 },
+    {  4550, HoverDriftLeft,      0, 170.0,  90.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
 
     // Rows 90 to 113. Single tough enemies (100 hit points) come down one after another until the
     // year end.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    {  4676,      0,    0,  300.0,   50.0,   0.0,      60,    0,    0,  100,     0,  200 },
-    {  4795,      0,    0,   80.0,   70.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  4845,      0,    0,  280.0,   60.0,   0.0,      60,    0,    0,  100,     0,  200 },
-    {  5010,      0,    0,   90.0,   30.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  5180,      0,    0,  170.0,   90.0,   0.0,      60,    0,    0,  100,     0,  200 },
-    {  5236,      0,    0,  300.0,   50.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  5395,      0,    0,   80.0,   70.0,   0.0,      60,    0,    0,  100,     0,  200 },
-    {  5445,      0,    0,  280.0,   60.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  5580,      0,    0,  170.0,   50.0,   0.0,      60,    0,    0,  100,     0,  200 },
-    {  5610,      0,    0,   90.0,   30.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  5780,      0,    0,  170.0,   90.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  5826,      0,    0,  300.0,   50.0,   0.0,      60,    0,    0,  100,     0,  200 },
-    {  5995,      0,    0,   80.0,   70.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  6045,      0,    0,  280.0,   60.0,   0.0,      60,    0,    0,  100,     0,  200 },
-    {  6180,      0,    0,  170.0,   50.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  6210,      0,    0,   90.0,   30.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  6350,      0,    0,  170.0,   90.0,   0.0,      60,    0,    0,  100,     0,  200 },
-    {  6480,      0,    0,  170.0,   50.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  6520,      0,    0,   90.0,   30.0,   0.0,      60,    0,    0,  100,     0,  200 },
-    {  6676,      0,    0,  300.0,   50.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  6795,      0,    0,   80.0,   70.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  6845,      0,    0,  280.0,   60.0,   0.0,      60,    0,    0,  100,     0,  200 },
-    {  6980,      0,    0,  170.0,   50.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  7010,      0,    0,   90.0,   30.0,   0.0,      60,    0,    0,  100,     0,  200 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    {  4676, DropHoverRise,       0, 300.0,  50.0,  0.0, 60, SingleAimed,           0, 100,    0, 200 },
+    {  4795, DropHoverRise,       0,  80.0,  70.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  4845, DropHoverRise,       0, 280.0,  60.0,  0.0, 60, SingleAimed,           0, 100,    0, 200 },
+    {  5010, DropHoverRise,       0,  90.0,  30.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  5180, DropHoverRise,       0, 170.0,  90.0,  0.0, 60, SingleAimed,           0, 100,    0, 200 },
+    {  5236, DropHoverRise,       0, 300.0,  50.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  5395, DropHoverRise,       0,  80.0,  70.0,  0.0, 60, SingleAimed,           0, 100,    0, 200 },
+    {  5445, DropHoverRise,       0, 280.0,  60.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  5580, DropHoverRise,       0, 170.0,  50.0,  0.0, 60, SingleAimed,           0, 100,    0, 200 },
+    {  5610, DropHoverRise,       0,  90.0,  30.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  5780, DropHoverRise,       0, 170.0,  90.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  5826, DropHoverRise,       0, 300.0,  50.0,  0.0, 60, SingleAimed,           0, 100,    0, 200 },
+    {  5995, DropHoverRise,       0,  80.0,  70.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  6045, DropHoverRise,       0, 280.0,  60.0,  0.0, 60, SingleAimed,           0, 100,    0, 200 },
+    {  6180, DropHoverRise,       0, 170.0,  50.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  6210, DropHoverRise,       0,  90.0,  30.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  6350, DropHoverRise,       0, 170.0,  90.0,  0.0, 60, SingleAimed,           0, 100,    0, 200 },
+    {  6480, DropHoverRise,       0, 170.0,  50.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  6520, DropHoverRise,       0,  90.0,  30.0,  0.0, 60, SingleAimed,           0, 100,    0, 200 },
+    {  6676, DropHoverRise,       0, 300.0,  50.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  6795, DropHoverRise,       0,  80.0,  70.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  6845, DropHoverRise,       0, 280.0,  60.0,  0.0, 60, SingleAimed,           0, 100,    0, 200 },
+    {  6980, DropHoverRise,       0, 170.0,  50.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  7010, DropHoverRise,       0,  90.0,  30.0,  0.0, 60, SingleAimed,           0, 100,    0, 200 },
 
     // ========================================================================================
     // Second year (frames 7295 to 14000): pairs of a hoverer and a dasher or a faller.
     // ========================================================================================
 
     // Rows 114 to 123. Second year opens: the first dashers and fallers hide behind hoverers.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    {  7295,      0,    0,  180.0,   70.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  7380,      0,    0,  170.0,   50.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  7520,      0,    0,  280.0,   40.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  7640,      0,    0,   70.0,   60.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  7760,      0,    0,  230.0,   30.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  7295,     10,    0,  180.0,   70.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  7380,     11,    0,  170.0,   50.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  7520,     10,    0,  280.0,   40.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  7640,     11,    0,   70.0,   60.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  7760,     10,    0,  230.0,   30.0,   0.0,      60,    0,    0,  100,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    {  7295, DropHoverRise,       0, 180.0,  70.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  7380, DropHoverRise,       0, 170.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  7520, DropHoverRise,       0, 280.0,  40.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  7640, DropHoverRise,       0,  70.0,  60.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  7760, DropHoverRise,       0, 230.0,  30.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  7295, DashSideToSide,      0, 180.0,  70.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  7380, Fall,                0, 170.0,  50.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  7520, DashSideToSide,      0, 280.0,  40.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  7640, Fall,                0,  70.0,  60.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  7760, DashSideToSide,      0, 230.0,  30.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
 
     // Rows 124 to 133. Pairs at both edges; fallers drop down the sides.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    {  8000,      0,    0,   60.0,   30.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  8120,      0,    0,  315.0,   30.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  8240,      0,    0,  200.0,   50.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  8360,      0,    0,   90.0,   70.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  8480,      0,    0,  290.0,   70.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  8000,     11,    0,   60.0,   30.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  8120,     11,    0,  315.0,   30.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  8240,     10,    0,  200.0,   50.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  8360,     11,    0,   90.0,   70.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  8480,     10,    0,  290.0,   70.0,   0.0,      60,    0,    0,  100,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    {  8000, DropHoverRise,       0,  60.0,  30.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  8120, DropHoverRise,       0, 315.0,  30.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  8240, DropHoverRise,       0, 200.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  8360, DropHoverRise,       0,  90.0,  70.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  8480, DropHoverRise,       0, 290.0,  70.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  8000, Fall,                0,  60.0,  30.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  8120, Fall,                0, 315.0,  30.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  8240, DashSideToSide,      0, 200.0,  50.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  8360, Fall,                0,  90.0,  70.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  8480, DashSideToSide,      0, 290.0,  70.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
 
     // Rows 134 to 143. Centre dashers flanked by edge fallers.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    {  8700,      0,    0,  190.0,   20.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  8800,      0,    0,   40.0,   60.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  8900,      0,    0,  335.0,   60.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  9020,      0,    0,  240.0,   40.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  9140,      0,    0,  170.0,   80.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  8700,     10,    0,  190.0,   20.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  8800,     11,    0,   40.0,   60.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  8900,     11,    0,  335.0,   60.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  9020,     10,    0,  240.0,   40.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  9140,     10,    0,  170.0,   80.0,   0.0,      60,    0,    0,  100,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    {  8700, DropHoverRise,       0, 190.0,  20.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  8800, DropHoverRise,       0,  40.0,  60.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  8900, DropHoverRise,       0, 335.0,  60.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  9020, DropHoverRise,       0, 240.0,  40.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  9140, DropHoverRise,       0, 170.0,  80.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  8700, DashSideToSide,      0, 190.0,  20.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  8800, Fall,                0,  40.0,  60.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  8900, Fall,                0, 335.0,  60.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  9020, DashSideToSide,      0, 240.0,  40.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  9140, DashSideToSide,      0, 170.0,  80.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
 
     // Rows 144 to 153. A sweep from right to left and back, one pair every 100 frames.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    {  9400,      0,    0,  300.0,   30.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  9500,      0,    0,  200.0,   50.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  9600,      0,    0,  100.0,   70.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  9700,      0,    0,  250.0,   30.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  9800,      0,    0,  330.0,   60.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    {  9400,     10,    0,  300.0,   30.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  9500,     10,    0,  200.0,   50.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  9600,     11,    0,  100.0,   70.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  9700,     10,    0,  250.0,   30.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    {  9800,     11,    0,  330.0,   60.0,   0.0,      60,    0,    0,  100,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    {  9400, DropHoverRise,       0, 300.0,  30.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  9500, DropHoverRise,       0, 200.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  9600, DropHoverRise,       0, 100.0,  70.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  9700, DropHoverRise,       0, 250.0,  30.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  9800, DropHoverRise,       0, 330.0,  60.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    {  9400, DashSideToSide,      0, 300.0,  30.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  9500, DashSideToSide,      0, 200.0,  50.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  9600, Fall,                0, 100.0,  70.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  9700, DashSideToSide,      0, 250.0,  30.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    {  9800, Fall,                0, 330.0,  60.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
 
     // Rows 154 to 163. Pace quickens: a pair every 90 frames.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 10050,      0,    0,  210.0,   40.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    { 10140,      0,    0,   60.0,   20.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    { 10230,      0,    0,  310.0,   20.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    { 10320,      0,    0,  180.0,   60.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    { 10410,      0,    0,  280.0,   60.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    { 10050,     10,    0,  210.0,   40.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    { 10140,     11,    0,   60.0,   20.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    { 10230,     11,    0,  310.0,   20.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    { 10320,     10,    0,  180.0,   60.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    { 10410,     10,    0,  280.0,   60.0,   0.0,      60,    0,    0,  100,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 10050, DropHoverRise,       0, 210.0,  40.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    { 10140, DropHoverRise,       0,  60.0,  20.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    { 10230, DropHoverRise,       0, 310.0,  20.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    { 10320, DropHoverRise,       0, 180.0,  60.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    { 10410, DropHoverRise,       0, 280.0,  60.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    { 10050, DashSideToSide,      0, 210.0,  40.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    { 10140, Fall,                0,  60.0,  20.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    { 10230, Fall,                0, 310.0,  20.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    { 10320, DashSideToSide,      0, 180.0,  60.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    { 10410, DashSideToSide,      0, 280.0,  60.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
 
     // Rows 164 to 173. A line of dashers stepping left, then fallers at the left.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 10650,      0,    0,  320.0,   30.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    { 10740,      0,    0,  260.0,   50.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    { 10830,      0,    0,  200.0,   70.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    { 10920,      0,    0,   50.0,   40.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    { 11010,      0,    0,  140.0,   40.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    { 10650,     10,    0,  320.0,   30.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    { 10740,     10,    0,  260.0,   50.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    { 10830,     10,    0,  200.0,   70.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    { 10920,     11,    0,   50.0,   40.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    { 11010,     11,    0,  140.0,   40.0,   0.0,      60,    0,    0,  100,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 10650, DropHoverRise,       0, 320.0,  30.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    { 10740, DropHoverRise,       0, 260.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    { 10830, DropHoverRise,       0, 200.0,  70.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    { 10920, DropHoverRise,       0,  50.0,  40.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    { 11010, DropHoverRise,       0, 140.0,  40.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    { 10650, DashSideToSide,      0, 320.0,  30.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    { 10740, DashSideToSide,      0, 260.0,  50.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    { 10830, DashSideToSide,      0, 200.0,  70.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    { 10920, Fall,                0,  50.0,  40.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    { 11010, Fall,                0, 140.0,  40.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
 
     // Rows 174 to 183. Tougher hoverers (100) with heavy companions (150), a pair every 80 frames.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 11250,      0,    0,  190.0,   30.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    { 11330,      0,    0,   40.0,   50.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    { 11410,      0,    0,  335.0,   50.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    { 11490,      0,    0,  230.0,   70.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    { 11570,      0,    0,  290.0,   20.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    { 11250,     10,    0,  190.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 11330,     11,    0,   40.0,   50.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 11410,     11,    0,  335.0,   50.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 11490,     10,    0,  230.0,   70.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 11570,     10,    0,  290.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 11250, DropHoverRise,       0, 190.0,  30.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    { 11330, DropHoverRise,       0,  40.0,  50.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    { 11410, DropHoverRise,       0, 335.0,  50.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    { 11490, DropHoverRise,       0, 230.0,  70.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    { 11570, DropHoverRise,       0, 290.0,  20.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    { 11250, DashSideToSide,      0, 190.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 11330, Fall,                0,  40.0,  50.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 11410, Fall,                0, 335.0,  50.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 11490, DashSideToSide,      0, 230.0,  70.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 11570, DashSideToSide,      0, 290.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
 
     // Rows 184 to 193. Dashers fill the middle.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 11800,      0,    0,  270.0,   40.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    { 11880,      0,    0,  170.0,   20.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    { 11960,      0,    0,   80.0,   60.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    { 12040,      0,    0,  310.0,   60.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    { 12120,      0,    0,  220.0,   80.0,   0.0,      60,    0,    0,  100,     0,  120 },
-    { 11800,     10,    0,  270.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 11880,     10,    0,  170.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 11960,     11,    0,   80.0,   60.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 12040,     10,    0,  310.0,   60.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 12120,     10,    0,  220.0,   80.0,   0.0,      60,    0,    0,  150,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 11800, DropHoverRise,       0, 270.0,  40.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    { 11880, DropHoverRise,       0, 170.0,  20.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    { 11960, DropHoverRise,       0,  80.0,  60.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    { 12040, DropHoverRise,       0, 310.0,  60.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    { 12120, DropHoverRise,       0, 220.0,  80.0,  0.0, 60, SingleAimed,           0, 100,    0, 120 },
+    { 11800, DashSideToSide,      0, 270.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 11880, DashSideToSide,      0, 170.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 11960, Fall,                0,  80.0,  60.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 12040, DashSideToSide,      0, 310.0,  60.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 12120, DashSideToSide,      0, 220.0,  80.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
 
     // Rows 194 to 203. Heavy pairs (150 each) every 70 frames: centre, both edges, centre again.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 12350,      0,    0,  200.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 12420,      0,    0,   30.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 12490,      0,    0,  345.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 12560,      0,    0,  250.0,   60.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 12630,      0,    0,  180.0,   80.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 12350,     10,    0,  200.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 12420,     11,    0,   30.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 12490,     11,    0,  345.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 12560,     10,    0,  250.0,   60.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 12630,     10,    0,  180.0,   80.0,   0.0,      60,    0,    0,  150,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 12350, DropHoverRise,       0, 200.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 12420, DropHoverRise,       0,  30.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 12490, DropHoverRise,       0, 345.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 12560, DropHoverRise,       0, 250.0,  60.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 12630, DropHoverRise,       0, 180.0,  80.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 12350, DashSideToSide,      0, 200.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 12420, Fall,                0,  30.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 12490, Fall,                0, 345.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 12560, DashSideToSide,      0, 250.0,  60.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 12630, DashSideToSide,      0, 180.0,  80.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
 
     // Rows 204 to 213. Heavy pairs: dashers on the right, fallers at both edges.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 12880,      0,    0,  300.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 12950,      0,    0,  240.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 13020,      0,    0,   60.0,   60.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 13090,      0,    0,  315.0,   60.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 13160,      0,    0,  190.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 12880,     10,    0,  300.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 12950,     10,    0,  240.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 13020,     11,    0,   60.0,   60.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 13090,     11,    0,  315.0,   60.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 13160,     10,    0,  190.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 12880, DropHoverRise,       0, 300.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 12950, DropHoverRise,       0, 240.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 13020, DropHoverRise,       0,  60.0,  60.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 13090, DropHoverRise,       0, 315.0,  60.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 13160, DropHoverRise,       0, 190.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 12880, DashSideToSide,      0, 300.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 12950, DashSideToSide,      0, 240.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 13020, Fall,                0,  60.0,  60.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 13090, Fall,                0, 315.0,  60.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 13160, DashSideToSide,      0, 190.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
 
     // Rows 214 to 219. Year end: three heavy pairs, slower, the last in March.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 13500,      0,    0,  190.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 13750,      0,    0,   90.0,   50.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 14000,      0,    0,  280.0,   50.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 13500,     10,    0,  190.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 13750,     11,    0,   90.0,   50.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 14000,     10,    0,  280.0,   50.0,   0.0,      60,    0,    0,  150,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 13500, DropHoverRise,       0, 190.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 13750, DropHoverRise,       0,  90.0,  50.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 14000, DropHoverRise,       0, 280.0,  50.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 13500, DashSideToSide,      0, 190.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 13750, Fall,                0,  90.0,  50.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 14000, DashSideToSide,      0, 280.0,  50.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
 
     // ========================================================================================
     // Third year (frames 14480 to 21500): heavy hoverers with chains, divers and dashers.
@@ -305,132 +309,132 @@ const SpawnEntry SpawnSchedule[kSpawnScheduleRows] = {
 
     // Rows 220 to 229. Third year opens: heavy hoverers (150), two at a time mirrored left and
     // right.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 14480,      0,    0,   50.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 14480,      0,    0,  325.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 14560,      0,    0,  120.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 14560,      0,    0,  255.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 14700,      0,    0,  190.0,   60.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 14820,      0,    0,   40.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 14820,      0,    0,  335.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 14900,      0,    0,  110.0,   50.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 14900,      0,    0,  265.0,   50.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 15020,      0,    0,  190.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 14480, DropHoverRise,       0,  50.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 14480, DropHoverRise,       0, 325.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 14560, DropHoverRise,       0, 120.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 14560, DropHoverRise,       0, 255.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 14700, DropHoverRise,       0, 190.0,  60.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 14820, DropHoverRise,       0,  40.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 14820, DropHoverRise,       0, 335.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 14900, DropHoverRise,       0, 110.0,  50.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 14900, DropHoverRise,       0, 265.0,  50.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 15020, DropHoverRise,       0, 190.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
 
     // Rows 230 to 234. A chain of five slides down to the left through the opening heavies.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 14623,      5,    0,  230.0,    0.0,   0.0,      60,    0,    0,   30,     1,  120 },
-    { 14638,      5,    0,  230.0,    0.0,   0.0,      60,    0,    0,   30,     1,  120 },
-    { 14653,      5,    0,  230.0,    0.0,   0.0,      60,    0,    0,   30,     1,  120 },
-    { 14668,      5,    0,  230.0,    0.0,   0.0,      60,    0,    0,   30,     1,  120 },
-    { 14683,      5,    0,  230.0,    0.0,   0.0,      60,    0,    0,   30,     1,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 14623, SlantLeft,           0, 230.0,   0.0,  0.0, 60, SingleAimed,           0,  30,    1, 120 },
+    { 14638, SlantLeft,           0, 230.0,   0.0,  0.0, 60, SingleAimed,           0,  30,    1, 120 },
+    { 14653, SlantLeft,           0, 230.0,   0.0,  0.0, 60, SingleAimed,           0,  30,    1, 120 },
+    { 14668, SlantLeft,           0, 230.0,   0.0,  0.0, 60, SingleAimed,           0,  30,    1, 120 },
+    { 14683, SlantLeft,           0, 230.0,   0.0,  0.0, 60, SingleAimed,           0,  30,    1, 120 },
 
     // Rows 235 to 244. Heavies step across the top, left to right and back.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 15100,      0,    0,   40.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 15180,      0,    0,  110.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 15260,      0,    0,  180.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 15340,      0,    0,  250.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 15420,      0,    0,  320.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 15600,      0,    0,  320.0,   60.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 15680,      0,    0,  250.0,   70.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 15760,      0,    0,  180.0,   80.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 15840,      0,    0,  110.0,   70.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 15920,      0,    0,   40.0,   60.0,   0.0,      60,    0,    0,  150,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 15100, DropHoverRise,       0,  40.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 15180, DropHoverRise,       0, 110.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 15260, DropHoverRise,       0, 180.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 15340, DropHoverRise,       0, 250.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 15420, DropHoverRise,       0, 320.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 15600, DropHoverRise,       0, 320.0,  60.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 15680, DropHoverRise,       0, 250.0,  70.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 15760, DropHoverRise,       0, 180.0,  80.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 15840, DropHoverRise,       0, 110.0,  70.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 15920, DropHoverRise,       0,  40.0,  60.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
 
     // Rows 245 to 249. A tougher chain (40) slides down to the left from the right edge.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 15500,      5,    0,  360.0,    0.0,   0.0,      60,    0,    0,   40,     1,  120 },
-    { 15515,      5,    0,  360.0,    0.0,   0.0,      60,    0,    0,   40,     1,  120 },
-    { 15530,      5,    0,  360.0,    0.0,   0.0,      60,    0,    0,   40,     1,  120 },
-    { 15545,      5,    0,  360.0,    0.0,   0.0,      60,    0,    0,   40,     1,  120 },
-    { 15560,      5,    0,  360.0,    0.0,   0.0,      60,    0,    0,   40,     1,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 15500, SlantLeft,           0, 360.0,   0.0,  0.0, 60, SingleAimed,           0,  40,    1, 120 },
+    { 15515, SlantLeft,           0, 360.0,   0.0,  0.0, 60, SingleAimed,           0,  40,    1, 120 },
+    { 15530, SlantLeft,           0, 360.0,   0.0,  0.0, 60, SingleAimed,           0,  40,    1, 120 },
+    { 15545, SlantLeft,           0, 360.0,   0.0,  0.0, 60, SingleAimed,           0,  40,    1, 120 },
+    { 15560, SlantLeft,           0, 360.0,   0.0,  0.0, 60, SingleAimed,           0,  40,    1, 120 },
 
     // Rows 250 to 259. Heavies two at a time, mirrored, with one in the centre between.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 16000,      0,    0,   60.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 16000,      0,    0,  315.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 16150,      0,    0,  140.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 16150,      0,    0,  235.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 16300,      0,    0,  190.0,   60.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 16450,      0,    0,   60.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 16450,      0,    0,  315.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 16600,      0,    0,  140.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 16750,      0,    0,  235.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 16900,      0,    0,  190.0,   60.0,   0.0,      60,    0,    0,  150,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 16000, DropHoverRise,       0,  60.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 16000, DropHoverRise,       0, 315.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 16150, DropHoverRise,       0, 140.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 16150, DropHoverRise,       0, 235.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 16300, DropHoverRise,       0, 190.0,  60.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 16450, DropHoverRise,       0,  60.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 16450, DropHoverRise,       0, 315.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 16600, DropHoverRise,       0, 140.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 16750, DropHoverRise,       0, 235.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 16900, DropHoverRise,       0, 190.0,  60.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
 
     // Rows 260 to 264. A chain of five (60) slides down to the right from the left edge.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 16600,      6,    0,    0.0,   30.0,   0.0,      60,    0,    0,   60,     1,  120 },
-    { 16615,      6,    0,    0.0,   30.0,   0.0,      60,    0,    0,   60,     1,  120 },
-    { 16630,      6,    0,    0.0,   30.0,   0.0,      60,    0,    0,   60,     1,  120 },
-    { 16645,      6,    0,    0.0,   30.0,   0.0,      60,    0,    0,   60,     1,  120 },
-    { 16660,      6,    0,    0.0,   30.0,   0.0,      60,    0,    0,   60,     1,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 16600, SlantRight,          0,   0.0,  30.0,  0.0, 60, SingleAimed,           0,  60,    1, 120 },
+    { 16615, SlantRight,          0,   0.0,  30.0,  0.0, 60, SingleAimed,           0,  60,    1, 120 },
+    { 16630, SlantRight,          0,   0.0,  30.0,  0.0, 60, SingleAimed,           0,  60,    1, 120 },
+    { 16645, SlantRight,          0,   0.0,  30.0,  0.0, 60, SingleAimed,           0,  60,    1, 120 },
+    { 16660, SlantRight,          0,   0.0,  30.0,  0.0, 60, SingleAimed,           0,  60,    1, 120 },
 
     // Rows 265 to 270. Heavies at the edges, then the centre.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 17000,      0,    0,  100.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 17000,      0,    0,  275.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 17300,      0,    0,   40.0,   50.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 17300,      0,    0,  335.0,   50.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 17600,      0,    0,  150.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 17600,      0,    0,  225.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 17000, DropHoverRise,       0, 100.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 17000, DropHoverRise,       0, 275.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 17300, DropHoverRise,       0,  40.0,  50.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 17300, DropHoverRise,       0, 335.0,  50.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 17600, DropHoverRise,       0, 150.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 17600, DropHoverRise,       0, 225.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
 
     // Rows 271 to 278. Eight divers swoop in from the right and bend away to the left.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 18000,      3,    0,  380.0,   10.0,   0.0,      60,    0,    0,   30,     1,  120 },
-    { 18025,      3,    0,  380.0,   60.0,   0.0,      60,    0,    0,   30,     1,  120 },
-    { 18050,      3,    0,  380.0,   10.0,   0.0,      60,    0,    0,   30,     1,  120 },
-    { 18075,      3,    0,  380.0,   60.0,   0.0,      60,    0,    0,   30,     1,  120 },
-    { 18100,      3,    0,  380.0,   10.0,   0.0,      60,    0,    0,   30,     1,  120 },
-    { 18125,      3,    0,  380.0,   60.0,   0.0,      60,    0,    0,   30,     1,  120 },
-    { 18150,      3,    0,  380.0,   10.0,   0.0,      60,    0,    0,   30,     1,  120 },
-    { 18175,      3,    0,  380.0,   60.0,   0.0,      60,    0,    0,   30,     1,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 18000, DiveBendLeft,        0, 380.0,  10.0,  0.0, 60, SingleAimed,           0,  30,    1, 120 },
+    { 18025, DiveBendLeft,        0, 380.0,  60.0,  0.0, 60, SingleAimed,           0,  30,    1, 120 },
+    { 18050, DiveBendLeft,        0, 380.0,  10.0,  0.0, 60, SingleAimed,           0,  30,    1, 120 },
+    { 18075, DiveBendLeft,        0, 380.0,  60.0,  0.0, 60, SingleAimed,           0,  30,    1, 120 },
+    { 18100, DiveBendLeft,        0, 380.0,  10.0,  0.0, 60, SingleAimed,           0,  30,    1, 120 },
+    { 18125, DiveBendLeft,        0, 380.0,  60.0,  0.0, 60, SingleAimed,           0,  30,    1, 120 },
+    { 18150, DiveBendLeft,        0, 380.0,  10.0,  0.0, 60, SingleAimed,           0,  30,    1, 120 },
+    { 18175, DiveBendLeft,        0, 380.0,  60.0,  0.0, 60, SingleAimed,           0,  30,    1, 120 },
 
     // Rows 279 to 285. Heavies hold the field between the divers from the right and those from the
     // left.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 18200,      0,    0,  190.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 18300,      0,    0,   60.0,   50.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 18300,      0,    0,  315.0,   50.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 18500,      0,    0,  130.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 18500,      0,    0,  245.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 18700,      0,    0,   80.0,   70.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 18800,      0,    0,  295.0,   70.0,   0.0,      60,    0,    0,  150,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 18200, DropHoverRise,       0, 190.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 18300, DropHoverRise,       0,  60.0,  50.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 18300, DropHoverRise,       0, 315.0,  50.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 18500, DropHoverRise,       0, 130.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 18500, DropHoverRise,       0, 245.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 18700, DropHoverRise,       0,  80.0,  70.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 18800, DropHoverRise,       0, 295.0,  70.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
 
     // Rows 286 to 293. Eight divers swoop in from the left and bend away to the right.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 18350,      4,    0,    0.0,   10.0,   0.0,      60,    0,    0,   30,     1,  120 },
-    { 18375,      4,    0,    0.0,   60.0,   0.0,      60,    0,    0,   30,     1,  120 },
-    { 18400,      4,    0,    0.0,   10.0,   0.0,      60,    0,    0,   30,     1,  120 },
-    { 18425,      4,    0,    0.0,   60.0,   0.0,      60,    0,    0,   30,     1,  120 },
-    { 18450,      4,    0,    0.0,   10.0,   0.0,      60,    0,    0,   30,     1,  120 },
-    { 18475,      4,    0,    0.0,   60.0,   0.0,      60,    0,    0,   30,     1,  120 },
-    { 18500,      4,    0,    0.0,   10.0,   0.0,      60,    0,    0,   30,     1,  120 },
-    { 18525,      4,    0,    0.0,   60.0,   0.0,      60,    0,    0,   30,     1,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 18350, DiveBendRight,       0,   0.0,  10.0,  0.0, 60, SingleAimed,           0,  30,    1, 120 },
+    { 18375, DiveBendRight,       0,   0.0,  60.0,  0.0, 60, SingleAimed,           0,  30,    1, 120 },
+    { 18400, DiveBendRight,       0,   0.0,  10.0,  0.0, 60, SingleAimed,           0,  30,    1, 120 },
+    { 18425, DiveBendRight,       0,   0.0,  60.0,  0.0, 60, SingleAimed,           0,  30,    1, 120 },
+    { 18450, DiveBendRight,       0,   0.0,  10.0,  0.0, 60, SingleAimed,           0,  30,    1, 120 },
+    { 18475, DiveBendRight,       0,   0.0,  60.0,  0.0, 60, SingleAimed,           0,  30,    1, 120 },
+    { 18500, DiveBendRight,       0,   0.0,  10.0,  0.0, 60, SingleAimed,           0,  30,    1, 120 },
+    { 18525, DiveBendRight,       0,   0.0,  60.0,  0.0, 60, SingleAimed,           0,  30,    1, 120 },
 
     // Rows 294 to 299. Heavies in a wide ring.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 18900,      0,    0,  190.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 19100,      0,    0,   50.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 19100,      0,    0,  325.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 19400,      0,    0,  120.0,   60.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 19400,      0,    0,  255.0,   60.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 19700,      0,    0,  190.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 18900, DropHoverRise,       0, 190.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 19100, DropHoverRise,       0,  50.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 19100, DropHoverRise,       0, 325.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 19400, DropHoverRise,       0, 120.0,  60.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 19400, DropHoverRise,       0, 255.0,  60.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 19700, DropHoverRise,       0, 190.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
 
     // Rows 300 to 303. Four dashers (50) that linger longer before they leave.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 19900,     10,    0,  200.0,   30.0,   0.0,      60,    0,    0,   50,     1,  200 },
-    { 20050,     10,    0,  300.0,   50.0,   0.0,      60,    0,    0,   50,     1,  200 },
-    { 20200,     10,    0,  220.0,   20.0,   0.0,      60,    0,    0,   50,     1,  200 },
-    { 20350,     10,    0,  320.0,   40.0,   0.0,      60,    0,    0,   50,     1,  200 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 19900, DashSideToSide,      0, 200.0,  30.0,  0.0, 60, SingleAimed,           0,  50,    1, 200 },
+    { 20050, DashSideToSide,      0, 300.0,  50.0,  0.0, 60, SingleAimed,           0,  50,    1, 200 },
+    { 20200, DashSideToSide,      0, 220.0,  20.0,  0.0, 60, SingleAimed,           0,  50,    1, 200 },
+    { 20350, DashSideToSide,      0, 320.0,  40.0,  0.0, 60, SingleAimed,           0,  50,    1, 200 },
 
     // Rows 304 to 307. Year end: the last heavies, the final one in March.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 20600,      0,    0,   60.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 20600,      0,    0,  315.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 21000,      0,    0,  130.0,   50.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 21500,      0,    0,  190.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 20600, DropHoverRise,       0,  60.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 20600, DropHoverRise,       0, 315.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 21000, DropHoverRise,       0, 130.0,  50.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 21500, DropHoverRise,       0, 190.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
 
     // ========================================================================================
     // Fourth year (frames 21700 to 28800): dive squadrons, sprayers and square loops.
@@ -438,131 +442,131 @@ const SpawnEntry SpawnSchedule[kSpawnScheduleRows] = {
 
     // Rows 308 to 312. Fourth year opens: a wall of five heavies that arrives just behind the dive
     // squadron below.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 21760,      0,    0,   60.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 21760,      0,    0,  315.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 21880,      0,    0,  130.0,   50.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 21880,      0,    0,  245.0,   50.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 22000,      0,    0,  190.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 21760, DropHoverRise,       0,  60.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 21760, DropHoverRise,       0, 315.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 21880, DropHoverRise,       0, 130.0,  50.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 21880, DropHoverRise,       0, 245.0,  50.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 22000, DropHoverRise,       0, 190.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
 
     // Rows 313 to 322. Dive squadron: from both top corners at once, crossing, each firing a line
     // of ten bullets.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 21700,      3,    0,  334.0,    0.0,   0.0,      60,    2,    0,   20,     0,  120 },
-    { 21700,      4,    0,   41.0,    0.0,   0.0,      60,    2,    0,   20,     0,  120 },
-    { 21740,      3,    0,  334.0,    0.0,   0.0,      60,    2,    0,   20,     0,  120 },
-    { 21740,      4,    0,   41.0,    0.0,   0.0,      60,    2,    0,   20,     0,  120 },
-    { 21780,      3,    0,  334.0,    0.0,   0.0,      60,    2,    0,   20,     0,  120 },
-    { 21780,      4,    0,   41.0,    0.0,   0.0,      60,    2,    0,   20,     0,  120 },
-    { 21820,      3,    0,  334.0,    0.0,   0.0,      60,    2,    0,   20,     0,  120 },
-    { 21820,      4,    0,   41.0,    0.0,   0.0,      60,    2,    0,   20,     0,  120 },
-    { 21860,      3,    0,  334.0,    0.0,   0.0,      60,    2,    0,   20,     0,  120 },
-    { 21860,      4,    0,   41.0,    0.0,   0.0,      60,    2,    0,   20,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 21700, DiveBendLeft,        0, 334.0,   0.0,  0.0, 60, LineAlongFirstAim,     0,  20,    0, 120 },
+    { 21700, DiveBendRight,       0,  41.0,   0.0,  0.0, 60, LineAlongFirstAim,     0,  20,    0, 120 },
+    { 21740, DiveBendLeft,        0, 334.0,   0.0,  0.0, 60, LineAlongFirstAim,     0,  20,    0, 120 },
+    { 21740, DiveBendRight,       0,  41.0,   0.0,  0.0, 60, LineAlongFirstAim,     0,  20,    0, 120 },
+    { 21780, DiveBendLeft,        0, 334.0,   0.0,  0.0, 60, LineAlongFirstAim,     0,  20,    0, 120 },
+    { 21780, DiveBendRight,       0,  41.0,   0.0,  0.0, 60, LineAlongFirstAim,     0,  20,    0, 120 },
+    { 21820, DiveBendLeft,        0, 334.0,   0.0,  0.0, 60, LineAlongFirstAim,     0,  20,    0, 120 },
+    { 21820, DiveBendRight,       0,  41.0,   0.0,  0.0, 60, LineAlongFirstAim,     0,  20,    0, 120 },
+    { 21860, DiveBendLeft,        0, 334.0,   0.0,  0.0, 60, LineAlongFirstAim,     0,  20,    0, 120 },
+    { 21860, DiveBendRight,       0,  41.0,   0.0,  0.0, 60, LineAlongFirstAim,     0,  20,    0, 120 },
 
     // Rows 323 to 332. Heavies sweep the top, then close in from the edges.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 22300,      0,    0,   40.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 22420,      0,    0,  110.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 22540,      0,    0,  180.0,   60.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 22660,      0,    0,  250.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 22780,      0,    0,  320.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 23000,      0,    0,   40.0,   60.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 23000,      0,    0,  335.0,   60.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 23250,      0,    0,  110.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 23250,      0,    0,  265.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 23500,      0,    0,  190.0,   50.0,   0.0,      60,    0,    0,  150,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 22300, DropHoverRise,       0,  40.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 22420, DropHoverRise,       0, 110.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 22540, DropHoverRise,       0, 180.0,  60.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 22660, DropHoverRise,       0, 250.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 22780, DropHoverRise,       0, 320.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 23000, DropHoverRise,       0,  40.0,  60.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 23000, DropHoverRise,       0, 335.0,  60.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 23250, DropHoverRise,       0, 110.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 23250, DropHoverRise,       0, 265.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 23500, DropHoverRise,       0, 190.0,  50.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
 
     // Rows 333 to 347. Triples: a sprayer (75) leads two escorts (50, 25) down in a slant or a V.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 23780,     15,    0,   50.0,    0.0,   0.0,      60,    6,    3,   75,     0,  120 },
-    { 23780,     15,    0,   90.0,   20.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    { 23780,     15,    0,  130.0,   40.0,   0.0,      60,    0,    0,   25,     0,  120 },
-    { 24020,     15,    0,  325.0,    0.0,   0.0,      60,    6,    0,   75,     0,  120 },
-    { 24020,     15,    0,  285.0,   20.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    { 24020,     15,    0,  245.0,   40.0,   0.0,      60,    0,    0,   25,     0,  120 },
-    { 24260,     15,    0,  190.0,    0.0,   0.0,      60,    6,    0,   75,     0,  120 },
-    { 24260,     15,    0,  150.0,   20.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    { 24260,     15,    0,  230.0,   20.0,   0.0,      60,    0,    0,   25,     0,  120 },
-    { 24460,     15,    0,   80.0,    0.0,   0.0,      60,    6,    0,   75,     0,  120 },
-    { 24460,     15,    0,  120.0,   20.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    { 24460,     15,    0,   40.0,   20.0,   0.0,      60,    0,    0,   25,     0,  120 },
-    { 24660,     15,    0,  295.0,    0.0,   0.0,      60,    6,    0,   75,     0,  120 },
-    { 24660,     15,    0,  255.0,   20.0,   0.0,      60,    0,    0,   50,     0,  120 },
-    { 24660,     15,    0,  335.0,   20.0,   0.0,      60,    0,    0,   25,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 23780, DropSlowHoverRise,   0,  50.0,   0.0,  0.0, 60, SlowingSpray,          3,  75,    0, 120 },
+    { 23780, DropSlowHoverRise,   0,  90.0,  20.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    { 23780, DropSlowHoverRise,   0, 130.0,  40.0,  0.0, 60, SingleAimed,           0,  25,    0, 120 },
+    { 24020, DropSlowHoverRise,   0, 325.0,   0.0,  0.0, 60, SlowingSpray,          0,  75,    0, 120 },
+    { 24020, DropSlowHoverRise,   0, 285.0,  20.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    { 24020, DropSlowHoverRise,   0, 245.0,  40.0,  0.0, 60, SingleAimed,           0,  25,    0, 120 },
+    { 24260, DropSlowHoverRise,   0, 190.0,   0.0,  0.0, 60, SlowingSpray,          0,  75,    0, 120 },
+    { 24260, DropSlowHoverRise,   0, 150.0,  20.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    { 24260, DropSlowHoverRise,   0, 230.0,  20.0,  0.0, 60, SingleAimed,           0,  25,    0, 120 },
+    { 24460, DropSlowHoverRise,   0,  80.0,   0.0,  0.0, 60, SlowingSpray,          0,  75,    0, 120 },
+    { 24460, DropSlowHoverRise,   0, 120.0,  20.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    { 24460, DropSlowHoverRise,   0,  40.0,  20.0,  0.0, 60, SingleAimed,           0,  25,    0, 120 },
+    { 24660, DropSlowHoverRise,   0, 295.0,   0.0,  0.0, 60, SlowingSpray,          0,  75,    0, 120 },
+    { 24660, DropSlowHoverRise,   0, 255.0,  20.0,  0.0, 60, SingleAimed,           0,  50,    0, 120 },
+    { 24660, DropSlowHoverRise,   0, 335.0,  20.0,  0.0, 60, SingleAimed,           0,  25,    0, 120 },
 
     // Rows 348 to 359. Square loops two at a time, mirrored: one turns right, its twin left.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 24900,     12,    0,   60.0,   20.0,   0.0,      60,    0,    0,   30,     0,  120 },
-    { 24900,     13,    0,  315.0,   20.0,   0.0,      60,    0,    0,   30,     0,  120 },
-    { 25080,     12,    0,  110.0,   60.0,   0.0,      60,    0,    0,   30,     0,  120 },
-    { 25080,     13,    0,  265.0,   60.0,   0.0,      60,    0,    0,   30,     0,  120 },
-    { 25260,     12,    0,   40.0,  100.0,   0.0,      60,    0,    0,   30,     0,  120 },
-    { 25260,     13,    0,  335.0,  100.0,   0.0,      60,    0,    0,   30,     0,  120 },
-    { 25440,     12,    0,  150.0,   40.0,   0.0,      60,    0,    0,   30,     0,  120 },
-    { 25440,     13,    0,  225.0,   40.0,   0.0,      60,    0,    0,   30,     0,  120 },
-    { 25620,     12,    0,   80.0,  120.0,   0.0,      60,    0,    0,   30,     0,  120 },
-    { 25620,     13,    0,  295.0,  120.0,   0.0,      60,    0,    0,   30,     0,  120 },
-    { 25800,     12,    0,  200.0,  100.0,   0.0,      60,    0,    0,   30,     0,  120 },
-    { 25800,     13,    0,  175.0,  100.0,   0.0,      60,    0,    0,   30,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 24900, SquareLoopRight,     0,  60.0,  20.0,  0.0, 60, SingleAimed,           0,  30,    0, 120 },
+    { 24900, SquareLoopLeft,      0, 315.0,  20.0,  0.0, 60, SingleAimed,           0,  30,    0, 120 },
+    { 25080, SquareLoopRight,     0, 110.0,  60.0,  0.0, 60, SingleAimed,           0,  30,    0, 120 },
+    { 25080, SquareLoopLeft,      0, 265.0,  60.0,  0.0, 60, SingleAimed,           0,  30,    0, 120 },
+    { 25260, SquareLoopRight,     0,  40.0, 100.0,  0.0, 60, SingleAimed,           0,  30,    0, 120 },
+    { 25260, SquareLoopLeft,      0, 335.0, 100.0,  0.0, 60, SingleAimed,           0,  30,    0, 120 },
+    { 25440, SquareLoopRight,     0, 150.0,  40.0,  0.0, 60, SingleAimed,           0,  30,    0, 120 },
+    { 25440, SquareLoopLeft,      0, 225.0,  40.0,  0.0, 60, SingleAimed,           0,  30,    0, 120 },
+    { 25620, SquareLoopRight,     0,  80.0, 120.0,  0.0, 60, SingleAimed,           0,  30,    0, 120 },
+    { 25620, SquareLoopLeft,      0, 295.0, 120.0,  0.0, 60, SingleAimed,           0,  30,    0, 120 },
+    { 25800, SquareLoopRight,     0, 200.0, 100.0,  0.0, 60, SingleAimed,           0,  30,    0, 120 },
+    { 25800, SquareLoopLeft,      0, 175.0, 100.0,  0.0, 60, SingleAimed,           0,  30,    0, 120 },
 
     // Rows 360 to 367. Heavies at the edges while the loops above turn, then in the centre.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 25000,      0,    0,   30.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 25200,      0,    0,  345.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 25500,      0,    0,   30.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 25700,      0,    0,  345.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 26000,      0,    0,  120.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 26000,      0,    0,  255.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 26400,      0,    0,  190.0,   50.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 26800,      0,    0,  190.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 25000, DropHoverRise,       0,  30.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 25200, DropHoverRise,       0, 345.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 25500, DropHoverRise,       0,  30.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 25700, DropHoverRise,       0, 345.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 26000, DropHoverRise,       0, 120.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 26000, DropHoverRise,       0, 255.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 26400, DropHoverRise,       0, 190.0,  50.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 26800, DropHoverRise,       0, 190.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
 
     // Rows 368 to 373. A burst of six: a line of four (its last one beyond the right margin, gone
     // at once) and two crossing loops.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 27100,      0,    0,   60.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 27100,      0,    0,  160.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 27100,      0,    0,  260.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 27100,      0,    0,  480.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 27100,     12,    0,  105.0,  180.0,   0.0,      60,    0,    0,   30,     0,  120 },
-    { 27100,     13,    0,  270.0,  180.0,   0.0,      60,    0,    0,   30,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 27100, DropHoverRise,       0,  60.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 27100, DropHoverRise,       0, 160.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 27100, DropHoverRise,       0, 260.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 27100, DropHoverRise,       0, 480.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 27100, SquareLoopRight,     0, 105.0, 180.0,  0.0, 60, SingleAimed,           0,  30,    0, 120 },
+    { 27100, SquareLoopLeft,      0, 270.0, 180.0,  0.0, 60, SingleAimed,           0,  30,    0, 120 },
 
     // Rows 374 to 379. Three more mirrored loops, in among the closing siege below.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 27500,     12,    0,   70.0,   40.0,   0.0,      60,    0,    0,   30,     0,  120 },
-    { 27500,     13,    0,  305.0,   40.0,   0.0,      60,    0,    0,   30,     0,  120 },
-    { 27800,     12,    0,  130.0,   80.0,   0.0,      60,    0,    0,   30,     0,  120 },
-    { 27800,     13,    0,  245.0,   80.0,   0.0,      60,    0,    0,   30,     0,  120 },
-    { 28100,     12,    0,   50.0,  120.0,   0.0,      60,    0,    0,   30,     0,  120 },
-    { 28100,     13,    0,  325.0,  120.0,   0.0,      60,    0,    0,   30,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 27500, SquareLoopRight,     0,  70.0,  40.0,  0.0, 60, SingleAimed,           0,  30,    0, 120 },
+    { 27500, SquareLoopLeft,      0, 305.0,  40.0,  0.0, 60, SingleAimed,           0,  30,    0, 120 },
+    { 27800, SquareLoopRight,     0, 130.0,  80.0,  0.0, 60, SingleAimed,           0,  30,    0, 120 },
+    { 27800, SquareLoopLeft,      0, 245.0,  80.0,  0.0, 60, SingleAimed,           0,  30,    0, 120 },
+    { 28100, SquareLoopRight,     0,  50.0, 120.0,  0.0, 60, SingleAimed,           0,  30,    0, 120 },
+    { 28100, SquareLoopLeft,      0, 325.0, 120.0,  0.0, 60, SingleAimed,           0,  30,    0, 120 },
 
     // Rows 380 to 405. The closing siege: heavy lines from both sides, the last one at the very
     // end of the year.
-    //frame  motion  kind       x       y  speed  shotAge  shot  cell    hp  sheet  wait
-    { 27250,      0,    0,   40.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 27250,      0,    0,  335.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 27350,      0,    0,  110.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 27350,      0,    0,  265.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 27600,      0,    0,  190.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 27700,      0,    0,   40.0,   60.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 27700,      0,    0,  335.0,   60.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 27950,      0,    0,  110.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 27950,      0,    0,  190.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 27950,      0,    0,  265.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 28200,      0,    0,   40.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 28200,      0,    0,  120.0,   50.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 28200,      0,    0,  255.0,   50.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 28200,      0,    0,  335.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 28350,      0,    0,  190.0,   70.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 28450,      0,    0,   60.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 28450,      0,    0,  315.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 28550,      0,    0,  130.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 28550,      0,    0,  245.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 28650,      0,    0,  190.0,   20.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 28750,      0,    0,   40.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 28750,      0,    0,  335.0,   40.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 28800,      0,    0,   90.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 28800,      0,    0,  190.0,   10.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 28800,      0,    0,  350.0,   30.0,   0.0,      60,    0,    0,  150,     0,  120 },
-    { 28800,      0,    0,  270.0,   50.0,   0.0,      60,    0,    0,  150,     0,  120 },
+    //frame  motion            kind      x      y speed age  shot                cell   hp sheet wait
+    { 27250, DropHoverRise,       0,  40.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 27250, DropHoverRise,       0, 335.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 27350, DropHoverRise,       0, 110.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 27350, DropHoverRise,       0, 265.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 27600, DropHoverRise,       0, 190.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 27700, DropHoverRise,       0,  40.0,  60.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 27700, DropHoverRise,       0, 335.0,  60.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 27950, DropHoverRise,       0, 110.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 27950, DropHoverRise,       0, 190.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 27950, DropHoverRise,       0, 265.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 28200, DropHoverRise,       0,  40.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 28200, DropHoverRise,       0, 120.0,  50.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 28200, DropHoverRise,       0, 255.0,  50.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 28200, DropHoverRise,       0, 335.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 28350, DropHoverRise,       0, 190.0,  70.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 28450, DropHoverRise,       0,  60.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 28450, DropHoverRise,       0, 315.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 28550, DropHoverRise,       0, 130.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 28550, DropHoverRise,       0, 245.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 28650, DropHoverRise,       0, 190.0,  20.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 28750, DropHoverRise,       0,  40.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 28750, DropHoverRise,       0, 335.0,  40.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 28800, DropHoverRise,       0,  90.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 28800, DropHoverRise,       0, 190.0,  10.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 28800, DropHoverRise,       0, 350.0,  30.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
+    { 28800, DropHoverRise,       0, 270.0,  50.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
 };
 // clang-format on

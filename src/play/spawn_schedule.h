@@ -1,16 +1,19 @@
 #pragma once
 
+#include "play/motion_patterns.h"
+#include "play/shot_groups.h"
+
 // One row of the spawn schedule: at term-clock frame `frame` an enemy enters.
 // A row whose frame is 0 is empty and never spawns.
 struct SpawnEntry {
     int frame;
-    int motionPattern;
+    MotionPatternId motionPattern;
     int kind;
     double x;
     double y;
     double speed;
     int shotStartAge;
-    int shotPattern;
+    ShotPatternId shotPattern;
     int bulletCell;
     int hitPoints;
     int bulletSheet;

@@ -2,13 +2,13 @@
 
 struct PlayState;
 
-// The stage track: loaded at start-up, heard only in the first game of a run.
 // The stage track over a run: it starts in the first game and is not heard again.
 enum StageTrackStateValue : int { StageTrackNotStarted = 0, StageTrackStarted = 2 };
 
+// The stage track: loaded at start-up (LoadPlayStartUpFiles), heard only in the first game of a run.
 struct StageMusic {
     int StageTrack = 0;
-    int StageTrackState = StageTrackNotStarted;
+    StageTrackStateValue StageTrackState = StageTrackNotStarted;
 };
 
 void LoadStageMusic(PlayState& p);

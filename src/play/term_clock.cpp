@@ -81,7 +81,7 @@ int GetFrameCount(const PlayState& p) {
     return p.clock.FrameCount;
 }
 
-int GetYearPhase(const PlayState& p) {
+YearPhaseValue GetYearPhase(const PlayState& p) {
     return p.clock.YearPhase;
 }
 

@@ -3,6 +3,7 @@
 struct PlayState;
 
 enum YearPhaseValue : int {
+    YearNotStarted = 0,  // before the first game of a run
     YearRunning = 1,
     YearCleared = 7,       // 48 credits held before the year end
     YearClearedLate = 77,  // exactly 48 credits held at a tick just after the year end
@@ -15,7 +16,7 @@ constexpr int kApril = 4;  // the month a year starts in
 // The timekeeper and referee of a game: frames, the month shown on the board, the outcome.
 struct TermClock {
     int FrameCount = 0;
-    int YearPhase = 0;
+    YearPhaseValue YearPhase = YearNotStarted;
     int MonthIndex = 0;  // 4 (April) .. 12, 1 .. 3 (March); 99 in the year-end frame
 };
 
@@ -24,5 +25,5 @@ void StartTermClock(PlayState& p);
 void TickTermClock(PlayState& p);
 void ResetTermClock(PlayState& p);
 int GetFrameCount(const PlayState& p);
-int GetYearPhase(const PlayState& p);
+YearPhaseValue GetYearPhase(const PlayState& p);
 int GetMonthIndex(const PlayState& p);

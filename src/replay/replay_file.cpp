@@ -310,14 +310,12 @@ bool ClaimReplayTarget(const std::string& path, bool force, const Replay& replay
         target.created = true;
         return true;
     }
-    // The old file stays until the first snapshot; that snapshot must be possible.
-    const std::string probe = path + ".tmp-probe";
-    RemoveFile(probe);
-    if (!CreateNewFile(probe, "", error)) {
-        error = path + ": cannot write beside it: " + error;
+    // The old file stays until the first snapshot; that snapshot must be possible (a
+    // device, a FIFO, a socket or a folder is never replaced).
+    if (!CheckWritable(path, error)) {
+        error = path + ": " + error;
         return false;
     }
-    RemoveFile(probe);
     return true;
 }
 

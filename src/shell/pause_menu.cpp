@@ -15,6 +15,9 @@ constexpr RowText kMainText[kMainRows] = {
     {"効果音の音量", "Effects volume"},
     {"ウィンドウの大きさ", "Window size"},
     {"全画面", "Fullscreen"},
+    {"ゲームの速さ", "Game speed"},
+    {"ショットの切り替え", "Toggled fire"},
+    {"弾を見やすく", "High contrast"},
     {"操作の設定", "Controls"},
     {"ゲームをやめる", "Quit"},
 };
@@ -71,6 +74,22 @@ void SetFullscreen(GameSettings& settings, bool on, MenuResult& result) {
     }
 }
 
+void SetSpeed(GameSettings& settings, int next, MenuResult& result) {
+    if (next != settings.gameSpeed) {
+        settings.gameSpeed = next;
+        result.assistsChanged = true;
+        result.settingsChanged = true;
+    }
+}
+
+void SetAssist(bool& assist, bool on, MenuResult& result) {
+    if (assist != on) {
+        assist = on;
+        result.assistsChanged = true;
+        result.settingsChanged = true;
+    }
+}
+
 MenuResult Close(PauseMenu& menu) {
     menu = PauseMenu{};
     MenuResult result;
@@ -86,6 +105,9 @@ MenuResult ChangeMainRow(const PauseMenu& menu, GameSettings& settings, int by, 
     case kRowEffects: ChangeVolume(settings.effectsVolume, by, result); break;
     case kRowWindowSize: ChangeScale(settings, by, largestScale, result); break;
     case kRowFullscreen: SetFullscreen(settings, by > 0, result); break;
+    case kRowSpeed: SetSpeed(settings, StepGameSpeed(settings.gameSpeed, by), result); break;
+    case kRowToggledFire: SetAssist(settings.toggledFire, by > 0, result); break;
+    case kRowHighContrast: SetAssist(settings.highContrast, by > 0, result); break;
     default: break;
     }
     return result;
@@ -105,6 +127,20 @@ MenuResult ConfirmMainRow(PauseMenu& menu, GameSettings& settings, int largestSc
         const int largest = std::clamp(largestScale, 1, kMaxWindowScale);
         ChangeScale(settings, settings.windowScale >= largest ? 1 - settings.windowScale : 1, largest,
                     result);
+        return result;
+    }
+    case kRowSpeed: {
+        // Confirm steps down to 50 %, then back to 100 %.
+        MenuResult result;
+        const int slower = StepGameSpeed(settings.gameSpeed, -1);
+        SetSpeed(settings, slower == settings.gameSpeed ? kFullSpeed : slower, result);
+        return result;
+    }
+    case kRowToggledFire:
+    case kRowHighContrast: {
+        MenuResult result;
+        bool& assist = menu.cursor == kRowToggledFire ? settings.toggledFire : settings.highContrast;
+        SetAssist(assist, !assist, result);
         return result;
     }
     case kRowControls:
@@ -274,6 +310,9 @@ MenuPicture DescribePauseMenu(const PauseMenu& menu, const GameSettings& setting
             case kRowEffects: line.value = std::to_string(settings.effectsVolume); break;
             case kRowWindowSize: line.value = std::to_string(settings.windowScale) + "×"; break;
             case kRowFullscreen: line.value = YesNo(settings.fullscreen); break;
+            case kRowSpeed: line.value = GameSpeedName(settings.gameSpeed); break;
+            case kRowToggledFire: line.value = YesNo(settings.toggledFire); break;
+            case kRowHighContrast: line.value = YesNo(settings.highContrast); break;
             default: break;
             }
             picture.lines.push_back(line);

@@ -2,10 +2,11 @@
 
 // The pause menu as plain data: what it shows and how it answers the player's
 // keys and joypad buttons. The SDL kit opens it, feeds it input and draws it
-// (platform/sdl/sdl_pause_menu.cpp); while it is open the game does not run.
+// (platform/sdl/sdl_kit_pause.cpp); while it is open the game does not run.
 //
 // The first page holds Resume, the music and effects volumes, the window's size,
-// the whole screen, the controls page and Quit; the controls page gives the
+// the whole screen, the assists (the game's speed, toggled fire, high contrast),
+// the controls page and Quit; the controls page gives the
 // game's buttons other keys and joypad buttons. Up and Down move, Left and Right
 // change a value, Confirm chooses, Back returns (from the first page it closes
 // the menu), Pause (Escape, the joypad's Start) closes it from anywhere.
@@ -27,10 +28,13 @@ enum MainRow : int {
     kRowEffects,
     kRowWindowSize,
     kRowFullscreen,
+    kRowSpeed,
+    kRowToggledFire,
+    kRowHighContrast,
     kRowControls,
     kRowQuit
 };
-constexpr int kMainRows = 7;
+constexpr int kMainRows = 10;
 // Rows of the controls page: the six keys (in Action order), the joypad's two
 // buttons, the defaults and the way back.
 constexpr int kRowPadShot = kActionCount;
@@ -50,6 +54,7 @@ struct PauseMenu {
 struct MenuResult {
     bool soundChanged = false;     // a volume
     bool windowChanged = false;    // the window's size or the whole screen
+    bool assistsChanged = false;   // the game's speed, toggled fire or high contrast
     bool settingsChanged = false;  // any setting: the file is to be written
     bool closed = false;           // the game goes on
     bool quit = false;             // the same as closing the window

@@ -1,19 +1,12 @@
 #include "shell/settings_file.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
+#include "platform/system/file_access.h"
+
 #if defined(_WIN32)
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
 #include <windows.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -25,8 +18,9 @@ constexpr const char* kKeyNames[kActionCount] = {"key_shot", "key_cancel", "key_
 
 // The names this version reads, besides `version`.
 constexpr const char* kKnownNames[] = {
-    "music_volume", "effects_volume", "window_scale", "fullscreen", "key_shot", "key_cancel",
-    "key_up",       "key_down",       "key_left",     "key_right",  "pad_shot", "pad_cancel",
+    "music_volume", "effects_volume", "window_scale", "fullscreen",   "key_shot",
+    "key_cancel",   "key_up",         "key_down",     "key_left",     "key_right",
+    "pad_shot",     "pad_cancel",     "game_speed",   "toggled_fire", "high_contrast",
 };
 
 std::string Trim(const std::string& text) {
@@ -86,6 +80,18 @@ bool ParseNumber(const std::string& text, int low, int high, int& value) {
     return true;
 }
 
+bool ParseYesNo(const std::string& text, bool& value) {
+    if (text != "yes" && text != "no") {
+        return false;
+    }
+    value = text == "yes";
+    return true;
+}
+
+const char* YesNo(bool on) {
+    return on ? "yes" : "no";
+}
+
 bool KnownName(const std::string& name) {
     for (const char* known : kKnownNames) {
         if (name == known) {
@@ -107,10 +113,20 @@ bool ApplySetting(const std::string& name, const std::string& value, GameSetting
         return ParseNumber(value, 1, kMaxWindowScale, s.windowScale);
     }
     if (name == "fullscreen") {
-        if (value != "yes" && value != "no") {
+        return ParseYesNo(value, s.fullscreen);
+    }
+    if (name == "toggled_fire") {
+        return ParseYesNo(value, s.toggledFire);
+    }
+    if (name == "high_contrast") {
+        return ParseYesNo(value, s.highContrast);
+    }
+    if (name == "game_speed") {
+        int speed = 0;
+        if (!ParseNumber(value, kSlowestSpeed, kFullSpeed, speed) || !GameSpeedValid(speed)) {
             return false;
         }
-        s.fullscreen = value == "yes";
+        s.gameSpeed = speed;
         return true;
     }
     if (name == "pad_shot" || name == "pad_cancel") {
@@ -126,10 +142,6 @@ bool ApplySetting(const std::string& name, const std::string& value, GameSetting
         }
     }
     return false;
-}
-
-std::string SystemError(int code) {
-    return std::strerror(code);
 }
 
 #if defined(_WIN32)
@@ -157,126 +169,18 @@ std::string Utf8(const wchar_t* wide) {
 std::filesystem::path FilePath(const std::string& path) {
     return std::filesystem::path(WidePath(path));
 }
-
-int OpenForReading(const std::string& path) {
-    return _wopen(WidePath(path).c_str(), _O_RDONLY | _O_BINARY);
-}
-
-int OpenForWriting(const std::string& path) {
-    return _wopen(WidePath(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
-}
-
-bool FlushToDisk(int fd) {
-    return _commit(fd) == 0;
-}
-
-bool RenameOver(const std::string& from, const std::string& to) {
-    if (MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return true;
-    }
-    errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
-    return false;
-}
-
-void RemoveFile(const std::string& path) {
-    _wunlink(WidePath(path).c_str());
-}
-
-long ReadSome(int fd, char* buffer, size_t size) {
-    return _read(fd, buffer, static_cast<unsigned>(size));
-}
-
-long WriteSome(int fd, const char* data, size_t size) {
-    return _write(fd, data, static_cast<unsigned>(size));
-}
-
-int CloseFile(int fd) {
-    return _close(fd);
-}
 #else
 std::filesystem::path FilePath(const std::string& path) {
     return std::filesystem::path(path);
 }
-
-int OpenForReading(const std::string& path) {
-    return open(path.c_str(), O_RDONLY | O_CLOEXEC);
-}
-
-int OpenForWriting(const std::string& path) {
-    return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-}
-
-bool FlushToDisk(int fd) {
-    return fsync(fd) == 0;
-}
-
-bool RenameOver(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0;
-}
-
-void RemoveFile(const std::string& path) {
-    unlink(path.c_str());
-}
-
-long ReadSome(int fd, char* buffer, size_t size) {
-    return static_cast<long>(read(fd, buffer, size));
-}
-
-long WriteSome(int fd, const char* data, size_t size) {
-    return static_cast<long>(write(fd, data, size));
-}
-
-int CloseFile(int fd) {
-    return close(fd);
-}
 #endif
-
-// Reads at most kMaxSettingsBytes + 1 bytes, enough to tell a file that is too big.
-bool ReadSmallFile(const std::string& path, std::string& text, int& failure) {
-    const int fd = OpenForReading(path);
-    if (fd < 0) {
-        failure = errno;
-        return false;
-    }
-    text.clear();
-    char buffer[4096];
-    while (text.size() <= kMaxSettingsBytes) {
-        const long got = ReadSome(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            failure = errno;
-            CloseFile(fd);
-            return false;
-        }
-        if (got == 0) {
-            break;
-        }
-        text.append(buffer, static_cast<size_t>(got));
-    }
-    CloseFile(fd);
-    return true;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const long wrote = WriteSome(fd, text.data() + done, text.size() - done);
-        if (wrote < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<size_t>(wrote);
-    }
-    return true;
-}
 
 }  // namespace
 
 bool operator==(const GameSettings& a, const GameSettings& b) {
     return a.musicVolume == b.musicVolume && a.effectsVolume == b.effectsVolume &&
            a.windowScale == b.windowScale && a.fullscreen == b.fullscreen && a.bindings == b.bindings &&
+           a.gameSpeed == b.gameSpeed && a.toggledFire == b.toggledFire && a.highContrast == b.highContrast &&
            a.unknown == b.unknown;
 }
 
@@ -296,6 +200,15 @@ void CarryChangedSettings(const GameSettings& before, const GameSettings& after,
     if (!(after.bindings == before.bindings)) {
         saved.bindings = after.bindings;
     }
+    if (after.gameSpeed != before.gameSpeed) {
+        saved.gameSpeed = after.gameSpeed;
+    }
+    if (after.toggledFire != before.toggledFire) {
+        saved.toggledFire = after.toggledFire;
+    }
+    if (after.highContrast != before.highContrast) {
+        saved.highContrast = after.highContrast;
+    }
 }
 
 std::string WriteSettings(const GameSettings& s) {
@@ -305,7 +218,7 @@ std::string WriteSettings(const GameSettings& s) {
     text += "music_volume = " + std::to_string(s.musicVolume) + "\n";
     text += "effects_volume = " + std::to_string(s.effectsVolume) + "\n";
     text += "window_scale = " + std::to_string(s.windowScale) + "\n";
-    text += std::string("fullscreen = ") + (s.fullscreen ? "yes" : "no") + "\n";
+    text += std::string("fullscreen = ") + YesNo(s.fullscreen) + "\n";
     for (int i = 0; i < kActionCount; ++i) {
         const char* name = KeyName(s.bindings.keys[i]);
         text += std::string(kKeyNames[i]) + " = " + (name != nullptr ? name : "") + "\n";
@@ -314,6 +227,9 @@ std::string WriteSettings(const GameSettings& s) {
     const char* cancel = PadButtonName(s.bindings.padCancel);
     text += std::string("pad_shot = ") + (shot != nullptr ? shot : "") + "\n";
     text += std::string("pad_cancel = ") + (cancel != nullptr ? cancel : "") + "\n";
+    text += "game_speed = " + std::to_string(s.gameSpeed) + "\n";
+    text += std::string("toggled_fire = ") + YesNo(s.toggledFire) + "\n";
+    text += std::string("high_contrast = ") + YesNo(s.highContrast) + "\n";
     for (const auto& [name, value] : s.unknown) {
         text += name + " = " + value + "\n";
     }
@@ -411,16 +327,15 @@ bool ReadSettings(const std::string& text, GameSettings& settings, std::string& 
 
 SettingsLoad LoadSettingsFile(const std::string& path, GameSettings& settings, std::string& error) {
     settings = GameSettings{};
+    if (FileIsMissing(path)) {
+        return SettingsLoad::Missing;
+    }
     std::string text;
-    int failure = 0;
-    if (!ReadSmallFile(path, text, failure)) {
-        if (failure == ENOENT) {
-            return SettingsLoad::Missing;
-        }
-        error = "cannot read the settings file '" + path + "': " + SystemError(failure);
+    std::string reason;
+    if (!ReadLimitedFile(path, kMaxSettingsBytes, text, reason)) {
+        error = "cannot read the settings file '" + path + "': " + reason;
         return SettingsLoad::Refused;
     }
-    std::string reason;
     if (!ReadSettings(text, settings, reason)) {
         error = "the settings file '" + path + "' is damaged (" + reason + ")";
         return SettingsLoad::Refused;
@@ -429,35 +344,17 @@ SettingsLoad LoadSettingsFile(const std::string& path, GameSettings& settings, s
 }
 
 bool SaveSettingsFile(const std::string& path, const GameSettings& settings, std::string& error) {
-    const std::string text = WriteSettings(settings);
     const std::filesystem::path folder = FilePath(path).parent_path();
     std::error_code made;
     if (!folder.empty()) {
         std::filesystem::create_directories(folder, made);
     }
-    const std::string temporary = path + ".new";
-    const int fd = OpenForWriting(temporary);
-    if (fd < 0) {
-        const int failure = errno;
-        error = "cannot write the settings file '" + path +
-                "': " + (made ? made.message() : SystemError(failure));
+    std::string reason;
+    if (!WriteFileAtomically(path, WriteSettings(settings), reason)) {
+        error = "cannot save the settings file '" + path + "': " + (made ? made.message() : reason);
         return false;
     }
-    bool done = WriteAll(fd, text) && FlushToDisk(fd);
-    int failure = errno;
-    if (CloseFile(fd) != 0 && done) {
-        done = false;
-        failure = errno;
-    }
-    if (done && !RenameOver(temporary, path)) {
-        done = false;
-        failure = errno;
-    }
-    if (!done) {
-        RemoveFile(temporary);
-        error = "cannot write the settings file '" + path + "': " + SystemError(failure);
-    }
-    return done;
+    return true;
 }
 
 std::string SettingsFilePath(const char* xdgConfigHome, const char* home, const char* appData) {

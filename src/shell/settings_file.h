@@ -17,15 +17,20 @@
 //   key_right = Right
 //   pad_shot = A             the joypad button of shot and of cancel: A, B, X, Y, LB, RB
 //   pad_cancel = B
+//   game_speed = 100         100, 90, 80, 70, 60 or 50: per cent of the passes a second
+//   toggled_fire = no        yes: one press of shot starts firing, the next stops it
+//   high_contrast = no       yes: enemy bullets outlined, the background darkened
 //
 // UTF-8 text; blank lines and lines starting with '#' or ';' are ignored, spaces
 // around names and values too, a CR before the LF as well. A setting the file
 // does not hold keeps its default. Names this version does not know are kept
 // as they are and written back after the known ones, so that a later version's
-// settings survive a run of this one. Anything else (another format, another
+// settings survive a run of this one. A file of an earlier version of this
+// one, without the three assists, is read with the assists off. Anything else (another format, another
 // version, a bad value, a name given twice, a key given to two buttons, more
 // than 64 KiB) makes the whole file damaged: the defaults are used instead.
 
+#include "shell/game_speed.h"
 #include "shell/key_bindings.h"
 
 #include <string>
@@ -43,6 +48,9 @@ struct GameSettings {
     int windowScale = 1;
     bool fullscreen = false;
     KeyBindings bindings;
+    int gameSpeed = kFullSpeed;  // per cent (shell/game_speed.h)
+    bool toggledFire = false;    // shell/toggled_fire.h
+    bool highContrast = false;   // the kit draws the high-contrast pictures where the pack has them
     std::vector<std::pair<std::string, std::string>> unknown;  // names of later versions, in file order
 };
 
@@ -66,11 +74,12 @@ enum class SettingsLoad {
 };
 
 // Reads the settings file at `path`; `settings` gets the defaults unless the file is read.
+// Only a regular file is read: a FIFO, a device or a folder there is refused at once.
 SettingsLoad LoadSettingsFile(const std::string& path, GameSettings& settings, std::string& error);
 
-// Writes the settings atomically: into a temporary file beside `path`, flushed
-// to the disk, then renamed over `path`, making the folder when it is missing.
-// On failure `path` is left as it was and the reason (naming the file) is in `error`.
+// Writes the settings through the game's one atomic writer (WriteFileAtomically),
+// making the folder when it is missing. On failure `path` is left as it was and the
+// reason (naming the file) is in `error`.
 bool SaveSettingsFile(const std::string& path, const GameSettings& settings, std::string& error);
 
 // The settings file's place: %APPDATA%\porukaton\settings.ini on Windows,
@@ -79,3 +88,11 @@ bool SaveSettingsFile(const std::string& path, const GameSettings& settings, std
 std::string SettingsFilePath(const char* xdgConfigHome, const char* home, const char* appData);
 // The same from this process's environment.
 std::string DefaultSettingsFilePath();
+
+// Why DefaultSettingsFilePath is empty, said once at start-up: changes are then kept
+// for the run only.
+#if defined(_WIN32)
+constexpr const char* kNoSettingsPlace = "APPDATA is not set";
+#else
+constexpr const char* kNoSettingsPlace = "neither XDG_CONFIG_HOME nor HOME is set";
+#endif

@@ -17,7 +17,7 @@ void LookAtEnemies(Sight& s, const PlayState& p) {
     s.seenEnemies.clear();
     for (int i = 0; i < kEnemyCapacity; i++) {
         const Enemy& e = GetEnemy(p, i);
-        if (e.active != EnemyAlive) {
+        if (e.state != EnemyAlive) {
             continue;
         }
         SeenObject& seen = s.enemies[i];
@@ -46,8 +46,8 @@ void LookAtShots(Sight& s, const PlayState& p) {
         const PlayerShot& shot = GetPlayerShot(p, i);
         SeenObject& seen = s.shots[i];
         const bool wasFlying = seen.pass == s.pass - 1;
-        const bool sameShot = shot.active == ShotFlying && wasFlying && shot.y < seen.y;
-        if (wasFlying && !sameShot && shot.active != ShotFlying) {
+        const bool sameShot = shot.state == ShotFlying && wasFlying && shot.y < seen.y;
+        if (wasFlying && !sameShot && shot.state != ShotFlying) {
             const double y = seen.y + kPlayerShotSpeed;
             if (y >= kShotTopLimit) {
                 const int sx = static_cast<int>(seen.x);
@@ -59,7 +59,7 @@ void LookAtShots(Sight& s, const PlayState& p) {
                 }
             }
         }
-        if (shot.active == ShotFlying) {
+        if (shot.state == ShotFlying) {
             seen.pass = s.pass;
             seen.x = shot.x;
             seen.y = shot.y;
@@ -107,10 +107,10 @@ void LookAtBullets(Sight& s, const PlayState& p, int px, int py) {
         // A new bullet takes the lowest free number: past the highest one seen so far,
         // new bullets can only follow each other.
         for (int b = 0;
-             b < kBulletsPerGroup && (b <= s.groupTop[g] || group.bullets[b].active == BulletFlying); b++) {
+             b < kBulletsPerGroup && (b <= s.groupTop[g] || group.bullets[b].state == BulletFlying); b++) {
             const Bullet& bullet = group.bullets[b];
             SeenObject& seen = s.bullets[g * kBulletsPerGroup + b];
-            if (bullet.active != BulletFlying) {
+            if (bullet.state != BulletFlying) {
                 continue;
             }
             s.groupTop[g] = std::max(s.groupTop[g], b);
@@ -140,7 +140,7 @@ void LookAtItems(Sight& s, const PlayState& p) {
     s.seenItems.clear();
     for (int i = 0; i < kItemCapacity; i++) {
         const CreditItem& item = GetCreditItem(p, i);
-        if (item.active == ItemFalling) {
+        if (item.state == ItemFalling) {
             s.seenItems.push_back(SeenMover{i, item.x, item.y, 0.0, kItemFallSpeed});
         }
     }

@@ -1,9 +1,10 @@
 #include "sim/input_script.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <sstream>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "platform/key_codes.h"
 #include "platform/system/message_text.h"
@@ -20,150 +21,198 @@ constexpr KeyName kKeyNames[] = {
     {"Z", kKeyZ},   {"X", kKeyX},       {"ESC", kKeyEscape},
 };
 
-bool ParsePassNumber(const std::string& text, long long& value) {
+bool ParsePassNumber(std::string_view text, long long& value) {
     if (text.empty() || text.size() > 15) {
         return false;
     }
+    value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') {
             return false;
         }
+        value = value * 10 + (c - '0');
     }
-    value = std::strtoll(text.c_str(), nullptr, 10);
     return value >= 1;
 }
 
-bool ParseKey(const std::string& word, ScriptLine& line) {
-    for (const KeyName& k : kKeyNames) {
-        if (word == k.name) {
-            line.keys.push_back(k.code);
+constexpr int kKeyCount = sizeof kKeyNames / sizeof kKeyNames[0];
+
+// One line's input in one word: bit i for the i-th key of kKeyNames, then the 16 pad
+// bits, then close.
+constexpr int kPadShift = kKeyCount;
+constexpr int kCloseBit = kPadShift + 16;
+constexpr int kInputBits = kCloseBit + 1;
+
+// Adds one key word to a line's input bits (and, when `keys` is given, its code to
+// them in the order written); false for a word that is not a key.
+bool ParseKey(std::string_view word, uint32_t& bits, std::vector<int>* keys) {
+    for (int i = 0; i < kKeyCount; i++) {
+        if (word == kKeyNames[i].name) {
+            bits |= 1u << i;
+            if (keys != nullptr) {
+                keys->push_back(kKeyNames[i].code);
+            }
             return true;
         }
     }
     if (word == "CLOSE") {
-        line.close = true;
+        bits |= 1u << kCloseBit;
         return true;
     }
-    if (word.size() >= 4 && word.size() <= 5 && word.compare(0, 3, "PAD") == 0) {
-        long long bit = 0;
-        const std::string digits = word.substr(3);
-        for (char c : digits) {
-            if (c < '0' || c > '9') {
+    if (word.size() >= 4 && word.size() <= 5 && word.substr(0, 3) == "PAD") {
+        int bit = 0;
+        for (size_t i = 3; i < word.size(); i++) {
+            if (word[i] < '0' || word[i] > '9') {
                 return false;
             }
+            bit = bit * 10 + (word[i] - '0');
         }
-        bit = std::strtoll(digits.c_str(), nullptr, 10);
         if (bit > 15) {
             return false;
         }
-        line.pad |= 1 << bit;
+        bits |= 1u << (kPadShift + bit);
         return true;
     }
     return false;
 }
 
-constexpr int kKeyCount = sizeof kKeyNames / sizeof kKeyNames[0];
-
-int KeyIndex(int code) {
-    for (int i = 0; i < kKeyCount; i++) {
-        if (kKeyNames[i].code == code) {
-            return i;
-        }
-    }
-    return 0;
-}
-
-// Where a line starts (+1) or ends (-1) holding its keys.
+// Where lines with the same input start (+count) or end (-count) holding it. Equal
+// edges are merged as they come, so a script of many lines over few spans keeps few.
 struct Edge {
     long long at;
-    int step;
-    const ScriptLine* line;
+    long long count;
+    uint32_t bits;
 };
 
-// Sweeps over the lines' starts and ends, counting how many lines hold each key,
-// pad bit and close; a span begins wherever a count changes.
-std::vector<ScriptSpan> MakeSpans(const std::vector<ScriptLine>& lines) {
-    std::vector<Edge> edges;
-    edges.reserve(lines.size() * 2);
-    for (const ScriptLine& line : lines) {
-        edges.push_back(Edge{line.from, 1, &line});
-        edges.push_back(Edge{line.to + 1, -1, &line});
+bool EdgeBefore(const Edge& a, const Edge& b) {
+    return a.at < b.at || (a.at == b.at && a.bits < b.bits);
+}
+
+// Sorts the edges and merges those at the same pass with the same input.
+void MergeEdges(std::vector<Edge>& edges) {
+    std::sort(edges.begin(), edges.end(), EdgeBefore);
+    size_t kept = 0;
+    for (size_t e = 0; e < edges.size(); e++) {
+        if (kept > 0 && edges[kept - 1].at == edges[e].at && edges[kept - 1].bits == edges[e].bits) {
+            edges[kept - 1].count += edges[e].count;
+        } else {
+            edges[kept++] = edges[e];
+        }
+        if (edges[kept - 1].count == 0) {
+            kept -= 1;  // a line ending where a line of the same input starts
+        }
     }
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.at < b.at; });
+    edges.resize(kept);
+    edges.shrink_to_fit();
+}
+
+// Sweeps over the merged edges, counting how many lines hold each key, pad bit and
+// close; a span begins wherever the input held changes.
+std::vector<ScriptSpan> MakeSpans(const std::vector<Edge>& edges) {
     std::vector<ScriptSpan> spans;
-    long long keyCounts[kKeyCount] = {};
-    long long padCounts[16] = {};
-    long long closeCount = 0;
+    long long counts[kInputBits] = {};
     for (size_t e = 0; e < edges.size();) {
         const long long at = edges[e].at;
         for (; e < edges.size() && edges[e].at == at; e++) {
-            const ScriptLine& line = *edges[e].line;
-            for (const int code : line.keys) {
-                keyCounts[KeyIndex(code)] += edges[e].step;
+            for (int bit = 0; bit < kInputBits; bit++) {
+                counts[bit] += (edges[e].bits >> bit) & 1u ? edges[e].count : 0;
             }
-            for (int bit = 0; bit < 16; bit++) {
-                padCounts[bit] += (line.pad >> bit) & 1 ? edges[e].step : 0;
-            }
-            closeCount += line.close ? edges[e].step : 0;
         }
-        ScriptSpan span{at, 0, 0, closeCount > 0};
+        ScriptSpan span{at, 0, 0, counts[kCloseBit] > 0};
         for (int i = 0; i < kKeyCount; i++) {
-            span.keys |= keyCounts[i] > 0 ? 1u << i : 0u;
+            span.keys |= counts[i] > 0 ? 1u << i : 0u;
         }
         for (int bit = 0; bit < 16; bit++) {
-            span.pad |= padCounts[bit] > 0 ? 1 << bit : 0;
+            span.pad |= counts[kPadShift + bit] > 0 ? 1 << bit : 0;
         }
-        spans.push_back(span);
+        if (spans.empty() || span.keys != spans.back().keys || span.pad != spans.back().pad ||
+            span.close != spans.back().close) {
+            spans.push_back(span);
+        }
     }
+    spans.shrink_to_fit();
     return spans;
+}
+
+// The separators of words, as the C locale's isspace has them.
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The next word of the text from `at` up to `end`, "" when there is none.
+std::string_view NextWord(const std::string& text, size_t& at, size_t end) {
+    while (at < end && IsSpace(text[at])) {
+        at++;
+    }
+    const size_t start = at;
+    while (at < end && !IsSpace(text[at])) {
+        at++;
+    }
+    return std::string_view(text).substr(start, at - start);
 }
 
 }  // namespace
 
 bool ParseInputScript(const std::string& text, const std::string& name, InputScript& script,
-                      std::string& error) {
-    std::istringstream in(text);
-    std::string raw;
-    int lineNumber = 0;
-    while (std::getline(in, raw)) {
+                      std::string& error, std::vector<ScriptLine>* lines) {
+    std::vector<Edge> edges;
+    size_t mergeAt = 1 << 16;
+    long long lineNumber = 0;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        size_t at = start;
+        start = end + 1;
         lineNumber += 1;
-        if (!raw.empty() && raw.back() == '\r') {
-            raw.pop_back();  // a script saved with Windows line endings
-        }
-        const size_t hash = raw.find('#');
-        if (hash != std::string::npos) {
-            raw.resize(hash);
-        }
-        std::istringstream words(raw);
-        std::string range;
-        if (!(words >> range)) {
+        end = static_cast<size_t>(std::find(text.begin() + static_cast<std::ptrdiff_t>(at),
+                                            text.begin() + static_cast<std::ptrdiff_t>(end), '#') -
+                                  text.begin());  // a comment runs to the end of the line
+        // A CR at the end (Windows line endings) is a space like any other.
+        const std::string_view range = NextWord(text, at, end);
+        if (range.empty()) {
             continue;
         }
-        const std::string where = name + ":" + std::to_string(lineNumber) + ": ";
+        auto where = [&] { return name + ":" + std::to_string(lineNumber) + ": "; };
         ScriptLine line{0, 0, {}, 0, false};
         const size_t dash = range.find('-');
-        const std::string fromText = range.substr(0, dash);
-        const std::string toText = dash == std::string::npos ? fromText : range.substr(dash + 1);
+        const std::string_view fromText = range.substr(0, dash);
+        const std::string_view toText = dash == std::string_view::npos ? fromText : range.substr(dash + 1);
         if (!ParsePassNumber(fromText, line.from) || !ParsePassNumber(toText, line.to)) {
-            error = where + "bad pass number or range " + QuoteForMessage(range) +
+            error = where() + "bad pass number or range " + QuoteForMessage(std::string(range)) +
                     " (expected FROM or FROM-TO, from 1 up)";
             return false;
         }
         if (line.to < line.from) {
-            error = where + "range " + QuoteForMessage(range) + " ends before it starts";
+            error = where() + "range " + QuoteForMessage(std::string(range)) + " ends before it starts";
             return false;
         }
-        std::string word;
-        while (words >> word) {
-            if (!ParseKey(word, line)) {
-                error = where + "unknown key " + QuoteForMessage(word) +
+        uint32_t bits = 0;
+        for (std::string_view word = NextWord(text, at, end); !word.empty(); word = NextWord(text, at, end)) {
+            if (!ParseKey(word, bits, lines != nullptr ? &line.keys : nullptr)) {
+                error = where() + "unknown key " + QuoteForMessage(std::string(word)) +
                         " (keys: UP DOWN LEFT RIGHT Z X ESC PAD0-PAD15 CLOSE)";
                 return false;
             }
         }
-        script.lines.push_back(line);
+        if (lines != nullptr) {
+            line.pad = static_cast<int>((bits >> kPadShift) & 0xffffu);
+            line.close = ((bits >> kCloseBit) & 1u) != 0;
+            lines->push_back(line);
+        }
+        if (bits == 0) {
+            continue;  // holds nothing
+        }
+        edges.push_back(Edge{line.from, 1, bits});
+        edges.push_back(Edge{line.to + 1, -1, bits});
+        if (edges.size() >= mergeAt) {
+            MergeEdges(edges);
+            mergeAt = std::max<size_t>(1 << 16, edges.size() * 2);
+        }
     }
-    script.spans = MakeSpans(script.lines);
+    MergeEdges(edges);
+    script.spans = MakeSpans(edges);
     return true;
 }
 

@@ -28,14 +28,16 @@ struct ScriptSpan {
 };
 
 struct InputScript {
-    std::vector<ScriptLine> lines;
-    std::vector<ScriptSpan> spans;  // in order of `from`, made from the lines by the parser
+    std::vector<ScriptSpan> spans;  // in order of `from`, each holding other input than the one before
 };
 
-// Parses a script. On failure returns false and sets `error` to "NAME:LINE: reason",
-// quoting at most a short piece of the offending word.
+// Parses a script into its spans, in memory that grows with the spans, not with the
+// lines: lines over the same passes with the same keys are merged as they are read.
+// With `lines`, every line read is also appended to it, as written (for checking the
+// spans against a plain walk over the lines). On failure returns false and sets
+// `error` to "NAME:LINE: reason", quoting at most a short piece of the offending word.
 bool ParseInputScript(const std::string& text, const std::string& name, InputScript& script,
-                      std::string& error);
+                      std::string& error, std::vector<ScriptLine>* lines = nullptr);
 
 // The input of one loop pass (1-based), found in logarithmic time.
 FrameInput InputForPass(const InputScript& script, long long pass);

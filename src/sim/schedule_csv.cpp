@@ -12,8 +12,8 @@ std::string ScheduleCsv() {
     for (int i = 0; i < kSpawnScheduleRows; i++) {
         const SpawnEntry& r = SpawnSchedule[i];
         std::snprintf(line, sizeof line, "%d,%d,%d,%d,%.17g,%.17g,%.17g,%d,%d,%d,%d,%d,%d\n", i, r.frame,
-                      r.motionPattern, r.kind, r.x, r.y, r.speed, r.shotStartAge, r.shotPattern, r.bulletCell,
-                      r.hitPoints, r.bulletSheet, r.wait);
+                      static_cast<int>(r.motionPattern), r.kind, r.x, r.y, r.speed, r.shotStartAge,
+                      static_cast<int>(r.shotPattern), r.bulletCell, r.hitPoints, r.bulletSheet, r.wait);
         out += line;
     }
     return out;

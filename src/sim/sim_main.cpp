@@ -66,6 +66,9 @@ InputChooser ChooseInputSource(const SimOptions& options, Autoplayer& autoplayer
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A closed --trace - pipe is a write error like a full disk: a message, exit code 2
+    // and the replay saved.
+    IgnoreBrokenPipes();
     SimOptions options;
     std::string error;
     if (!ParseSimOptions(argc, argv, options, error)) {

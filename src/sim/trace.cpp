@@ -66,7 +66,7 @@ void WritePlayer(JsonWriter& json, const PlayState& p) {
     json.Int(GetHitTimer(p));
     int liveShots = 0;
     for (int s = 0; s < kShotCapacity; s++) {
-        liveShots += GetPlayerShot(p, s).active == ShotFlying ? 1 : 0;
+        liveShots += GetPlayerShot(p, s).state == ShotFlying ? 1 : 0;
     }
     json.Key("shots");
     json.Int(liveShots);
@@ -78,7 +78,7 @@ void WriteItems(JsonWriter& json, const PlayState& p) {
     json.BeginArray();
     for (int i = 0; i < kItemCapacity; i++) {
         const CreditItem& item = GetCreditItem(p, i);
-        if (item.active != ItemFalling) {
+        if (item.state != ItemFalling) {
             continue;
         }
         json.BeginArray();
@@ -96,7 +96,7 @@ void WriteEnemies(JsonWriter& json, const PlayState& p) {
     json.BeginArray();
     for (int i = 0; i < kEnemyCapacity; i++) {
         const Enemy& e = GetEnemy(p, i);
-        if (e.active != EnemyAlive) {
+        if (e.state != EnemyAlive) {
             continue;
         }
         json.BeginArray();
@@ -124,7 +124,7 @@ void WriteGroups(JsonWriter& json, const PlayState& p) {
         }
         int live = 0;
         for (const Bullet& b : group.bullets) {
-            live += b.active == BulletFlying ? 1 : 0;
+            live += b.state == BulletFlying ? 1 : 0;
         }
         liveBullets += live;
         json.BeginArray();

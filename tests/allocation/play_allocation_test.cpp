@@ -67,7 +67,7 @@ int LiveBullets(const Program& p) {
     int n = 0;
     for (const ShotGroup& g : p.play.groups.ShotGroupPool) {
         for (const Bullet& b : g.bullets) {
-            n += b.active;
+            n += b.state;
         }
     }
     return n;
@@ -76,7 +76,7 @@ int LiveBullets(const Program& p) {
 int LiveEnemies(const Program& p) {
     int n = 0;
     for (const Enemy& e : p.play.enemies.EnemyPool) {
-        n += e.active;
+        n += e.state;
     }
     return n;
 }
@@ -105,24 +105,24 @@ void ArrangeEverySoundAtOnce(Program& p) {
     p.play.shots.FireCounter = 5;  // the shot button is held: the 6th held pass fires
     Enemy& target = p.play.enemies.EnemyPool[998];
     target = Enemy{};
-    target.active = 1;
-    target.motionPattern = 9;
+    target.state = EnemyAlive;
+    target.motionPattern = MotionPatternId::HoverRise;
     target.wait = 100000;
     target.x = 30.0;
     target.y = 30.0;
     target.hitPoints = -1;
-    p.play.shots.PlayerShotPool[199] = PlayerShot{1, 10, 1, 30.0, 50.0, 0.0};
+    p.play.shots.PlayerShotPool[199] = PlayerShot{ShotFlying, 10, 1, 30.0, 50.0, 0.0};
     Enemy& gunner = p.play.enemies.EnemyPool[997];
     gunner = target;
     gunner.x = 300.0;
     gunner.hitPoints = 100;
     ShotGroup& g = p.play.groups.ShotGroupPool[29];
     g = ShotGroup{};
-    g.state = 1;
-    g.shotPattern = 7;
+    g.state = GroupOpen;
+    g.shotPattern = ShotPatternId::EndlessAimedStream;
     g.owner = 997;
     g.bulletTop = 1000;
-    g.bullets[999] = Bullet{1, 0, 1, 0, GetPlayerX(p.play), GetPlayerY(p.play), 0.0, 0.0};
+    g.bullets[999] = Bullet{BulletFlying, 0, 1, 0, GetPlayerX(p.play), GetPlayerY(p.play), 0.0, 0.0};
 }
 
 TEST(PlayAllocations, NothingIsAllocatedAfterTheFirstFramesOfPlay) {

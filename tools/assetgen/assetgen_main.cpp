@@ -4,9 +4,14 @@
 //   porukaton-assetgen <folder> [<icon folder>]
 //   porukaton-assetgen --web-music <folder>
 //
+// The high-contrast pictures go below high-contrast/ in the same folder, at
+// the same paths and of the same sizes as the pictures they stand in for: the
+// enemy bullets and the field's background.
+//
 // With an icon folder it also writes the desktop's icon of the game there, as
-// hicolor/<size>x<size>/apps/porukaton.png in three sizes. With --web-music it
-// writes only the three music tracks, at the browser build's bit rate.
+// hicolor/<size>x<size>/apps/porukaton.png in three sizes, and the web page's two
+// home-screen icons as web/porukaton-192.png and web/porukaton-512.png. With
+// --web-music it writes only the three music tracks, at the browser build's bit rate.
 //
 // The same program always writes the same bytes.
 
@@ -55,6 +60,8 @@ const char* const kGameOverSound = "サウンド/ゲームオーバー/ゲーム
 const char* const kTitleTheme = "サウンド/タイトル/OP 用\u3000改\u3000ミカリオ  kari.mp3";
 const char* const kStageTheme = "サウンド/ステージ/１面\u3000道中（ぽむりん）.mp3";
 const char* const kEndingTheme = "サウンド/エンディング/ED修正\u3000\u3000(ぽむりん).mp3";
+
+const char* const kContrastFolder = "high-contrast/";
 
 constexpr int kMusicKbps = 128;
 // The browser build's music, which a phone downloads while the title shows. LAME's
@@ -111,6 +118,18 @@ bool MakePictures() {
     return ok;
 }
 
+bool MakeHighContrastPictures() {
+    const std::string folder = kContrastFolder;
+    bool ok = true;
+    for (int colourway = 0; colourway < kBulletColourways; colourway++) {
+        ok = SavePicture((folder + kBulletSheets[colourway]).c_str(), MakeBulletSheetStandingOut(colourway),
+                         true) &&
+             ok;
+    }
+    ok = SavePicture((folder + kFieldBackground).c_str(), MakeFieldBackgroundDarkened(), false) && ok;
+    return ok;
+}
+
 bool MakeEffects() {
     bool ok = true;
     ok = SaveEffect(kConfirmSound, MakeConfirmSound()) && ok;
@@ -136,6 +155,16 @@ bool MakeIcons(const std::string& folder) {
         std::filesystem::create_directories(apps, error);
         ok = SavePng(ScaleCanvas(icon, factor), (apps / "porukaton.png").string(), true) && ok;
     }
+    // The web page's icons for a phone's home screen: 192 pixels (four times) and 512
+    // pixels (ten times, with a clear margin round it).
+    const std::filesystem::path web = std::filesystem::path(folder) / "web";
+    std::error_code error;
+    std::filesystem::create_directories(web, error);
+    ok = SavePng(ScaleCanvas(icon, 4), (web / "porukaton-192.png").string(), true) && ok;
+    Canvas large = MakeCanvas(512, 512, kClear);
+    const Canvas enlarged = ScaleCanvas(icon, 10);
+    Blit(large, enlarged, (512 - enlarged.width) / 2, (512 - enlarged.height) / 2);
+    ok = SavePng(large, (web / "porukaton-512.png").string(), true) && ok;
     return ok;
 }
 
@@ -183,6 +212,7 @@ int main(int argc, char** argv) {
     // The title, clear and game-over pictures carry lines of text set in the face.
     if (OpenTypeface()) {
         ok = MakePictures() && ok;
+        ok = MakeHighContrastPictures() && ok;
     } else {
         ok = false;
     }

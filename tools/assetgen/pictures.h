@@ -13,10 +13,13 @@ Canvas MakeShotPicture();               // the pencil the player throws
 Canvas MakeEnemySheet(int kind);        // 96 x 96, 3 x 3 cells of 32 x 32
 Canvas MakeBulletSheet(int colourway);  // 170 x 19, 10 cells of 17 x 19
 Canvas MakeCreditPicture();             // the "単位" token
+// The high-contrast bullets: a light core, the ink outline and a white rim, same cells.
+Canvas MakeBulletSheetStandingOut(int colourway);
 
-Canvas MakeFieldBackground();  // 384 x 700, joins top to bottom
-Canvas MakeBoardScreen();      // 640 x 480; the four frame pictures are cut from it
-Canvas MakeTitlePicture();     // 640 x 482
+Canvas MakeFieldBackground();          // 384 x 700, joins top to bottom
+Canvas MakeFieldBackgroundDarkened();  // the same, darkened, for high contrast
+Canvas MakeBoardScreen();              // 640 x 480; the four frame pictures are cut from it
+Canvas MakeTitlePicture();             // 640 x 482
 // The band of the title picture the game writes its prompt over: kept plain board.
 constexpr int kTitlePromptTop = 272;
 constexpr int kTitlePromptHeight = 76;

@@ -255,6 +255,17 @@ Canvas MakeFieldBackground() {
     return c;
 }
 
+Canvas MakeFieldBackgroundDarkened() {
+    // The same page at a fifth of its brightness, tinted towards night blue:
+    // grid and doodles stay readable, and the bullets' white rims stand out.
+    Canvas c = MakeFieldBackground();
+    const Rgba night = Opaque(0x0c1020);
+    for (Rgba& p : c.pixels) {
+        p = Mix(night, p, 0.2f);
+    }
+    return c;
+}
+
 Canvas MakeBoardScreen() {
     Canvas c = MakeCanvas(640, 480, kClear);
     // Wooden frame all round; the left side's grain runs downwards.

@@ -53,7 +53,13 @@ std::vector<Chord> ParseChords(const char* progression) {
 // One note in the notation with its own octave: "o3a+8".
 std::string Note(int midi, const char* length) {
     static const char* const kNames[12] = {"c", "c+", "d", "d+", "e", "f", "f+", "g", "g+", "a", "a+", "b"};
-    return "o" + std::to_string(midi / 12 - 1) + kNames[midi % 12] + length + " ";
+    // Appended piece by piece: "o" + std::string trips GCC 12's -Wrestrict at -O3.
+    std::string note = "o";
+    note += std::to_string(midi / 12 - 1);
+    note += kNames[midi % 12];
+    note += length;
+    note += ' ';
+    return note;
 }
 
 enum class Bass { Bounce, Drive, Walk, Half, Hold };

@@ -380,7 +380,7 @@ const EraserColours kEraserSleeves[2][10] = {
     },
 };
 
-Canvas DrawEraser(const EraserColours& colours, bool darkRubber) {
+Canvas DrawEraserBody(const EraserColours& colours, bool darkRubber) {
     Canvas c = MakeCanvas(17, 19, kClear);
     // Upright block 9 x 15 with rounded corners, centred in the cell.
     const int x0 = 4;
@@ -399,6 +399,11 @@ Canvas DrawEraser(const EraserColours& colours, bool darkRubber) {
     FillRect(c, x0 + w - 2, y0 + 6, 2, 8, colours.sleeveShade);
     FillRect(c, x0 + 1, y0 + 9, w - 3, 2, colours.stripe);
     FillRect(c, x0 + 1, y0 + 14, w - 2, 1, colours.rubberShade);
+    return c;
+}
+
+Canvas DrawEraser(const EraserColours& colours, bool darkRubber) {
+    Canvas c = DrawEraserBody(colours, darkRubber);
     AddOutline(c, kInk);
     if (darkRubber) {
         // A pale rim keeps the dark eraser visible on dark ground too.
@@ -410,6 +415,20 @@ Canvas DrawEraser(const EraserColours& colours, bool darkRubber) {
             }
         }
     }
+    return c;
+}
+
+// The same eraser made to stand out on the darkened field: its colours brought
+// halfway to white (a light core), the ink outline, and a white rim around all.
+Canvas DrawEraserStandingOut(const EraserColours& colours, bool darkRubber) {
+    Canvas c = DrawEraserBody(colours, darkRubber);
+    for (Rgba& p : c.pixels) {
+        if (p.a != 0) {
+            p = Mix(p, Opaque(0xffffff), 0.5f);
+        }
+    }
+    AddOutline(c, kInk);
+    AddOutline(c, Opaque(0xffffff));
     return c;
 }
 
@@ -522,6 +541,14 @@ Canvas MakeBulletSheet(int colourway) {
     Canvas sheet = MakeCanvas(170, 19, kClear);
     for (int cell = 0; cell < 10; cell++) {
         Blit(sheet, DrawEraser(kEraserSleeves[colourway][cell], colourway == 1), cell * 17, 0);
+    }
+    return sheet;
+}
+
+Canvas MakeBulletSheetStandingOut(int colourway) {
+    Canvas sheet = MakeCanvas(170, 19, kClear);
+    for (int cell = 0; cell < 10; cell++) {
+        Blit(sheet, DrawEraserStandingOut(kEraserSleeves[colourway][cell], colourway == 1), cell * 17, 0);
     }
     return sheet;
 }

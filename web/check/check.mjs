@@ -9,7 +9,7 @@
 import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
-import puppeteer from "puppeteer-core";
+import puppeteer, { KnownDevices } from "puppeteer-core";
 
 const [site, assets, replayPath, clearPassText] = process.argv.slice(2);
 if (!site || !assets || !replayPath || !clearPassText) {
@@ -19,8 +19,16 @@ if (!site || !assets || !replayPath || !clearPassText) {
 const clearPass = Number(clearPassText);
 // PORUKATON_CHECK_PART=title: only the title screen's checks (the damaged-data runs).
 const titleOnly = process.env.PORUKATON_CHECK_PART === "title";
+// PORUKATON_CHECK_PART=devices: only the phones, tablets and the 4K screen.
+const devicesOnly = process.env.PORUKATON_CHECK_PART === "devices";
 const port = Number(process.env.PORUKATON_CHECK_PORT || 8751);
 const chromium = process.env.PORUKATON_CHROMIUM || "/usr/bin/chromium";
+// Where the phones' screenshots go, and a second build of the site (one file changed)
+// that is served in place of the first to see it replace the kept files.
+const shotFolder = process.env.PORUKATON_CHECK_OUTPUT || "";
+const secondSite = process.env.PORUKATON_CHECK_SECOND_SITE || "";
+// PORUKATON_CHECK_FIGURES=1: also the time to the title on a slowed-down phone.
+const figures = process.env.PORUKATON_CHECK_FIGURES === "1";
 
 const SCENE_TITLE = 0;
 const SCENE_PLAY = 2;
@@ -29,7 +37,13 @@ const SCENE_CLEAR = 9;
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
   ".data": "application/octet-stream", ".png": "image/png", ".replay": "application/octet-stream",
+  ".webmanifest": "application/manifest+json",
 };
+
+// The site being served (the second build replaces the first), and whether the
+// network is down (every request fails as without one).
+let served = site;
+let offline = false;
 
 // The packs the page fetches after the title starts; while `lateDelay` is above 0 the
 // server holds them back that many ms, as a slow network would.
@@ -38,6 +52,10 @@ let lateDelay = 0;
 
 // The site, the replay as /check.replay and the reference pictures under /reference/.
 function serve(request, response) {
+  if (offline) {
+    request.socket.destroy();
+    return;
+  }
   const held = latePacks.has(new URL(request.url, "http://127.0.0.1").pathname) ? lateDelay : 0;
   if (held > 0) {
     setTimeout(() => serveNow(request, response), held);
@@ -55,15 +73,16 @@ function serveNow(request, response) {
   } else if (name.startsWith("/reference/")) {
     file = path.join(assets, name.slice("/reference/".length));
   } else {
-    file = path.join(site, name === "/" ? "index.html" : name);
+    file = path.join(served, name === "/" ? "index.html" : name);
   }
-  const inside = [site, assets].some((root) => path.resolve(file).startsWith(path.resolve(root)));
+  const inside = [served, assets].some((root) => path.resolve(file).startsWith(path.resolve(root)));
   if ((!inside && file !== replayPath) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
     response.writeHead(404);
     response.end();
     return;
   }
-  response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+  response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
+                            "Cache-Control": "no-cache" });
   fs.createReadStream(file).pipe(response);
 }
 
@@ -118,17 +137,30 @@ async function compare(page, reference, dx, dy, rect) {
   }, { reference, dx, dy, rect });
 }
 
-async function openPage(browser, query, foreign) {
+// A page of the site; `setup.device` emulates a device (a 1280 x 800 window without),
+// `setup.intercept` false lets the service worker answer (the browser's request
+// interception goes round it): other hosts are then only noted, not refused;
+// `setup.waitUntil` "domcontentloaded" returns before the page's load event.
+async function openPage(browser, query, foreign, setup = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 800 });
-  await page.setRequestInterception(true);
+  if (setup.device) {
+    await page.emulate(setup.device);
+  } else {
+    await page.setViewport({ width: 1280, height: 800 });
+  }
+  if (setup.before) {
+    await setup.before(page);
+  }
+  const intercept = setup.intercept !== false;
+  await page.setRequestInterception(intercept);
   page.on("request", (request) => {
     const url = new URL(request.url());
-    if (url.protocol !== "data:" && url.protocol !== "blob:" && url.hostname !== "127.0.0.1") {
+    const elsewhere = url.protocol !== "data:" && url.protocol !== "blob:" && url.hostname !== "127.0.0.1";
+    if (elsewhere) {
       foreign.push(request.url());
-      request.abort();
-    } else {
-      request.continue();
+    }
+    if (intercept) {
+      elsewhere ? request.abort() : request.continue();
     }
   });
   page.on("console", (message) => {
@@ -143,7 +175,7 @@ async function openPage(browser, query, foreign) {
   });
   page.on("pageerror", (error) => console.log(`  page error: ${error.message}`));
   const started = Date.now();
-  await page.goto(`http://127.0.0.1:${port}/index.html${query}`);
+  await page.goto(`http://127.0.0.1:${port}/index.html${query}`, { waitUntil: setup.waitUntil || "load" });
   return { page, started };
 }
 
@@ -249,16 +281,25 @@ async function checkPlay(page) {
 }
 
 // The replay's Z on the title comes before the play scene's files: the game waits with
-// a loading line and its passes held, then goes on when they are in.
+// a loading line and its passes held, then goes on when they are in. The passes are
+// watched in the page at every refresh while the line shows (the check may come upon
+// the wait late on a busy machine, so it watches what is left of it, up to 0.5 s).
 async function checkWaitForFiles(page) {
   const waited = await waitFor(page, (scene) => Module.porukaton && Module.porukaton.scene === scene &&
                                document.getElementById("cover").style.display !== "none" &&
                                document.getElementById("status").textContent.includes("Loading"), 30, SCENE_PLAY);
-  const before = await page.evaluate(() => Module.porukaton.passes);
-  await sleep(500);
-  const after = await page.evaluate(() => Module.porukaton.passes);
-  check(waited && after === before, "a play scene entered before its files waits with a loading line",
-        waited ? `pass ${before}, ${after - before} passes in 0.5 s of the wait` : "no wait seen");
+  const held = waited ? await page.evaluate(async () => {
+    const cover = document.getElementById("cover");
+    const start = [performance.now(), Module.porukaton.passes];
+    let moved = 0;
+    while (cover.style.display !== "none" && performance.now() - start[0] < 500) {
+      moved = Math.max(moved, Module.porukaton.passes - start[1]);
+      await new Promise((done) => requestAnimationFrame(done));
+    }
+    return { pass: start[1], moved, ms: performance.now() - start[0] };
+  }) : null;
+  check(waited && held.moved === 0 && held.ms >= 100, "a play scene entered before its files waits with a loading line",
+        waited ? `pass ${held.pass}, ${held.moved} passes in ${held.ms.toFixed(0)} ms of the wait` : "no wait seen");
   const resumed = await waitFor(page, () => document.getElementById("cover").style.display === "none" &&
                                 Module.porukaton.passes > 0, 30);
   check(resumed, "the game goes on once the files are in");
@@ -311,16 +352,319 @@ async function checkEnd(page) {
   check(await page.$("#again") !== null, "the closing message offers to play again");
 }
 
+// ---- Phones, tablets and a 4K screen --------------------------------------------------
+
+const phone = (name, width, height, dpr, landscape) => ({
+  name, userAgent: KnownDevices["iPhone SE"].userAgent,
+  viewport: { width, height, deviceScaleFactor: dpr, isMobile: true, hasTouch: true, isLandscape: landscape },
+});
+// The first is the one played by touch: the smallest phone.
+const devices = [
+  KnownDevices["iPhone SE"],  // 320 x 568
+  KnownDevices["iPhone SE landscape"],
+  phone("375 x 667 phone", 375, 667, 2, false),
+  KnownDevices["Pixel 5"],
+  phone("large phone, landscape", 915, 412, 2.625, true),
+  KnownDevices["iPad"],
+  KnownDevices["iPad landscape"],
+];
+
+const titleRuns = (page) => waitFor(page, (scene) => window.Module && Module.porukaton &&
+                                    Module.porukaton.scene === scene && Module.porukaton.passes > 10,
+                                    60, SCENE_TITLE);
+
+async function screenshot(page, name) {
+  if (shotFolder) {
+    fs.mkdirSync(shotFolder, { recursive: true });
+    await page.screenshot({ path: path.join(shotFolder, name.replace(/[^A-Za-z0-9]+/g, "-") + ".png") });
+  }
+}
+
+// Where the picture and the controls are, as the page shows them.
+function measure(page) {
+  return page.evaluate(() => {
+    const rect = (id) => {
+      const r = document.getElementById(id).getBoundingClientRect();
+      const shown = getComputedStyle(document.getElementById(id)).display !== "none" && r.width > 0;
+      return { x: r.left, y: r.top, width: r.width, height: r.height, shown };
+    };
+    const root = document.documentElement;
+    return {
+      view: { width: window.innerWidth, height: window.innerHeight },
+      scroll: { width: Math.max(root.scrollWidth, document.body.scrollWidth),
+                height: Math.max(root.scrollHeight, document.body.scrollHeight) },
+      picture: rect("canvas"), mode: document.body.dataset.layout,
+      controls: ["stick", "shot", "cancel", "pause"].map(rect),
+    };
+  });
+}
+
+const overlap = (a, b) => a.x < b.x + b.width - 0.5 && b.x < a.x + a.width - 0.5 &&
+  a.y < b.y + b.height - 0.5 && b.y < a.y + a.height - 0.5;
+
+// Each device's picture wholly on the screen without scrolling, the controls shown,
+// at least 48 pixels and, but where they lie translucent over it, off the picture.
+async function checkFit(page, device, touch) {
+  const m = await measure(page);
+  const p = m.picture;
+  const inside = p.x >= -0.5 && p.y >= -0.5 && p.x + p.width <= m.view.width + 0.5 &&
+    p.y + p.height <= m.view.height + 0.5;
+  const share = (100 * p.width * p.height / (m.view.width * m.view.height)).toFixed(0);
+  check(inside && m.scroll.width <= m.view.width && m.scroll.height <= m.view.height,
+        `${device}: the picture lies wholly on the screen, nothing scrolls`,
+        `${m.view.width} x ${m.view.height}, picture ${p.width.toFixed(1)} x ${p.height.toFixed(1)} ` +
+        `(${share} % of the screen), ${m.mode}`);
+  if (!touch) {
+    check(m.controls.every((c) => !c.shown), `${device}: no touch controls for a keyboard player`);
+    return;
+  }
+  const small = m.controls.filter((c) => !c.shown || c.width < 48 || c.height < 48);
+  const onPicture = m.mode === "over" ? [] : m.controls.filter((c) => overlap(c, p));
+  check(small.length === 0 && onPicture.length === 0,
+        `${device}: the touch controls are shown, at least 48 px, off the picture`,
+        `${m.controls.map((c) => c.width.toFixed(0)).join(", ")} px wide` +
+        (m.mode === "over" ? "; translucent over its sides" : ""));
+}
+
+// Touch points through the browser's own touch events.
+function toucher(client) {
+  return (type, points) => client.send("Input.dispatchTouchEvent", {
+    type, touchPoints: points.map((t) => ({ x: t.x, y: t.y, id: t.id, radiusX: 6, radiusY: 6, force: 1 })),
+  });
+}
+
+async function centreOf(page, id) {
+  return page.evaluate((id) => {
+    const r = document.getElementById(id).getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2, r: r.width / 2 };
+  }, id);
+}
+
+const state = (page) => page.evaluate(() => Object.assign({}, Module.porukaton));
+const KEY_UP = 1;
+const KEY_LEFT = 4;
+const KEY_RIGHT = 8;
+const KEY_Z = 16;
+
+const passesIn = (page, seconds) => page.evaluate(async (ms) => {
+  const start = Module.porukaton.passes;
+  await new Promise((done) => setTimeout(done, ms));
+  return Module.porukaton.passes - start;
+}, seconds * 1000);
+
+// Playing by touch: a game started, the student moved and shooting at once, a slide
+// round the stick, a cancelled touch, the pause menu opened and worked by taps.
+async function checkTouchPlay(page) {
+  const client = await page.createCDPSession();
+  const touch = toucher(client);
+  const shot = await centreOf(page, "shot");
+  const stick = await centreOf(page, "stick");
+  const pause = await centreOf(page, "pause");
+  const audioBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ?
+                                          Module.SDL2.audioContext.state : "none");
+  await touch("touchStart", [{ ...shot, id: 1 }]);
+  await sleep(60);
+  await touch("touchEnd", []);
+  check(await waitFor(page, (scene) => Module.porukaton.scene === scene, 5, SCENE_PLAY),
+        "a tap on the shot button starts a game from the title");
+  check(await waitFor(page, () => Module.SDL2 && Module.SDL2.audioContext &&
+                      Module.SDL2.audioContext.state === "running", 5),
+        "the sound runs after the first touch", `audio context ${audioBefore} before it`);
+  await sleep(1500);
+
+  const right = { x: stick.x + stick.r * 0.8, y: stick.y, id: 2 };
+  const before = await state(page);
+  await touch("touchStart", [right]);
+  await sleep(500);
+  const moved = await state(page);
+  check(moved.playerX > before.playerX && (moved.keysDown & KEY_RIGHT) !== 0,
+        "a thumb held on the stick's right moves the student right",
+        `x ${before.playerX} -> ${moved.playerX}`);
+  await touch("touchStart", [right, { ...shot, id: 3 }]);
+  await sleep(300);
+  const both = await state(page);
+  check((both.keysDown & (KEY_RIGHT | KEY_Z)) === (KEY_RIGHT | KEY_Z),
+        "two thumbs move and shoot at once", `the game reads keys ${both.keysDown}`);
+  // The left thumb slides round to up, then left, without lifting.
+  const upAt = await state(page);
+  await touch("touchMove", [{ x: stick.x, y: stick.y - stick.r * 0.8, id: 2 }, { ...shot, id: 3 }]);
+  await sleep(400);
+  const up = await state(page);
+  await touch("touchMove", [{ x: stick.x - stick.r * 0.8, y: stick.y, id: 2 }, { ...shot, id: 3 }]);
+  await sleep(400);
+  const left = await state(page);
+  check((up.keysDown & (KEY_UP | KEY_Z | KEY_RIGHT)) === (KEY_UP | KEY_Z) && up.playerY < upAt.playerY &&
+        (left.keysDown & (KEY_LEFT | KEY_Z | KEY_UP)) === (KEY_LEFT | KEY_Z) && left.playerX < up.playerX,
+        "a thumb slides from one direction to the next, the shot held",
+        `keys ${up.keysDown} then ${left.keysDown}, y ${upAt.playerY} -> ${up.playerY}, ` +
+        `x ${up.playerX} -> ${left.playerX}`);
+  // The system takes both touches: nothing stays down.
+  await touch("touchCancel", []);
+  await sleep(300);
+  const released = await state(page);
+  check(released.keysDown === 0, "cancelled touches leave no button down", `keys ${released.keysDown}`);
+
+  // The pause button opens the menu; a tap on its value lowers the music; a tap on
+  // Resume closes it.
+  await touch("touchStart", [{ ...pause, id: 4 }]);
+  await sleep(60);
+  await touch("touchEnd", []);
+  await sleep(200);
+  const still = await passesIn(page, 0.5);
+  const rows = (await state(page)).menuRows;
+  check(still === 0 && rows > 0, "the pause button opens the pause menu", `${still} passes in 0.5 s, ${rows} rows`);
+  await screenshot(page, "iPhone SE pause menu");
+  const volume = () => page.evaluate(() => {
+    try {
+      const text = FS.readFile("/home/web_user/.config/porukaton/settings.ini", { encoding: "utf8" });
+      const m = /^music_volume = (\d+)$/m.exec(text);
+      return m ? Number(m[1]) : 10;
+    } catch (error) {
+      return 10;
+    }
+  });
+  // The menu's rows as the picture draws them (shell/pause_menu_layout.cpp).
+  const rowHeight = rows > 7 ? 33 : 42;
+  const firstRowY = (480 - (64 + rows * rowHeight + 36)) / 2 + 62;
+  const picture = await page.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return { x: r.left, y: r.top, scale: r.width / 640 };
+  });
+  const at = (px, row, id) => ({ x: picture.x + px * picture.scale,
+                                 y: picture.y + (firstRowY + (row + 0.5) * rowHeight) * picture.scale, id });
+  const musicBefore = await volume();
+  await touch("touchStart", [at(70 + 500 * 0.6, 1, 5)]);
+  await sleep(60);
+  await touch("touchEnd", []);
+  await sleep(300);
+  const musicAfter = await volume();
+  check(musicAfter === musicBefore - 1, "a tap left on the music's value lowers it",
+        `music volume ${musicBefore} -> ${musicAfter}`);
+  await touch("touchStart", [at(110, 0, 6)]);
+  await sleep(60);
+  await touch("touchEnd", []);
+  await sleep(200);
+  const going = await passesIn(page, 0.5);
+  check(going > 20 && (await state(page)).menuRows === 0, "a tap on Resume closes the menu",
+        `${going} passes in 0.5 s`);
+  await client.detach();
+}
+
+// The page as an app: the browser finds it installable, and its worker keeps the files.
+async function checkInstallable(page) {
+  const ready = await waitFor(page, () => navigator.serviceWorker.controller !== null, 30);
+  const client = await page.createCDPSession();
+  const report = await client.send("Page.getInstallabilityErrors");
+  const manifest = await client.send("Page.getAppManifest");
+  await client.detach();
+  check(ready && report.installabilityErrors.length === 0 && manifest.errors.length === 0,
+        "the browser finds the page installable, its service worker in charge",
+        report.installabilityErrors.map((e) => e.errorId).join(", ") ||
+        (ready ? "no installability errors" : "no service worker"));
+}
+
+// Without a network the page loads again from its kept files, and plays.
+async function checkOffline(page) {
+  offline = true;
+  await page.setOfflineMode(true);
+  const started = Date.now();
+  await page.reload();
+  const title = await titleRuns(page);
+  check(title, "without a network the page loads again and runs its title",
+        title ? `${Date.now() - started} ms` : "no title in 60 s");
+  const client = await page.createCDPSession();
+  const touch = toucher(client);
+  const shot = await centreOf(page, "shot");
+  await touch("touchStart", [{ ...shot, id: 1 }]);
+  await sleep(60);
+  await touch("touchEnd", []);
+  const playing = await waitFor(page, (scene) => Module.porukaton.scene === scene, 5, SCENE_PLAY);
+  check(playing && (await passesIn(page, 1)) > 30, "and a game starts and plays offline");
+  await client.detach();
+  await page.setOfflineMode(false);
+  offline = false;
+}
+
+// A second build served in the first's place takes over at the next visit: the page
+// loads again from it, and only its files are kept.
+async function checkNewBuild(page) {
+  served = secondSite;
+  await page.reload();
+  await titleRuns(page);
+  const second = await waitFor(page, () => document.querySelector('meta[name="porukaton-check"]') !== null, 60);
+  await titleRuns(page);
+  const kept = await page.evaluate(async () => {
+    const names = (await caches.keys()).filter((name) => name.startsWith("porukaton-"));
+    const cache = await caches.open(names[0]);
+    const page = await (await cache.match("index.html")).text();
+    return { names, second: page.includes("porukaton-check") };
+  });
+  const worker = fs.readFileSync(path.join(secondSite, "sw.js"), "utf8");
+  const build = /const BUILD = "([0-9a-f]+)"/.exec(worker)[1];
+  check(second && kept.names.length === 1 && kept.names[0] === "porukaton-" + build && kept.second,
+        "a new build replaces the kept files at the next visit",
+        `page of the new build: ${second}; caches ${kept.names.join(", ")}`);
+  served = site;
+}
+
+async function checkDevices(browser, foreign) {
+  const first = await openPage(browser, "", foreign, { device: devices[0], intercept: false });
+  const title = await titleRuns(first.page);
+  check(title, "a phone's page loads and runs the title", `${Date.now() - first.started} ms`);
+  for (const device of devices) {
+    await first.page.emulate(device);
+    await first.page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    await checkFit(first.page, device.name, true);
+    await screenshot(first.page, device.name);
+  }
+  await first.page.emulate(devices[0]);
+  await sleep(300);
+  await checkTouchPlay(first.page);
+  await screenshot(first.page, "iPhone SE playing");
+  await checkInstallable(first.page);
+  await checkOffline(first.page);
+  if (secondSite) {
+    await checkNewBuild(first.page);
+  }
+  await first.page.close();
+
+  const desk = await openPage(browser, "", foreign, { device: { viewport: { width: 3840, height: 2160 },
+    userAgent: await browser.userAgent() } });
+  await titleRuns(desk.page);
+  await checkFit(desk.page, "4K screen", false);
+  const width = await desk.page.evaluate(() => document.getElementById("canvas").style.width);
+  check(width === "2560px", "a 4K screen shows the picture four times enlarged", `canvas ${width} wide`);
+  await screenshot(desk.page, "4K screen");
+  await desk.page.close();
+
+  if (figures) {
+    const slow = await openPage(browser, "", foreign, { device: devices[0],
+      before: async (page) => (await page.createCDPSession()).send("Emulation.setCPUThrottlingRate", { rate: 4 }) });
+    await titleRuns(slow.page);
+    const ms = Date.now() - slow.started;
+    const rate = (await passesIn(slow.page, 5)) / 5;
+    console.log(`figure: on a 4x slowed-down phone the title runs ${ms} ms after the load, ` +
+                `at ${rate.toFixed(1)} passes a second`);
+    await slow.page.close();
+  }
+}
+
 const foreign = [];
 try {
-  const first = await openPage(browser, "", foreign);
-  await checkTitle(first.page, first.started);
-  if (!titleOnly) {
+  if (devicesOnly) {
+    await checkDevices(browser, foreign);
+  }
+  const first = devicesOnly ? null : await openPage(browser, "", foreign);
+  if (first) {
+    await checkTitle(first.page, first.started);
+  }
+  if (first && !titleOnly) {
     await checkPace(first.page);
     await checkPlay(first.page);
     await first.page.close();
     lateDelay = 4000;
-    const replay = await openPage(browser, "?replay=check.replay", foreign);
+    // Watched from its first moment: the wait for the held-back files starts before the load event.
+    const replay = await openPage(browser, "?replay=check.replay", foreign, { waitUntil: "domcontentloaded" });
     await checkWaitForFiles(replay.page);
     lateDelay = 0;
     await checkReplay(replay.page);
@@ -328,6 +672,8 @@ try {
     const last = await openPage(browser, "", foreign);
     await checkSettingsKept(last.page);
     await checkEnd(last.page);
+    await last.page.close();
+    await checkDevices(browser, foreign);
   }
 } catch (error) {
   check(false, "the checks ran to their end", error.message);

@@ -2,9 +2,11 @@
 // (requestAnimationFrame, through emscripten_set_main_loop), and the game runs
 // the passes that are due by its own 60-a-second clock. While the page is
 // hidden or has lost the focus, or the pause menu is open, the game stands
-// still and the clock starts afresh when it goes on. When the program ends the
+// still and the clock starts afresh when it goes on. At a slower game speed the
+// clock's passes are further apart (shell/game_speed.h). When the program ends the
 // page is told (Module.porukatonEnded) so that it can say so, and what the game
-// publishes goes to Module.porukatonPublish.
+// publishes goes to Module.porukatonPublish. The page's touch controls reach the
+// kit through the porukaton_touch_* functions below, called by the page's script.
 //
 // The page downloads the play scene's files and the music after the title has
 // started (Module.porukatonOnItsWay says which are still coming). A picture the
@@ -17,6 +19,7 @@
 
 #include "platform/sdl/pass_clock.h"
 #include "platform/sdl/sdl_kit.h"
+#include "shell/game_speed.h"
 
 #include <emscripten.h>
 
@@ -27,7 +30,11 @@ struct BrowserLoop {
     FrameLoop loop;
     PassClock clock;
     bool waiting = false;  // for the files of the last pass
+    TouchLayout touchLayout;
 };
+
+constexpr TouchBox TouchLayout::*kTouchBoxes[] = {&TouchLayout::stick, &TouchLayout::shot,
+                                                  &TouchLayout::cancel, &TouchLayout::pause};
 
 BrowserLoop browserLoop;
 
@@ -86,6 +93,7 @@ void OnRefresh(void* context) {
         RestartPassClock(b.clock);
         return;
     }
+    SetPassPeriod(b.clock, SecondsPerPass(b.kit->GameSpeed()));
     const int due = PassesDue(b.clock, emscripten_get_now() / 1000);
     for (int i = 0; i < due; ++i) {
         if (!b.loop.pass(b.loop.context)) {
@@ -107,9 +115,50 @@ void OnRefresh(void* context) {
 
 }  // namespace
 
+// The page's touch controls (web/touch.js): each is called at once from the
+// browser's event, between two refreshes.
+extern "C" {
+
+// Where the page shows one control (0 the stick, 1 shot, 2 cancel, 3 pause), in
+// page pixels.
+EMSCRIPTEN_KEEPALIVE void porukaton_touch_box(int control, float x, float y, float width, float height) {
+    if (control < 0 || control > 3) {
+        return;
+    }
+    browserLoop.touchLayout.*kTouchBoxes[control] = TouchBox{x, y, width, height};
+    if (browserLoop.kit != nullptr) {
+        browserLoop.kit->SetTouchLayout(browserLoop.touchLayout);
+    }
+}
+
+// phase: 0 a touch starts, 1 it moves, 2 it ends or the browser takes it.
+EMSCRIPTEN_KEEPALIVE void porukaton_touch_point(int phase, int id, float x, float y) {
+    if (browserLoop.kit == nullptr || phase < 0 || phase > 2) {
+        return;
+    }
+    constexpr TouchPhase kPhases[] = {TouchPhase::Start, TouchPhase::Move, TouchPhase::End};
+    browserLoop.kit->TouchChanged(kPhases[phase], id, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void porukaton_touch_release_all() {
+    if (browserLoop.kit != nullptr) {
+        browserLoop.kit->ReleaseTouches();
+    }
+}
+
+// A tap or click on the picture, in picture pixels (640 x 480).
+EMSCRIPTEN_KEEPALIVE void porukaton_touch_tap(float x, float y) {
+    if (browserLoop.kit != nullptr) {
+        browserLoop.kit->TapPicture(x, y);
+    }
+}
+
+}  // extern "C"
+
 bool RunFrameLoop(SdlKit& kit, const FrameLoop& loop, int& exitCode) {
     browserLoop.kit = &kit;
     browserLoop.loop = loop;
+    kit.SetTouchLayout(browserLoop.touchLayout);  // told before the program started
     exitCode = 0;
     // 0 frames a second: on every requestAnimationFrame. The call returns at once.
     emscripten_set_main_loop_arg(OnRefresh, &browserLoop, 0, 0);

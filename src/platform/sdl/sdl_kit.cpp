@@ -161,6 +161,7 @@ int SdlKit::EndKit() {
     s.logLinePicture = RasterPicture{};
     EndPauseState(s);
     s.images.clear();
+    s.lateImages.clear();
     s.turnedWords = 0;
     if (s.ttfReady) {
         TTF_Quit();

@@ -8,6 +8,7 @@
 #include "platform/kit.h"
 #include "platform/sdl/sdl_letterbox.h"
 #include "shell/settings_file.h"
+#include "shell/touch_controls.h"
 
 #include <cstdint>
 #include <memory>
@@ -89,6 +90,23 @@ public:
     // has loaded is still on its way: the host then runs no pass, and the frame
     // drawn without the picture is never shown.
     bool WaitsForFiles();
+
+    // The assists the player has chosen (shell/game_speed.h, shell/toggled_fire.h):
+    // the game's speed in per cent now, for the frame loop and for a replay to note,
+    // and the slowest it has been since InitKit (a run played at full speed throughout
+    // gives 100), for records that keep assisted runs apart.
+    int GameSpeed() const;
+    int SlowestGameSpeed() const;
+    // A touch control's shot (`down`: touched now), for the game's keys at the next
+    // read: held as it is, or under toggled fire started and stopped by each touch.
+    void TouchShot(bool down);
+    // Touch, where the host reads it (a browser's page, platform/sdl/sdl_kit_touch.cpp):
+    // where the page shows the controls, each change of a touch point on the page
+    // (page pixels), the loss of every touch, and a tap on the picture (picture pixels).
+    void SetTouchLayout(const TouchLayout& layout);
+    void TouchChanged(TouchPhase phase, int id, float x, float y);
+    void ReleaseTouches();
+    void TapPicture(float x, float y);
 
     // For tests and benchmarks.
     // The back buffer's pixel as 0xRRGGBB; 0 outside the screen or before InitKit.

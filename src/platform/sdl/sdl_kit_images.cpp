@@ -1,5 +1,10 @@
 // The SDL kit's pictures: loading PNG files through SDL2_image and drawing
 // them into the frame with the kit's rasteriser.
+//
+// High contrast, an assist: a pack may hold a second picture of the same name
+// and size below kContrastFolder (the enemy bullets outlined, the background
+// darkened). Each picture loads its second as well where there is one, and
+// while the player has the assist on, the second is drawn in its place.
 
 #include "platform/sdl/sdl_kit_state.h"
 
@@ -10,6 +15,7 @@
 #include <utility>
 
 #include "platform/system/file_access.h"
+#include "platform/system/library_messages.h"
 #include "platform/system/picture_header.h"
 
 namespace {
@@ -26,10 +32,17 @@ constexpr int kTurnableSize = 96;
 constexpr size_t kTurnedWordBudget = size_t{32} << 20;
 constexpr double kTwoPi = 6.283185307179586;
 
+constexpr const char* kContrastFolder = "high-contrast/";
+
+// The picture drawn for a handle: its high-contrast second while the assist is on.
 KitImage* FindImage(SdlKitState& s, int handle) {
     const int index = handle - kImageHandleBase;
     if (index < 0 || index >= static_cast<int>(s.images.size())) {
         return nullptr;
+    }
+    const int contrast = s.images[index].contrast;
+    if (s.pause.settings.highContrast && contrast >= 0) {
+        return &s.images[contrast];
     }
     return &s.images[index];
 }
@@ -42,6 +55,19 @@ int AddImage(SdlKitState& s, RasterPicture picture) {
     image.picture = std::move(picture);
     s.images.push_back(std::move(image));
     return kImageHandleBase + static_cast<int>(s.images.size()) - 1;
+}
+
+// Gives the picture of `handle` its high-contrast second.
+void AddContrast(SdlKitState& s, int handle, RasterPicture picture) {
+    const int index = handle - kImageHandleBase;
+    if (index < 0 || index >= static_cast<int>(s.images.size()) ||
+        static_cast<int>(s.images.size()) >= kHandleRange) {
+        return;
+    }
+    KitImage image;
+    image.picture = std::move(picture);
+    s.images.push_back(std::move(image));
+    s.images[index].contrast = static_cast<int>(s.images.size()) - 1;
 }
 
 // A loaded picture in 0xAARRGGBB, and whether the file had transparency of its
@@ -74,10 +100,13 @@ LoadedSurface LoadSurface(const char* path) {
         return loaded;
     }
     SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    const int held = HoldBackLibraryMessages();  // libpng's own "libpng error: ..."
     SDL_Surface* surface = memory != nullptr ? IMG_LoadPNG_RW(memory) : nullptr;
+    LetLibraryMessagesThrough(held);
     if (memory != nullptr) {
         SDL_RWclose(memory);
     }
+    bytes = std::string();  // the file's bytes are not needed beside the pixels
     if (surface == nullptr) {
         ReportUnusableFile("picture", path, IMG_GetError());
         return loaded;
@@ -101,6 +130,22 @@ RasterPicture PictureOfArea(const LoadedSurface& loaded, int x, int y, int width
     const int pitch = s->pitch / 4;
     const uint32_t* pixels = static_cast<const uint32_t*>(s->pixels) + static_cast<size_t>(y) * pitch + x;
     return MakeRasterPicture(pixels, width, height, pitch, !loaded.hasAlpha);
+}
+
+// The high-contrast second of the picture at `path` when the pack has one of
+// the same size as `normal` (one that differs is reported and not used).
+LoadedSurface LoadContrastSurface(const char* path, const LoadedSurface& normal) {
+    const std::string contrastPath = std::string(kContrastFolder) + path;
+    if (!FileCanBeRead(contrastPath)) {
+        return LoadedSurface{};
+    }
+    LoadedSurface loaded = LoadSurface(contrastPath.c_str());
+    if (loaded.argb != nullptr && (loaded.argb->w != normal.argb->w || loaded.argb->h != normal.argb->h)) {
+        ReportUnusableFile("picture", contrastPath.c_str(), "not the size of the picture it stands in for");
+        SDL_FreeSurface(loaded.argb);
+        loaded.argb = nullptr;
+    }
+    return loaded;
 }
 
 // Largest integer not above v, for |v| well inside the range of int.
@@ -198,27 +243,36 @@ int AddLateImages(SdlKitState& s, const char* path, int count, int across, int d
     return load.firstHandle;
 }
 
-// Cuts a late load's pictures from its arrived file; a file that cannot be used
-// is reported and its pictures stay late (they draw nothing).
+// Cuts a late load's pictures, and their high-contrast seconds where the pack has
+// them, from its arrived file; a file that cannot be used is reported and its
+// pictures stay late (they draw nothing).
 void CutLateImages(SdlKitState& s, const LateImageLoad& load) {
     const int first = load.firstHandle - kImageHandleBase;
     const LoadedSurface loaded = LoadSurface(load.path.c_str());
     if (loaded.argb == nullptr) {
         return;
     }
-    if (load.count == 0) {
-        s.images[first].picture = PictureOfArea(loaded, 0, 0, loaded.argb->w, loaded.argb->h);
-        s.images[first].late = false;
-    } else if (static_cast<long long>(load.across) * load.width > loaded.argb->w ||
-               static_cast<long long>(load.down) * load.height > loaded.argb->h) {
+    if (load.count > 0 && (static_cast<long long>(load.across) * load.width > loaded.argb->w ||
+                           static_cast<long long>(load.down) * load.height > loaded.argb->h)) {
         ReportUnusableFile("picture", load.path.c_str(), "too small for its cells");
-    } else {
-        for (int i = 0; i < load.count; ++i) {
-            s.images[first + i].picture =
-                PictureOfArea(loaded, (i % load.across) * load.width, (i / load.across) * load.height,
-                              load.width, load.height);
-            s.images[first + i].late = false;
+        SDL_FreeSurface(loaded.argb);
+        return;
+    }
+    const LoadedSurface contrast = LoadContrastSurface(load.path.c_str(), loaded);
+    const int cells = load.count > 0 ? load.count : 1;
+    for (int i = 0; i < cells; ++i) {
+        const int x = load.count > 0 ? (i % load.across) * load.width : 0;
+        const int y = load.count > 0 ? (i / load.across) * load.height : 0;
+        const int width = load.count > 0 ? load.width : loaded.argb->w;
+        const int height = load.count > 0 ? load.height : loaded.argb->h;
+        s.images[first + i].picture = PictureOfArea(loaded, x, y, width, height);
+        s.images[first + i].late = false;
+        if (contrast.argb != nullptr) {
+            AddContrast(s, load.firstHandle + i, PictureOfArea(contrast, x, y, width, height));
         }
+    }
+    if (contrast.argb != nullptr) {
+        SDL_FreeSurface(contrast.argb);
     }
     SDL_FreeSurface(loaded.argb);
 }
@@ -257,6 +311,13 @@ int SdlKit::LoadImage(const char* path, int flag) {
         return kFailureHandle;
     }
     const int handle = AddImage(s, PictureOfArea(loaded, 0, 0, loaded.argb->w, loaded.argb->h));
+    const LoadedSurface contrast = LoadContrastSurface(path, loaded);
+    if (contrast.argb != nullptr && handle != kFailureHandle) {
+        AddContrast(s, handle, PictureOfArea(contrast, 0, 0, contrast.argb->w, contrast.argb->h));
+    }
+    if (contrast.argb != nullptr) {
+        SDL_FreeSurface(contrast.argb);
+    }
     SDL_FreeSurface(loaded.argb);
     return handle;
 }
@@ -296,10 +357,17 @@ int SdlKit::LoadImageGrid(const char* path, int count, int across, int down, int
         SDL_FreeSurface(loaded.argb);
         return -1;
     }
+    const LoadedSurface contrast = LoadContrastSurface(path, loaded);
     for (int i = 0; i < count; ++i) {
         const int x = (i % across) * width;
         const int y = (i / across) * height;
         handles[i] = AddImage(s, PictureOfArea(loaded, x, y, width, height));
+        if (contrast.argb != nullptr && handles[i] != kFailureHandle) {
+            AddContrast(s, handles[i], PictureOfArea(contrast, x, y, width, height));
+        }
+    }
+    if (contrast.argb != nullptr) {
+        SDL_FreeSurface(contrast.argb);
     }
     SDL_FreeSurface(loaded.argb);
     return 0;

@@ -1,6 +1,7 @@
-// The SDL kit's keyboard and joypad (platform/sdl/sdl_input.h). A press that
-// comes and goes between two frames still reads as down once
-// (platform/sdl/input_latch.h): SDL's event watch notes every press as it is queued.
+// The SDL kit's keyboard, joypad (platform/sdl/sdl_input.h) and touch buttons
+// (sdl_kit_touch.cpp). A press that comes and goes between two frames still reads
+// as down once (platform/sdl/input_latch.h): SDL's event watch notes every press
+// as it is queued, and the touch controls note theirs.
 
 #include "platform/sdl/sdl_kit_state.h"
 
@@ -37,7 +38,7 @@ int SdlKit::ReadAllKeys(char keys[256]) {
     char pressed[256];
     ReadKeyboard(pressed);
     TakeLatchedKeys(state->latch, pressed);
-    ReadGameKeys(*state, pressed, keys);
+    ReadGameKeys(*state, pressed, TakeTouchButtons(state->touch), keys);
     return 0;
 }
 

@@ -1,8 +1,9 @@
 // The SDL kit's pace: 60 frames a second, by the display's retrace where it
-// holds 60 Hz, otherwise by the high-resolution timer. Either way the kit waits
-// after presenting, right before the game reads its input, and as late as the
-// game's work allows (platform/sdl/frame_pacer.h): a key press is read as close as
-// possible to the picture that shows it.
+// holds 60 Hz, otherwise by the high-resolution timer. At a slower game speed
+// (shell/game_speed.h) always by the timer, with the frames further apart.
+// Either way the kit waits after presenting, right before the game reads its
+// input, and as late as the game's work allows (platform/sdl/frame_pacer.h): a
+// key press is read as close as possible to the picture that shows it.
 
 #include "platform/sdl/sdl_kit_state.h"
 
@@ -19,6 +20,11 @@
 namespace {
 
 constexpr int kFramesPerSecond = 60;
+
+// Seconds from one frame to the next at the player's speed.
+double FramePeriod(const SdlKitState& s) {
+    return SecondsPerPass(s.pause.settings.gameSpeed);
+}
 
 // Sleeps until the steady clock reads `moment`. An absolute deadline: the time
 // spent getting to sleep does not add to the sleep.
@@ -55,8 +61,9 @@ void WaitUntil(SdlKitState& s, double moment) {
 // the system's sleeps have lately woken up (between 1 and 3 ms).
 void WaitForFrameSpinning(SdlKitState& s) {
     ++s.paceFrames;
-    const uint64_t due = s.paceStart + s.paceFrames * s.counterFrequency / kFramesPerSecond;
-    const uint64_t period = s.counterFrequency / kFramesPerSecond;
+    const double ticks = FramePeriod(s) * static_cast<double>(s.counterFrequency);
+    const uint64_t due = s.paceStart + static_cast<uint64_t>(static_cast<double>(s.paceFrames) * ticks);
+    const auto period = static_cast<uint64_t>(ticks);
     uint64_t now = SDL_GetPerformanceCounter();
     if (now >= due) {
         if (now - due > period) {
@@ -86,11 +93,12 @@ void WaitForFrame(SdlKitState& s) {
         return;
     }
     ++s.paceFrames;
-    const double due = s.paceOrigin + static_cast<double>(s.paceFrames) * kFramePeriod;
+    const double period = FramePeriod(s);
+    const double due = s.paceOrigin + static_cast<double>(s.paceFrames) * period;
     const double now = SteadySeconds();
     if (now >= due) {
         // Late: by less than a frame, catch up on the next one; by more, start a new count.
-        if (now - due > kFramePeriod) {
+        if (now - due > period) {
             RestartPace(s);
         }
         return;
@@ -111,10 +119,17 @@ double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Presenting waits for the retrace only on a display that refreshes 60 times a
-// second, with a renderer that can wait for it (or the pretend display).
+// Presenting waits for the retrace only at full speed, on a display that
+// refreshes 60 times a second, with a renderer that can wait for it (or the
+// pretend display).
 void ChooseRetrace(SdlKitState& s) {
+    if (s.retrace && !s.options.simulatedRetrace) {
+        SDL_RenderSetVSync(s.renderer, 0);
+    }
     s.retrace = false;
+    if (s.pause.settings.gameSpeed != kFullSpeed) {
+        return;
+    }
     if (s.options.paced && s.options.simulatedRetrace) {
         s.retrace = true;
         s.simulatedRetraceOrigin = SteadySeconds();

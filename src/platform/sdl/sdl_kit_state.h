@@ -3,7 +3,8 @@
 // What the SDL kit holds between its calls, shared by the files that make up
 // the kit: sdl_kit.cpp (start-up and shutdown), sdl_kit_window.cpp (the window,
 // its events and presenting), sdl_kit_pace.cpp (60 frames a second),
-// sdl_kit_images.cpp, sdl_kit_text.cpp, sdl_kit_sound.cpp and sdl_kit_input.cpp.
+// sdl_kit_images.cpp, sdl_kit_text.cpp, sdl_kit_sound.cpp, sdl_kit_input.cpp and
+// sdl_kit_pause.cpp (the pause menu), sdl_kit_touch.cpp.
 // Only those files include it.
 
 #include "platform/sdl/frame_pacer.h"
@@ -11,10 +12,14 @@
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_kit.h"
 #include "platform/sdl/sdl_letterbox.h"
-#include "platform/sdl/sdl_pause_menu.h"
+#include "platform/sdl/sdl_pause_picture.h"
 #include "platform/sdl/sdl_raster.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_text.h"
+#include "shell/pause_menu.h"
+#include "shell/settings_file.h"
+#include "shell/toggled_fire.h"
+#include "shell/touch_controls.h"
 
 #include <SDL.h>
 
@@ -43,6 +48,7 @@ constexpr bool kInBrowser = false;
 struct KitImage {
     RasterPicture picture;
     RasterTurns turns[2];  // nearest and bilinear, made on first use
+    int contrast = -1;     // the index of its high-contrast second, -1 for none
     bool late = false;     // its file is on its way (or came unusable): it draws nothing
 };
 
@@ -57,6 +63,25 @@ struct LateImageLoad {
     int down = 0;
     int width = 0;
     int height = 0;
+};
+
+// The pause menu and the player's settings (sdl_kit_pause.cpp).
+struct PauseState {
+    PauseMenu menu;
+    GameSettings settings;     // this run's: the file's, with the command line's window over them
+    GameSettings saved;        // the file's, written whenever the player changes a setting
+    std::string settingsPath;  // empty: nothing is written
+    HeldInputGate gate;
+    char seenKeys[256] = {};  // what the game read in its last pass
+    int seenPad = 0;
+    int stick = 0;                  // the left stick's direction bits, for its presses in the menu
+    int slowestSpeed = kFullSpeed;  // the slowest game speed since InitKit
+    // Toggled fire, one toggle for each device's shot (shell/toggled_fire.h).
+    ShotToggle keyShot;
+    ShotToggle padShot;
+    ShotToggle touchShot;
+    bool touchDown = false;  // the touch control's shot, as last told
+    PausePicture shown;
 };
 
 struct KitFont {
@@ -102,7 +127,8 @@ struct SdlKitState {
 
     PadSlot pad;
     bool padReady = false;
-    InputLatch latch;  // presses since the game last read the keys and the pad
+    InputLatch latch;     // presses since the game last read the keys and the pad
+    TouchControls touch;  // the page's touch controls (sdl_kit_touch.cpp)
 
     std::vector<KitImage> images;
     std::vector<LateImageLoad> lateImages;  // loads whose files are still on its way
@@ -122,7 +148,7 @@ struct SdlKitState {
 
     SoundDevice sound;
 
-    PauseState pause;  // the pause menu and the player's settings (sdl_pause_menu.cpp)
+    PauseState pause;
 
     std::mt19937 random;
 };
@@ -164,3 +190,25 @@ void StopInputWatch(SdlKitState& s);
 
 // The on-screen log (sdl_kit_text.cpp), drawn over the finished frame.
 void DrawLog(SdlKitState& s);
+
+// The pause menu (sdl_kit_pause.cpp).
+// At InitKit, after the window and the sound: the volumes.
+void StartPauseState(SdlKitState& s);
+// At EndKit.
+void EndPauseState(SdlKitState& s);
+// Opens the menu (nothing when it is open).
+void OpenPause(SdlKitState& s);
+// Gives an event to the open menu; false when it is not the menu's (the window's own).
+bool PauseMenuTakes(SdlKitState& s, const SDL_Event& e);
+// Shows the menu over the dimmed picture.
+void ShowPauseMenu(SdlKitState& s);
+// Touch buttons newly pressed, and a tap on the picture (picture pixels), while the menu is open.
+void PressTouchInMenu(SdlKitState& s, int buttons);
+void TapMenu(SdlKitState& s, float x, float y);
+// The player switched the whole screen on or off outside the menu (Alt+Enter, F11).
+void NoteFullscreenChosen(SdlKitState& s);
+// What the game reads, from the keys, touch buttons and joypad bits pressed: its
+// own keys and bits from the bound ones and the touch buttons, with those pressed
+// in the menu held back until they are released.
+void ReadGameKeys(SdlKitState& s, const char pressed[256], int touchButtons, char keys[256]);
+int ReadGamePad(SdlKitState& s, int pressed);

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/system/file_access.h"
+#include "platform/system/library_messages.h"
+#include "platform/system/sound_header.h"
 
 namespace {
 
@@ -32,19 +34,38 @@ bool IsWavePath(const char* path) {
     return length >= 4 && SDL_strcasecmp(path + length - 4, ".wav") == 0;
 }
 
-// Only a regular file of a sane size is opened: a pipe would block, a device never ends.
-bool FileReadable(const char* path) {
-    const std::string reason = CheckRegularFile(path, kSoundFileLimit);
+// Only a regular file of a sane size is opened (a pipe would block, a device never
+// ends), and a WAV file only when its header promises a sound the game can hold.
+// `wave` tells a WAV file by its first bytes.
+bool CheckSoundFile(const char* path, bool& wave) {
+    std::string start;
+    std::string reason;
+    long long size = 0;
+    if (ReadFileStart(path, kSoundFileLimit, 64 * 1024, start, size, reason)) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(start.data());
+        wave = LooksLikeWave(bytes, start.size());
+        double seconds = 0.0;
+        reason = wave ? CheckWaveHeader(bytes, start.size(), size, seconds) : "";
+    }
     if (!reason.empty()) {
         SDL_SetError("%s", reason.c_str());
         return false;
     }
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    SDL_RWclose(file);
     return true;
+}
+
+// Decodes a whole sound of `seconds` (negative: not known) into a chunk, unless it
+// is longer than the game holds in memory.
+Mix_Chunk* DecodeWhole(const char* path, double seconds) {
+    if (seconds < 0.0 || seconds > kSoundSecondsLimit) {
+        const std::string reason = seconds < 0.0 ? "a sound of unknown length" : LongSoundReason(seconds);
+        SDL_SetError("%s", reason.c_str());
+        return nullptr;
+    }
+    const int held = HoldBackLibraryMessages();  // the MP3 decoder's own "[...] error: ..."
+    Mix_Chunk* chunk = Mix_LoadWAV(path);
+    LetLibraryMessagesThrough(held);
+    return chunk;
 }
 
 bool ValidClip(const SoundDevice& device, int clip) {
@@ -89,25 +110,36 @@ void SetAlsaErrors(void* alsa, AlsaErrorHandler handler) {
     }
 }
 
-// Decodes the clip's file, or opens it as a stream; false when neither works.
-bool OpenClipData(SoundDevice& device, SoundClip& clip) {
+// Decodes the clip's file, or opens it as a stream; false when neither works (the
+// SDL error says why). `wave`: the file starts as a WAV file (CheckSoundFile).
+bool OpenClipData(SoundDevice& device, SoundClip& clip, bool wave) {
     if (!device.open) {
         return true;
     }
     const char* path = clip.path.c_str();
-    if (IsWavePath(path)) {
-        clip.chunk = Mix_LoadWAV(path);
+    const int held = HoldBackLibraryMessages();  // the decoders say why in the SDL error
+    if (wave && IsWavePath(path)) {
+        clip.chunk = Mix_LoadWAV(path);  // its length checked in its header
     } else {
+        // A compressed file's length comes from its stream before anything is decoded.
         clip.music = Mix_LoadMUS(path);
-        const double seconds = clip.music != nullptr ? Mix_MusicDuration(clip.music) : 0.0;
-        if (clip.music == nullptr || (seconds >= 0.0 && seconds < kStreamSeconds)) {
-            if (clip.music != nullptr) {
+        const double seconds = clip.music != nullptr ? Mix_MusicDuration(clip.music) : -1.0;
+        if (clip.music == nullptr || IsWavePath(path) || (seconds >= 0.0 && seconds < kStreamSeconds)) {
+            const bool opened = clip.music != nullptr;
+            if (opened) {
                 Mix_FreeMusic(clip.music);
                 clip.music = nullptr;
             }
-            clip.chunk = Mix_LoadWAV(path);
+            if (wave) {
+                clip.chunk = Mix_LoadWAV(path);  // its length checked in its header
+            } else if (opened) {
+                clip.chunk = DecodeWhole(path, seconds);
+            }  // else neither a WAV file nor a stream the decoders know: their error stands
+        } else {
+            clip.seconds = seconds;
         }
     }
+    LetLibraryMessagesThrough(held);
     if (clip.chunk == nullptr && clip.music == nullptr) {
         return false;
     }
@@ -175,13 +207,14 @@ void CloseSoundDevice(SoundDevice& device) {
 }
 
 int LoadSoundClip(SoundDevice& device, const char* path, int buffers) {
-    if (path == nullptr || !FileReadable(path)) {
+    bool wave = false;
+    if (path == nullptr || !CheckSoundFile(path, wave)) {
         return -1;
     }
     SoundClip clip;
     clip.path = path;
     clip.buffers = buffers > 0 ? buffers : 1;
-    if (!OpenClipData(device, clip)) {
+    if (!OpenClipData(device, clip, wave)) {
         return -1;
     }
     device.clips.push_back(clip);
@@ -203,7 +236,8 @@ bool OpenLateSoundClip(SoundDevice& device, int clip) {
     }
     SoundClip& c = device.clips[clip];
     c.late = false;
-    if (!FileReadable(c.path.c_str()) || !OpenClipData(device, c)) {
+    bool wave = false;
+    if (!CheckSoundFile(c.path.c_str(), wave) || !OpenClipData(device, c, wave)) {
         return false;
     }
     if (c.playOnArrival) {
@@ -233,7 +267,7 @@ void PlaySoundClip(SoundDevice& device, int clip, bool loop) {
         }
         // Another track holds the stream: this one plays from memory.
         if (c.chunk == nullptr) {
-            c.chunk = Mix_LoadWAV(c.path.c_str());
+            c.chunk = DecodeWhole(c.path.c_str(), c.seconds);
             if (c.chunk == nullptr) {
                 return;
             }

@@ -8,7 +8,9 @@
 // streamed from their file while they play instead of being decoded at load;
 // SDL2_mixer streams one track at a time, so when a second streamed track is
 // asked to play while another streams, the second is decoded whole and played
-// on the channels like a short sound.
+// on the channels like a short sound. Nothing longer than kSoundSecondsLimit
+// (sound_header.h) is ever decoded whole: a WAV file's length is read from its
+// header, a compressed file's from its stream, before the decoding.
 
 #include <SDL_mixer.h>
 
@@ -20,6 +22,7 @@ struct SoundClip {
     std::string path;
     Mix_Chunk* chunk = nullptr;  // decoded samples, when decoded
     Mix_Music* music = nullptr;  // the stream, for long tracks
+    double seconds = -1.0;       // a streamed track's length, when known
     int buffers = 1;
     // A clip whose file is still on its way (a browser's page downloads it after the
     // game has started): silent until it is opened, and a play asked for meanwhile

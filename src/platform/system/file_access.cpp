@@ -16,6 +16,8 @@
 
 namespace {
 
+enum class FileKind { Missing, Regular, Folder, Device, Pipe, Socket, Other, Unknown };
+
 #ifdef _WIN32
 std::wstring Wide(const std::string& utf8) {
     const int length =
@@ -29,13 +31,22 @@ int OpenFile(const std::string& path, int flags, int mode) {
     return _wopen(Wide(path).c_str(), flags | _O_BINARY | _O_NOINHERIT, mode);
 }
 
-bool StatFile(int fd, long long& size, bool& regular) {
+FileKind KindOfMode(unsigned mode) {
+    switch (mode & _S_IFMT) {
+    case _S_IFREG: return FileKind::Regular;
+    case _S_IFDIR: return FileKind::Folder;
+    case _S_IFCHR: return FileKind::Device;
+    default: return FileKind::Other;
+    }
+}
+
+bool StatFile(int fd, long long& size, FileKind& kind) {
     struct _stat64 info;
     if (_fstat64(fd, &info) != 0) {
         return false;
     }
     size = info.st_size;
-    regular = (info.st_mode & _S_IFMT) == _S_IFREG;
+    kind = KindOfMode(info.st_mode);
     return true;
 }
 
@@ -53,6 +64,15 @@ int SyncFile(int fd) {
     return _commit(fd);
 }
 
+// What a path names, links followed; Missing when nothing (or a dangling link) is there.
+FileKind KindAt(const std::string& path) {
+    struct _stat64 info;
+    if (_wstat64(Wide(path).c_str(), &info) != 0) {
+        return errno == ENOENT ? FileKind::Missing : FileKind::Unknown;
+    }
+    return KindOfMode(info.st_mode);
+}
+
 bool RenameOver(const std::string& from, const std::string& to) {
     return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
@@ -64,19 +84,10 @@ int ProcessNumber() {
 
 constexpr int kNewFileFlags = _O_WRONLY | _O_CREAT | _O_EXCL;
 constexpr int kNewFileMode = _S_IREAD | _S_IWRITE;
+constexpr int kReadFlags = _O_RDONLY;
 #else
 int OpenFile(const std::string& path, int flags, int mode) {
     return open(path.c_str(), flags | O_CLOEXEC, mode);
-}
-
-bool StatFile(int fd, long long& size, bool& regular) {
-    struct stat info;
-    if (fstat(fd, &info) != 0) {
-        return false;
-    }
-    size = static_cast<long long>(info.st_size);
-    regular = S_ISREG(info.st_mode);
-    return true;
 }
 
 bool StatPath(const std::string& path, long long& size, bool& regular) {
@@ -93,6 +104,44 @@ int SyncFile(int fd) {
     return fsync(fd);
 }
 
+FileKind KindOfMode(mode_t mode) {
+    if (S_ISREG(mode)) {
+        return FileKind::Regular;
+    }
+    if (S_ISDIR(mode)) {
+        return FileKind::Folder;
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return FileKind::Device;
+    }
+    if (S_ISFIFO(mode)) {
+        return FileKind::Pipe;
+    }
+    if (S_ISSOCK(mode)) {
+        return FileKind::Socket;
+    }
+    return FileKind::Other;
+}
+
+bool StatFile(int fd, long long& size, FileKind& kind) {
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+        return false;
+    }
+    size = static_cast<long long>(info.st_size);
+    kind = KindOfMode(info.st_mode);
+    return true;
+}
+
+// What a path names, links followed; Missing when nothing (or a dangling link) is there.
+FileKind KindAt(const std::string& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) {
+        return errno == ENOENT ? FileKind::Missing : FileKind::Unknown;
+    }
+    return KindOfMode(info.st_mode);
+}
+
 bool RenameOver(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
@@ -104,10 +153,24 @@ int ProcessNumber() {
 // O_EXCL with O_CREAT never follows a link, not even a dangling one.
 constexpr int kNewFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
 constexpr int kNewFileMode = 0666;
+// A FIFO opened without O_NONBLOCK waits for a writer before open returns.
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK;
 #endif
 
 std::string Reason(int error) {
     return std::strerror(error);
+}
+
+// Why the game neither reads nor replaces what is at a path; "" for a regular file.
+std::string KindReason(FileKind kind) {
+    switch (kind) {
+    case FileKind::Folder: return "it is a folder, not a regular file";
+    case FileKind::Device: return "it is a device, not a regular file";
+    case FileKind::Pipe: return "it is a FIFO (a named pipe), not a regular file";
+    case FileKind::Socket: return "it is a socket, not a regular file";
+    case FileKind::Other: return "it is not a regular file";
+    default: return "";
+    }
 }
 
 std::string SizeReason(long long limit) {
@@ -149,6 +212,25 @@ bool FinishFile(int fd, const std::string& bytes, std::string& error) {
     return ok;
 }
 
+// Creates a new temporary file beside `path`, under a name no other writer uses: its
+// descriptor, or -1 with the reason in `error`.
+int CreateTemporaryBeside(const std::string& path, std::string& temporary, std::string& error) {
+    static int attempt = 0;
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < 100; tries++) {
+        attempt += 1;
+        temporary = path + ".tmp-" + std::to_string(ProcessNumber()) + "-" + std::to_string(attempt);
+        fd = OpenFile(temporary, kNewFileFlags, kNewFileMode);
+        if (fd < 0 && errno != EEXIST) {
+            break;
+        }
+    }
+    if (fd < 0) {
+        error = "cannot write beside it: " + Reason(errno);
+    }
+    return fd;
+}
+
 }  // namespace
 
 std::string CheckRegularFile(const std::string& path, long long limit) {
@@ -166,8 +248,17 @@ std::string CheckRegularFile(const std::string& path, long long limit) {
     return "";
 }
 
+std::string CheckReplaceable(const std::string& path) {
+    const std::string reason = KindReason(KindAt(path));
+    return reason.empty() ? "" : reason + "; it is left as it is";
+}
+
+bool FileIsMissing(const std::string& path) {
+    return KindAt(path) == FileKind::Missing;
+}
+
 bool FileCanBeRead(const std::string& path) {
-    const int fd = OpenFile(path, O_RDONLY, 0);
+    const int fd = OpenFile(path, kReadFlags, 0);
     if (fd < 0) {
         return false;
     }
@@ -180,21 +271,47 @@ bool FileCanBeRead(const std::string& path) {
     return got >= 0;
 }
 
-bool ReadLimitedFile(const std::string& path, long long limit, std::string& text, std::string& error) {
-    text.clear();
-    const int fd = OpenFile(path, O_RDONLY, 0);
+namespace {
+
+// Opens a regular file of at most `limit` bytes for reading: refused before it is
+// opened when its kind can be told by its name, and checked again once open. Gives
+// the open descriptor, or -1 with `error` said; `size` is the file's size.
+int OpenLimitedFile(const std::string& path, long long limit, long long& size, std::string& error) {
+    error = KindReason(KindAt(path));
+    if (!error.empty()) {
+        return -1;
+    }
+    const int fd = OpenFile(path, kReadFlags, 0);
     if (fd < 0) {
         error = "cannot open it: " + Reason(errno);
+        return -1;
+    }
+    FileKind kind = FileKind::Unknown;
+    if (!StatFile(fd, size, kind)) {
+        error = "cannot read it: " + Reason(errno);
+    } else if (kind != FileKind::Regular) {
+        error = KindReason(kind);
+    } else if (size > limit) {
+        error = SizeReason(limit);
+    } else {
+        return fd;
+    }
+    close(fd);
+    return -1;
+}
+
+}  // namespace
+
+bool ReadLimitedFile(const std::string& path, long long limit, std::string& text, std::string& error) {
+    text.clear();
+    long long size = 0;
+    const int fd = OpenLimitedFile(path, limit, size, error);
+    if (fd < 0) {
         return false;
     }
-    long long size = 0;
-    bool regular = false;
-    bool ok = StatFile(fd, size, regular);
-    if (!ok) {
-        error = "cannot read it: " + Reason(errno);
-    } else if (regular && size > limit) {
-        error = SizeReason(limit);
-        ok = false;
+    bool ok = true;
+    if (size > 0) {
+        text.reserve(static_cast<size_t>(size));
     }
     char buffer[65536];
     while (ok) {
@@ -208,7 +325,7 @@ bool ReadLimitedFile(const std::string& path, long long limit, std::string& text
         } else if (got == 0) {
             break;
         } else if (static_cast<long long>(text.size()) + got > limit) {
-            error = SizeReason(limit);
+            error = SizeReason(limit);  // it grew while being read
             ok = false;
         } else {
             text.append(buffer, static_cast<size_t>(got));
@@ -221,10 +338,45 @@ bool ReadLimitedFile(const std::string& path, long long limit, std::string& text
     return ok;
 }
 
+bool ReadFileStart(const std::string& path, long long limit, size_t count, std::string& bytes,
+                   long long& fileSize, std::string& error) {
+    bytes.clear();
+    const int fd = OpenLimitedFile(path, limit, fileSize, error);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = true;
+    bytes.resize(count);
+    size_t done = 0;
+    while (ok && done < count) {
+        const auto got = read(fd, bytes.data() + done, static_cast<unsigned>(count - done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            error = "cannot read it: " + Reason(errno);
+            ok = false;
+        } else if (got == 0) {
+            break;
+        } else {
+            done += static_cast<size_t>(got);
+        }
+    }
+    close(fd);
+    bytes.resize(ok ? done : 0);
+    return ok;
+}
+
 bool CreateNewFile(const std::string& path, const std::string& bytes, std::string& error) {
     const int fd = OpenFile(path, kNewFileFlags, kNewFileMode);
     if (fd < 0) {
-        error = errno == EEXIST ? "the file exists already" : "cannot create it: " + Reason(errno);
+        const int failure = errno;
+        const std::string kind = CheckReplaceable(path);
+        if (failure == EEXIST) {
+            error = kind.empty() ? "the file exists already" : kind;
+        } else {
+            error = "cannot create it: " + Reason(failure);
+        }
         return false;
     }
     if (!FinishFile(fd, bytes, error)) {
@@ -234,21 +386,30 @@ bool CreateNewFile(const std::string& path, const std::string& bytes, std::strin
     return true;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
-    // A name of its own for each attempt, so that two writers never share a temporary file.
-    static int attempt = 0;
-    std::string temporary;
-    int fd = -1;
-    for (int tries = 0; fd < 0 && tries < 100; tries++) {
-        attempt += 1;
-        temporary = path + ".tmp-" + std::to_string(ProcessNumber()) + "-" + std::to_string(attempt);
-        fd = OpenFile(temporary, kNewFileFlags, kNewFileMode);
-        if (fd < 0 && errno != EEXIST) {
-            break;
-        }
+bool CheckWritable(const std::string& path, std::string& error) {
+    error = CheckReplaceable(path);
+    if (!error.empty()) {
+        return false;
     }
+    std::string temporary;
+    const int fd = CreateTemporaryBeside(path, temporary, error);
     if (fd < 0) {
-        error = "cannot write beside it: " + Reason(errno);
+        return false;
+    }
+    close(fd);
+    RemoveFile(temporary);
+    return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
+    // A device, a FIFO, a socket or a folder is never replaced; a link to one is left too.
+    error = CheckReplaceable(path);
+    if (!error.empty()) {
+        return false;
+    }
+    std::string temporary;
+    const int fd = CreateTemporaryBeside(path, temporary, error);
+    if (fd < 0) {
         return false;
     }
     if (!FinishFile(fd, bytes, error)) {

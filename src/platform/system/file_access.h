@@ -1,10 +1,13 @@
 #pragma once
 
 // Reading and writing files without surprises: what the game reads is checked to be
-// an ordinary file of a sane size before anything opens it (a pipe would block, a
-// device never ends), and what the game writes replaces the old file in one step.
-// Paths are UTF-8 on every system.
+// a regular file of a sane size before anything is read (a pipe would block, a device
+// never ends), and every file the game writes goes through WriteFileAtomically (or
+// CreateNewFile for a name that must be new), which replaces only a regular file, in
+// one step, and leaves a device, a FIFO, a socket or a folder as it is. Paths are
+// UTF-8 on every system.
 
+#include <cstddef>
 #include <string>
 
 // Size limits of the files the game reads, far above the largest real one of each kind.
@@ -20,20 +23,40 @@ std::string CheckRegularFile(const std::string& path, long long limit);
 // True when the file opens for reading and its first byte, if it has one, can be read.
 bool FileCanBeRead(const std::string& path);
 
-// Reads a whole file of at most `limit` bytes. A regular file larger than that is
-// refused before it is read; anything else (a pipe) is read up to the limit. On
-// failure returns false with the reason (without the file's name) in `error`.
+// True when nothing is at `path` (or only a link to nothing).
+bool FileIsMissing(const std::string& path);
+
+// Reads a whole regular file of at most `limit` bytes. Anything else (a FIFO, a
+// device, a socket, a folder) and a larger file are refused before a byte is read,
+// without waiting for a FIFO's writer. On failure returns false with the reason
+// (without the file's name) in `error`.
 bool ReadLimitedFile(const std::string& path, long long limit, std::string& text, std::string& error);
+
+// Reads the first `count` bytes (fewer when the file is shorter) of a regular file of
+// at most `limit` bytes, whose size goes to `fileSize`; refused as ReadLimitedFile refuses.
+bool ReadFileStart(const std::string& path, long long limit, size_t count, std::string& bytes,
+                   long long& fileSize, std::string& error);
+
+// "" when the game may put a file of its own at `path`: nothing is there, a regular
+// file is, or a link to one or to nothing (the link is what is replaced). Otherwise
+// why not, e.g. "it is a device, not a regular file; it is left as it is".
+std::string CheckReplaceable(const std::string& path);
 
 // Creates `path` holding `bytes` and fails when anything by that name exists, a
 // dangling link or a file that cannot be read included. On failure returns false
 // with the reason (without the file's name) in `error`.
 bool CreateNewFile(const std::string& path, const std::string& bytes, std::string& error);
 
-// Writes `bytes` to a new temporary file beside `path`, flushes it to the disk and
-// renames it over `path`: at every moment `path` is either the old file or the whole
-// new one. A link at `path` is replaced, not followed. On failure `path` is left as it
-// was and false is returned with the reason in `error`.
+// True when WriteFileAtomically could write `path` now: it may be replaced and a new
+// file can be made beside it (one is made and removed). Else false with the reason.
+bool CheckWritable(const std::string& path, std::string& error);
+
+// The one writer of the files the game keeps. Writes `bytes` to a new temporary file
+// beside `path`, under a name of its own made exclusively (never through a link),
+// flushes it to the disk and renames it over `path`: at every moment `path` is either
+// the old file or the whole new one. A link at `path` is replaced, not followed; what
+// CheckReplaceable refuses is left alone. On failure `path` is left as it was, no
+// temporary file stays, and false is returned with the reason in `error`.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
 
 // Removes a file; false when it could not be removed.

@@ -33,3 +33,9 @@ void TreatHangUpAsTerminate() {
     std::signal(SIGHUP, RaiseTerminate);
 #endif
 }
+
+void IgnoreBrokenPipes() {
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+}

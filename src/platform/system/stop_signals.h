@@ -13,3 +13,7 @@ int StopSignal();
 // Turns SIGHUP into SIGTERM from now on (the game: SDL turns SIGINT and SIGTERM into
 // the window being closed, even while the window is minimised and the game waits).
 void TreatHangUpAsTerminate();
+
+// From now on a write into a pipe whose reader has gone fails with an error the
+// program reports, instead of ending the program silently (SIGPIPE ignored).
+void IgnoreBrokenPipes();

@@ -1,6 +1,11 @@
-// The pause menu in the SDL kit (platform/sdl/sdl_pause_menu.h).
-
-#include "platform/sdl/sdl_pause_menu.h"
+// The pause menu in the SDL kit: opened by Escape, the joypad's Start or the window
+// losing the focus, it holds the game between two passes (inside ProcessMessages),
+// pauses the sounds, and shows the menu (shell/pause_menu.h) over the last game
+// picture (sdl_pause_picture.h); the touch controls work it too
+// (shell/touch_controls.h). It also applies the player's settings: the volumes,
+// the window, the keys and joypad buttons behind the game's own, and the assists
+// (the game's speed through the pace, toggled fire on the shot as the game reads it,
+// high contrast in the pictures drawn).
 
 #include "platform/frame_loop.h"
 #include "platform/sdl/sdl_kit_state.h"
@@ -11,124 +16,8 @@
 
 namespace {
 
-// The board's colours: its green, its wooden frame, chalk.
-constexpr uint32_t kBoardGreen = 0xFF2C4A3Eu;
-constexpr uint32_t kWoodLight = 0xFFA06C40u;
-constexpr uint32_t kWoodDark = 0xFF8A5A33u;
-constexpr uint32_t kChalkWhite = 0xF0F0E4u;
-constexpr uint32_t kChalkYellow = 0xFAE68Cu;
-constexpr uint32_t kChalkFaint = 0xB4C8BCu;
-
-constexpr int kLargeText = 22;
-constexpr int kSmallText = 13;
-constexpr int kPanelWidth = 500;
-constexpr int kFrame = 8;
-
-// The game's own face: it asks for it by this name and the kit finds it or one like it.
-constexpr const char* kGameFace = "メイリオ";
-
 int MixerVolume(int volume) {
     return volume * MIX_MAX_VOLUME / kMaxVolume;
-}
-
-void FillBox(std::vector<uint32_t>& pixels, int x, int y, int width, int height, uint32_t color) {
-    const int left = std::max(0, x);
-    const int right = std::min(kScreenWidth, x + width);
-    for (int row = std::max(0, y); row < std::min(kScreenHeight, y + height); ++row) {
-        std::fill(pixels.begin() + row * kScreenWidth + left, pixels.begin() + row * kScreenWidth + right,
-                  color);
-    }
-}
-
-// The board's chalk dust: a faint fixed speckle over its green.
-void DustBox(std::vector<uint32_t>& pixels, int x, int y, int width, int height) {
-    for (int row = y; row < y + height; ++row) {
-        for (int column = x; column < x + width; ++column) {
-            const uint32_t hash =
-                (static_cast<uint32_t>(column) * 73856093u) ^ (static_cast<uint32_t>(row) * 19349663u);
-            if (hash % 23 == 0) {
-                pixels[static_cast<size_t>(row) * kScreenWidth + column] += 0x00080A09u;
-            }
-        }
-    }
-}
-
-// Lightens a box, as a band of rubbed chalk under the chosen line.
-void LightenBox(std::vector<uint32_t>& pixels, int x, int y, int width, int height) {
-    for (int row = y; row < y + height; ++row) {
-        for (int column = x; column < x + width; ++column) {
-            uint32_t& p = pixels[static_cast<size_t>(row) * kScreenWidth + column];
-            const uint32_t r = std::min(255u, ((p >> 16) & 0xFF) + 18);
-            const uint32_t g = std::min(255u, ((p >> 8) & 0xFF) + 22);
-            const uint32_t b = std::min(255u, (p & 0xFF) + 18);
-            p = 0xFF000000u | (r << 16) | (g << 8) | b;
-        }
-    }
-}
-
-void OpenMenuFonts(PauseState& pause) {
-    if (pause.fontsTried) {
-        return;
-    }
-    pause.fontsTried = true;
-    const FontFile file = FindFontFile(kGameFace);
-    const int antialiased = 2;
-    if (!OpenTextFont(pause.large, file, kLargeText, antialiased, 0) ||
-        !OpenTextFont(pause.small, file, kSmallText, antialiased, 0)) {
-        std::fprintf(stderr, "porukaton: no font for the pause menu; it is drawn without text\n");
-    }
-}
-
-// Draws the text with its top-left corner at (x, y), or its top-right corner
-// there when `right`; returns its width.
-int DrawText(std::vector<uint32_t>& pixels, const TextFont& font, const std::string& text, uint32_t color,
-             int x, int y, bool right = false) {
-    if (text.empty() || font.body == nullptr) {
-        return 0;
-    }
-    const RasterPicture picture = RenderText(font, text.c_str(), color, 0);
-    const RasterTarget target{pixels.data(), kScreenWidth, kScreenHeight};
-    BlitRaster(target, picture, right ? x - picture.width : x, y, true);
-    return picture.width;
-}
-
-void DrawMenu(PauseState& pause) {
-    OpenMenuFonts(pause);
-    pause.picture = pause.dimmed;
-    std::vector<uint32_t>& px = pause.picture;
-    const MenuPicture menu = DescribePauseMenu(pause.menu, pause.settings);
-    const int rows = static_cast<int>(menu.lines.size());
-    const int rowHeight = rows > kMainRows ? 33 : 42;
-    const int height = 64 + rows * rowHeight + 36;
-    const int x = (kScreenWidth - kPanelWidth) / 2;
-    const int y = (kScreenHeight - height) / 2;
-
-    FillBox(px, x - kFrame, y - kFrame, kPanelWidth + 2 * kFrame, height + 2 * kFrame, kWoodDark);
-    FillBox(px, x - kFrame + 2, y - kFrame + 2, kPanelWidth + 2 * kFrame - 4, height + 2 * kFrame - 4,
-            kWoodLight);
-    FillBox(px, x, y, kPanelWidth, height, kBoardGreen);
-    DustBox(px, x, y, kPanelWidth, height);
-
-    const int titleWidth = DrawText(px, pause.large, menu.titleJapanese, kChalkWhite, x + 24, y + 14);
-    DrawText(px, pause.small, menu.titleEnglish, kChalkFaint, x + 24 + titleWidth + 12, y + 22);
-    FillBox(px, x + 20, y + 50, kPanelWidth - 40, 2, 0xFFB4C0B8u);  // a chalk line
-
-    int rowY = y + 62;
-    for (const MenuLine& line : menu.lines) {
-        const uint32_t color = line.selected ? kChalkYellow : kChalkWhite;
-        if (line.selected) {
-            LightenBox(px, x + 12, rowY - 2, kPanelWidth - 24, rowHeight - 4);
-            DrawText(px, pause.large, "▶", color, x + 18, rowY + 2);
-        }
-        const int labelWidth = DrawText(px, pause.large, line.japanese, color, x + 46, rowY + 2);
-        DrawText(px, pause.small, line.english, line.selected ? kChalkYellow : kChalkFaint,
-                 x + 46 + labelWidth + 10, rowY + 10);
-        DrawText(px, line.value.size() > 12 ? pause.small : pause.large, line.value, color,
-                 x + kPanelWidth - 26, rowY + (line.value.size() > 12 ? 10 : 2), true);
-        rowY += rowHeight;
-    }
-    DrawText(px, pause.small, menu.hint, kChalkFaint, x + 24, y + height - 28);
-    pause.drawn = true;
 }
 
 // The largest window the screen holds.
@@ -176,30 +65,48 @@ void ApplyWindow(SdlKitState& s) {
     }
 }
 
+// A new speed paces by the timer, or by the retrace again at full speed.
+void ApplyAssists(SdlKitState& s) {
+    s.pause.slowestSpeed = std::min(s.pause.slowestSpeed, s.pause.settings.gameSpeed);
+    ChooseRetrace(s);
+    RestartPace(s);
+}
+
 void ClosePause(SdlKitState& s) {
     PauseState& pause = s.pause;
     PauseSounds(s.sound, false);
     // The presses the menu took are the menu's, not taps for the game; whatever
     // is still down waits to be released.
     ClearLatch(s.latch);
+    s.touch.latched = 0;
     char pressed[256];
     ReadKeyboard(pressed);
     char now[256];
     MapGameKeys(pause.settings.bindings, pressed, now);
+    PressTouchKeys(HeldTouchButtons(s.touch), now);
     const int nowPad = MapGamePad(pause.settings.bindings, ReadPadBits(s.pad));
     HoldBackNewPresses(pause.gate, pause.seenKeys, pause.seenPad, now, nowPad);
-    pause.dimmed.clear();
-    pause.picture.clear();
-    pause.drawn = false;
+    ClearPausePicture(pause.shown);
+}
+
+// Tells the page whether the menu is open and how many rows its page has (the page's
+// checks tap them).
+void PublishMenu(const PauseMenu& menu) {
+    PublishToHost("menuRows",
+                  menu.open ? static_cast<int>(DescribePauseMenu(menu, GameSettings{}).lines.size()) : 0);
 }
 
 void Apply(SdlKitState& s, const GameSettings& before, const MenuResult& result) {
-    s.pause.drawn = false;
+    s.pause.shown.drawn = false;
+    PublishMenu(s.pause.menu);
     if (result.soundChanged) {
         ApplySound(s);
     }
     if (result.windowChanged) {
         ApplyWindow(s);
+    }
+    if (result.assistsChanged) {
+        ApplyAssists(s);
     }
     if (result.settingsChanged) {
         SaveSettings(s.pause, before);
@@ -280,16 +187,13 @@ void StartPauseState(SdlKitState& s) {
     s.pause.settings.fullscreen = s.fullscreen;
     s.pause.menu = PauseMenu{};
     s.pause.gate = HeldInputGate{};
+    s.pause.slowestSpeed = s.pause.settings.gameSpeed;
     ApplySound(s);
 }
 
 void EndPauseState(SdlKitState& s) {
     s.pause.menu = PauseMenu{};
-    s.pause.dimmed.clear();
-    s.pause.picture.clear();
-    CloseTextFont(s.pause.large);
-    CloseTextFont(s.pause.small);
-    s.pause.fontsTried = false;
+    ClosePausePicture(s.pause.shown);
 }
 
 void OpenPause(SdlKitState& s) {
@@ -298,17 +202,10 @@ void OpenPause(SdlKitState& s) {
         return;
     }
     OpenPauseMenu(pause.menu);
+    PublishMenu(pause.menu);
     PauseSounds(s.sound, true);
     pause.stick = StickBits(s.pad.controller);
-    // The last game picture at 40 %.
-    pause.dimmed = s.frame;
-    for (uint32_t& p : pause.dimmed) {
-        const uint32_t r = ((p >> 16) & 0xFF) * 2 / 5;
-        const uint32_t g = ((p >> 8) & 0xFF) * 2 / 5;
-        const uint32_t b = (p & 0xFF) * 2 / 5;
-        p = 0xFF000000u | (r << 16) | (g << 8) | b;
-    }
-    pause.drawn = false;
+    DimPausePicture(pause.shown, s.frame);
 }
 
 bool PauseMenuTakes(SdlKitState& s, const SDL_Event& e) {
@@ -344,13 +241,32 @@ bool PauseMenuTakes(SdlKitState& s, const SDL_Event& e) {
 }
 
 void ShowPauseMenu(SdlKitState& s) {
-    if (!s.pause.menu.open || s.pause.dimmed.size() != s.frame.size() || s.frame.empty()) {
+    PausePicture& shown = s.pause.shown;
+    if (!s.pause.menu.open || shown.dimmed.size() != s.frame.size() || s.frame.empty()) {
         return;
     }
-    if (!s.pause.drawn) {
-        DrawMenu(s.pause);
+    if (!shown.drawn) {
+        DrawPausePicture(shown, s.pause.menu, s.pause.settings);
     }
-    PresentPicture(s, s.pause.picture.data());
+    PresentPicture(s, shown.picture.data());
+}
+
+void PressTouchInMenu(SdlKitState& s, int buttons) {
+    for (int bit = 1; bit <= kTouchPause && s.pause.menu.open; bit <<= 1) {
+        if ((buttons & bit) != 0) {
+            const GameSettings before = s.pause.settings;
+            Apply(s, before,
+                  StepPauseMenu(s.pause.menu, s.pause.settings, MenuInputOfTouch(bit), LargestScale(s)));
+        }
+    }
+}
+
+void TapMenu(SdlKitState& s, float x, float y) {
+    if (!s.pause.menu.open) {
+        return;
+    }
+    const GameSettings before = s.pause.settings;
+    Apply(s, before, TapPauseMenu(s.pause.menu, s.pause.settings, x, y, LargestScale(s)));
 }
 
 void NoteFullscreenChosen(SdlKitState& s) {
@@ -359,18 +275,44 @@ void NoteFullscreenChosen(SdlKitState& s) {
     }
     const GameSettings before = s.pause.settings;
     s.pause.settings.fullscreen = s.fullscreen;
-    s.pause.drawn = false;
+    s.pause.shown.drawn = false;
     SaveSettings(s.pause, before);
 }
 
-void ReadGameKeys(SdlKitState& s, const char pressed[256], char keys[256]) {
-    MapGameKeys(s.pause.settings.bindings, pressed, keys);
-    PassHeldKeys(s.pause.gate, keys);
-    std::memcpy(s.pause.seenKeys, keys, 256);
+// The held-back presses are the buttons' own; toggled fire turns what is left
+// of the shot button (a key's, a pad's or a touch control's) into the shot the
+// game sees.
+void ReadGameKeys(SdlKitState& s, const char pressed[256], int touchButtons, char keys[256]) {
+    PauseState& pause = s.pause;
+    MapGameKeys(pause.settings.bindings, pressed, keys);
+    PressTouchKeys(touchButtons, keys);
+    PassHeldKeys(pause.gate, keys);
+    std::memcpy(pause.seenKeys, keys, 256);
+    const int shot = GameKeyOf(Action::Shot);
+    const bool toggled = pause.settings.toggledFire;
+    const bool fromKey = ShotSeen(pause.keyShot, toggled, keys[shot] != 0);
+    const bool fromTouch = ShotSeen(pause.touchShot, toggled, pause.touchDown);
+    keys[shot] = fromKey || fromTouch ? 1 : 0;
 }
 
 int ReadGamePad(SdlKitState& s, int pressed) {
-    const int bits = PassHeldPad(s.pause.gate, MapGamePad(s.pause.settings.bindings, pressed));
-    s.pause.seenPad = bits;
+    PauseState& pause = s.pause;
+    int bits = PassHeldPad(pause.gate, MapGamePad(pause.settings.bindings, pressed));
+    pause.seenPad = bits;
+    const int shot = 1 << kPadSouth;  // the game's own shot bit (MapGamePad)
+    const bool firing = ShotSeen(pause.padShot, pause.settings.toggledFire, (bits & shot) != 0);
+    bits = firing ? bits | shot : bits & ~shot;
     return bits;
+}
+
+int SdlKit::GameSpeed() const {
+    return state->pause.settings.gameSpeed;
+}
+
+int SdlKit::SlowestGameSpeed() const {
+    return state->pause.slowestSpeed;
+}
+
+void SdlKit::TouchShot(bool down) {
+    state->pause.touchDown = down;
 }

@@ -1,14 +1,22 @@
-# Helpers of the checks that run the real game in a virtual X display, sourced by
-# scripts/check-windows.sh and scripts/check-deb.sh.
+# shellcheck shell=bash
+# Helpers of the checks that run the real game in a virtual X display (check-pause.sh,
+# check-windows.sh, check-deb.sh). The script that sources this file sets game_pid to
+# the game it starts in the background (or "" when none runs) and calls
+# stop_virtual_display when it ends, e.g. from its EXIT trap.
 
-# Starts Xvfb on the first free display number from $1 on, its output in the file $2;
-# sets DISPLAY and xvfb_pid. Fails when the display does not answer within 10 s.
+# shellcheck disable=SC2034 # window and exit_code are set here for the caller to read
+game_pid=""
+xvfb_pid=""
+
+# Starts Xvfb on the first free display number from $1 on, its output in the file $2,
+# a screen of $3 (default 1024x768x24); sets DISPLAY and xvfb_pid. Fails when the display
+# does not answer within 10 s.
 start_virtual_display() {
   local display=$1
   while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
     display=$((display + 1))
   done
-  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$2" 2>&1 &
+  Xvfb ":$display" -screen 0 "${3:-1024x768x24}" -nolisten tcp >"$2" 2>&1 &
   xvfb_pid=$!
   export DISPLAY=":$display"
   for _ in $(seq 50); do
@@ -60,4 +68,12 @@ wait_for_exit() {
     fi
     sleep 0.2
   done
+}
+
+# Ends the game (game_pid) if it still runs, then the display (xvfb_pid).
+stop_virtual_display() {
+  if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; fi
+  game_pid=""
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  xvfb_pid=""
 }

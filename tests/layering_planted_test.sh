@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The layering check must refuse each kind of fault: one include planted at a time in a
+# copy of the source tree, and the check run over that copy.
+#
+#   layering_planted_test.sh SOURCE_DIR CHECK_SCRIPT
+set -euo pipefail
+src=$1
+check=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# folder of the planted file | the line planted | what it breaks
+cases=(
+  'core|#include "app/program.h"|the game including a layer above it'
+  'play|#include "screens/title_screen.h"|play and screens seeing each other'
+  'app|#include "platform/sdl/sdl_kit.h"|the game reaching a kit'
+  'shell|#include "platform/sdl/sdl_kit.h"|the shell including the SDL kit that draws it'
+  'platform|#include "platform/system/file_access.h"|the kit interface including a service below the kits'
+  'platform/system|#include "shell/settings_file.h"|the file layer including the shell'
+  'platform/headless|#include "replay/replay_kit.h"|the headless kit including the replays'
+  'replay|#include "core/core.h"|the replays including the game'
+  'sim|#include "platform/sdl/sdl_kit.h"|the runner including the SDL kit'
+  'shell|#include <SDL.h>|SDL outside the SDL kit'
+  'core|#include "kit.h"|an include that does not name its folder'
+  'extra|#include "platform/kit.h"|a source file outside every layer'
+)
+
+"${CMAKE:-cmake}" -DSOURCE_DIR="$src" -P "$check" >/dev/null || {
+  echo "FAIL: the check refuses the tree as it is"
+  exit 1
+}
+
+passed=0
+failed=0
+for entry in "${cases[@]}"; do
+  IFS='|' read -r folder line what <<<"$entry"
+  rm -rf "$work/src"
+  cp -r "$src" "$work/src"
+  mkdir -p "$work/src/$folder"
+  printf '%s\n' "$line" >"$work/src/$folder/planted.cpp"
+  if "${CMAKE:-cmake}" -DSOURCE_DIR="$work/src" -P "$check" >"$work/out" 2>&1; then
+    echo "FAIL: not refused: $what ($folder/planted.cpp: $line)"
+    failed=$((failed + 1))
+  elif ! grep -q "planted.cpp" "$work/out"; then
+    echo "FAIL: refused, but not for the planted file: $what"
+    failed=$((failed + 1))
+  else
+    passed=$((passed + 1))
+  fi
+done
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,193 @@
+// The page around the picture on every screen: where the picture and the touch
+// controls go (web/layout.js), the touch controls themselves, and the taps on the
+// pause menu. Every touch point goes to the game as it happens (porukaton_touch_*
+// in the kit), which decides what each point holds; the page only draws the controls.
+"use strict";
+(function () {
+  const layout = window.PorukatonLayout;
+  const stage = document.getElementById("stage");
+  const canvas = document.getElementById("canvas");
+  const side = document.getElementById("side");
+  const pad = document.getElementById("touch");
+  const controls = ["stick", "shot", "cancel", "pause"].map((name) => document.getElementById(name));
+  const knob = document.getElementById("knob");
+  const probe = document.getElementById("safe");
+
+  const game = (name) => window.Module && typeof Module["_porukaton_touch_" + name] === "function"
+    ? Module["_porukaton_touch_" + name] : null;
+
+  // Shown where the device has a touch screen or at the first touch; hidden at a key
+  // or a joypad, shown again at the next touch.
+  let touchShown = navigator.maxTouchPoints > 0 || window.matchMedia("(pointer: coarse)").matches;
+
+  function insets() {
+    const style = getComputedStyle(probe);
+    return { top: parseFloat(style.paddingTop) || 0, right: parseFloat(style.paddingRight) || 0,
+             bottom: parseFloat(style.paddingBottom) || 0, left: parseFloat(style.paddingLeft) || 0 };
+  }
+
+  function place(element, box) {
+    element.style.left = box.x + "px";
+    element.style.top = box.y + "px";
+    element.style.width = box.width + "px";
+    element.style.height = box.height + "px";
+  }
+
+  function fit() {
+    document.body.classList.toggle("touch", touchShown);
+    const full = document.fullscreenElement === stage;
+    const view = { width: window.innerWidth, height: window.innerHeight, insets: full ? {} : insets() };
+    const page = layout.layoutPage(view, window.devicePixelRatio || 1, touchShown && !full,
+                                   touchShown ? 0 : side.offsetWidth);
+    canvas.style.width = page.picture.width + "px";
+    canvas.style.height = page.picture.height + "px";
+    document.body.dataset.layout = page.mode;
+    if (page.controls) {
+      place(stage, page.picture);
+      ["stick", "shot", "cancel", "pause"].forEach((name, i) => place(controls[i], page.controls[name]));
+      pad.classList.toggle("over", page.over);
+    } else {
+      stage.removeAttribute("style");
+    }
+    tellLayout();
+  }
+
+  // The controls' places, as the game hit-tests them (page pixels).
+  function tellLayout() {
+    const box = game("box");
+    if (!box) {
+      return;
+    }
+    controls.forEach((element, i) => {
+      const r = element.getBoundingClientRect();
+      if (touchShown) {
+        box(i, r.left, r.top, r.width, r.height);
+      } else {
+        box(i, 0, 0, 0, 0);
+      }
+    });
+  }
+
+  function showTouch(on) {
+    if (touchShown !== on) {
+      touchShown = on;
+      if (!on) {
+        const release = game("release_all");
+        if (release) { release(); }
+      }
+      fit();
+    }
+  }
+
+  // The stick's knob follows the thumb that steers it.
+  let stickTouch = null;
+  function moveKnob(x, y) {
+    const r = controls[0].getBoundingClientRect();
+    const radius = r.width / 2;
+    let dx = 0;
+    let dy = 0;
+    if (x !== null) {
+      dx = x - (r.left + radius);
+      dy = y - (r.top + radius);
+      const length = Math.hypot(dx, dy);
+      const most = radius * 0.6;
+      if (length > most) {
+        dx *= most / length;
+        dy *= most / length;
+      }
+    }
+    knob.style.transform = `translate(${dx}px, ${dy}px)`;
+  }
+
+  function pressedLook() {
+    // Each control looks pressed while some touch on it is down.
+    const down = new Set();
+    for (const t of active.values()) {
+      const hit = document.elementFromPoint(t.x, t.y);
+      const control = hit && hit.closest ? hit.closest(".control") : null;
+      if (control) { down.add(control); }
+    }
+    controls.forEach((c) => c.classList.toggle("down", down.has(c)));
+  }
+
+  const active = new Map();  // touch id -> the point's place
+  const PHASE = { touchstart: 0, touchmove: 1, touchend: 2, touchcancel: 2 };
+
+  function onTouch(e) {
+    showTouch(true);
+    const point = game("point");
+    const onControls = e.target === canvas || (e.target.closest && e.target.closest("#touch"));
+    for (const t of e.changedTouches) {
+      const phase = PHASE[e.type];
+      if (point) {
+        point(phase, t.identifier, t.clientX, t.clientY);
+      }
+      if (phase === 2) {
+        active.delete(t.identifier);
+        if (stickTouch === t.identifier) { stickTouch = null; moveKnob(null, null); }
+      } else {
+        active.set(t.identifier, { x: t.clientX, y: t.clientY });
+        if (phase === 0 && e.target === canvas) {
+          tapPicture(t.clientX, t.clientY);
+        }
+        if (phase === 0 && e.target.closest && e.target.closest("#stick")) {
+          stickTouch = t.identifier;
+        }
+        if (stickTouch === t.identifier) { moveKnob(t.clientX, t.clientY); }
+      }
+    }
+    pressedLook();
+    // The page itself never scrolls, zooms or selects under the controls and the picture.
+    if (onControls && e.cancelable) {
+      e.preventDefault();
+    }
+  }
+  for (const type of ["touchstart", "touchmove", "touchend", "touchcancel"]) {
+    document.addEventListener(type, onTouch, { passive: false });
+  }
+
+  // A tap or a click on the picture goes to the pause menu, in the picture's pixels.
+  function tapPicture(x, y) {
+    const tap = game("tap");
+    const r = canvas.getBoundingClientRect();
+    if (tap && r.width > 0) {
+      tap((x - r.left) * 640 / r.width, (y - r.top) * 480 / r.height);
+    }
+  }
+  canvas.addEventListener("mousedown", (e) => {
+    if (e.button === 0 && !e.sourceCapabilities?.firesTouchEvents) {
+      tapPicture(e.clientX, e.clientY);
+    }
+  });
+
+  // Browsers start sound only at certain gestures: the end of a touch is one.
+  function wakeSound() {
+    const audio = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state === "suspended") {
+      audio.resume();
+    }
+  }
+  document.addEventListener("touchend", wakeSound, true);
+  document.addEventListener("pointerup", wakeSound, true);
+
+  // A key or a joypad: the player plays without touch.
+  window.addEventListener("keydown", (e) => { if (e.isTrusted) { showTouch(false); } });
+  window.addEventListener("gamepadconnected", () => showTouch(false));
+  // A page that is hidden keeps no touch down.
+  document.addEventListener("visibilitychange", () => {
+    const release = game("release_all");
+    if (release) { release(); }
+    active.clear();
+    moveKnob(null, null);
+    pressedLook();
+  });
+
+  window.addEventListener("resize", fit);
+  window.addEventListener("orientationchange", fit);
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener("resize", fit);
+  }
+  document.addEventListener("fullscreenchange", fit);
+  window.porukatonFit = fit;
+  fit();
+})();
