@@ -26,9 +26,10 @@ export EM_CACHE=$deps/emscripten-cache
 source "$repo/scripts/lib/library-builds.sh"
 configure=(emcmake cmake)
 benchmark_src=$(fetch_source libbenchmark-dev "$deps/src")
+# Debian's source leaves out the version from git; 0.0.0 makes it take the project's.
 build_library benchmark "$benchmark_src" -DBENCHMARK_ENABLE_TESTING=OFF \
   -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_INSTALL=ON \
-  -DHAVE_STD_REGEX=ON -DRUN_HAVE_STD_REGEX=0
+  -DHAVE_STD_REGEX=ON -DRUN_HAVE_STD_REGEX=0 -DGIT_VERSION=0.0.0
 
 # Release is the page's own build (build-web.sh's folder, with the benchmark added);
 # MinSizeRel gets a folder of its own.
@@ -46,7 +47,8 @@ step "measuring"
 declare -A times
 for round in $(seq "$rounds"); do
   for mode in "${modes[@]}"; do
-    ms=$(cd "${folder[$mode]}" && node porukaton-bench-play.js --benchmark_filter='BM_PlayFrameWorstCase$' \
+    # Node's own fetch() would take the program's file name for an address.
+    ms=$(cd "${folder[$mode]}/bench" && node --no-experimental-fetch porukaton-bench-play.js --benchmark_filter='BM_PlayFrameWorstCase$' \
       --benchmark_min_time=2 --benchmark_format=json 2>/dev/null |
       node -e 'let s="";process.stdin.on("data",d=>s+=d).on("end",()=>{const b=JSON.parse(s).benchmarks[0];
         const unit={ns:1e-6,us:1e-3,ms:1}[b.time_unit];console.log((b.real_time*unit).toFixed(3));});')
