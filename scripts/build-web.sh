@@ -85,8 +85,8 @@ mkdir -p "$out/fonts"
 # ---- the game and the runner -----------------------------------------------------------
 
 step "compiling the game for the browser"
-# -O3 (Release). Built for size (-Os, MinSizeRel) the program is only 2 % smaller gzipped;
-# scripts/bench-web-size.sh measures what -Os would cost in speed before it is worth choosing.
+# -O3 (Release). Built for size (-Os, MinSizeRel) the program is only 3 % smaller gzipped and
+# the heaviest frame takes nearly twice as long (scripts/bench-web-size.sh measures both).
 emcmake cmake -S "$repo" -B "$out/game" -DCMAKE_BUILD_TYPE=Release -DPORUKATON_WERROR=ON \
   -DPORUKATON_TESTS=OFF -DPORUKATON_BENCHMARKS=OFF -DPORUKATON_ASSETS=OFF \
   -DPORUKATON_WEB_PREFIX="$prefix" >/dev/null
