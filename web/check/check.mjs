@@ -140,9 +140,10 @@ async function compare(page, reference, dx, dy, rect) {
 // A page of the site; `setup.device` emulates a device (a 1280 x 800 window without),
 // `setup.intercept` false lets the service worker answer (the browser's request
 // interception goes round it): other hosts are then only noted, not refused;
-// `setup.waitUntil` "domcontentloaded" returns before the page's load event.
+// `setup.waitUntil` "domcontentloaded" returns before the page's load event;
+// `setup.context` opens it in that browser context rather than the first.
 async function openPage(browser, query, foreign, setup = {}) {
-  const page = await browser.newPage();
+  const page = await (setup.context || browser).newPage();
   if (setup.device) {
     await page.emulate(setup.device);
   } else {
@@ -663,12 +664,17 @@ try {
     await checkPlay(first.page);
     await first.page.close();
     lateDelay = 4000;
-    // Watched from its first moment: the wait for the held-back files starts before the load event.
-    const replay = await openPage(browser, "?replay=check.replay", foreign, { waitUntil: "domcontentloaded" });
+    // In a context of its own, where no service worker of the pages before has kept the
+    // files the server holds back; watched from its first moment, since the wait for them
+    // starts before the load event.
+    const fresh = await browser.createBrowserContext();
+    const replay = await openPage(browser, "?replay=check.replay", foreign,
+                                  { waitUntil: "domcontentloaded", context: fresh });
     await checkWaitForFiles(replay.page);
     lateDelay = 0;
     await checkReplay(replay.page);
     await replay.page.close();
+    await fresh.close();
     const last = await openPage(browser, "", foreign);
     await checkSettingsKept(last.page);
     await checkEnd(last.page);
