@@ -15,6 +15,11 @@ if(EMSCRIPTEN)
       INTERFACE_INCLUDE_DIRECTORIES "${PORUKATON_WEB_PREFIX}/include/SDL2")
     list(APPEND PORUKATON_SDL_LIBRARIES web::${library})
   endforeach()
+  # The heaviest-frame benchmark under Node (scripts/bench-web-size.sh builds the library).
+  if(PORUKATON_BENCHMARKS)
+    find_package(benchmark REQUIRED CONFIG PATHS "${PORUKATON_WEB_PREFIX}" NO_DEFAULT_PATH
+      NO_CMAKE_FIND_ROOT_PATH)
+  endif()
   return()
 endif()
 

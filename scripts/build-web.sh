@@ -2,16 +2,19 @@
 # Builds the browser version of the game with Debian's Emscripten: a static folder that
 # any web host serves as it is.
 #
-#   scripts/build-web.sh        ->  build-web/site/ (index.html, porukaton.js, .wasm, .data,
-#                                   the page's scripts, manifest, icons and service worker)
+#   scripts/build-web.sh        ->  build-web/site/ (index.html, porukaton.js, .wasm, three
+#                                   data packs and their loaders, the page's scripts,
+#                                   manifest, icons and service worker)
 #                                   build-web/sim/porukaton-sim.js (the headless runner, for Node)
 #
 # Steps: install the web build's packages (scripts/install-deps.sh --web); fetch Debian's
 # source packages of SDL2, SDL2_image, SDL2_mixer, SDL2_ttf and FreeType in the versions
 # the Linux build uses and compile them for the browser into build-web/deps (kept between
 # runs, so a rerun only rebuilds the game); make the asset pack with a native build of
-# the generator; cut the Japanese font down to the characters the game draws; pack the
-# pictures, sounds and font; build the game and the runner.
+# the generator, and the music again at the page's bit rate; cut the Japanese font down
+# to the characters the game draws; pack the pictures, sounds and font (the title's
+# files apart from the rest, which the page fetches after the title has started);
+# build the game and the runner.
 #
 # Environment:
 #   PORUKATON_WEB_BUILD     output folder (default: build-web in the repository)
@@ -42,9 +45,14 @@ source "$repo/scripts/lib/library-builds.sh"
 configure=(emcmake cmake)
 fetch_library_sources
 
+# FreeType registers only the modules of cmake/web-libraries/freetype-module-list.h (the
+# TrueType driver and its renderers); the checksum rebuilds it when that list changes.
+ft_modules=$repo/cmake/web-libraries
 build_library freetype "$freetype_src" -DBUILD_SHARED_LIBS=OFF \
   -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+  "-DCMAKE_C_FLAGS=-include $ft_modules/freetype-modules.h -I$ft_modules" \
+  "-DPORUKATON_MODULE_LIST=$(cat "$ft_modules"/freetype-module*.h | md5sum | cut -c1-32)"
 build_library sdl2 "$repo/cmake/web-libraries" -DSDL_SOURCE="$sdl_src" \
   -DIMAGE_SOURCE="$image_src" -DMIXER_SOURCE="$mixer_src" -DTTF_SOURCE="$ttf_src" \
   -DFREETYPE_PREFIX="$prefix"
@@ -52,6 +60,19 @@ build_library sdl2 "$repo/cmake/web-libraries" -DSDL_SOURCE="$sdl_src" \
 # ---- the asset pack, from a native build of the generator ----------------------------
 
 make_asset_pack
+
+# ---- the music at the page's bit rate (the desktop pack keeps its own) ----------------
+
+step "music for the web"
+generator=$(find "$native" -name porukaton-assetgen -type f -perm -u+x | head -n 1)
+web_sounds=$out/web-sounds
+if [ ! -f "$out/web-sounds.made" ] || [ "$generator" -nt "$out/web-sounds.made" ]; then
+  rm -rf "$web_sounds" "$out/web-music"
+  "$generator" --web-music "$out/web-music"
+  cp -r "$assets/サウンド" "$web_sounds"
+  cp -r "$out/web-music/サウンド/." "$web_sounds/"
+  touch "$out/web-sounds.made"
+fi
 
 # ---- the font: only the characters the game draws --------------------------------------
 
@@ -64,6 +85,8 @@ mkdir -p "$out/fonts"
 # ---- the game and the runner -----------------------------------------------------------
 
 step "compiling the game for the browser"
+# -O3 (Release). Built for size (-Os, MinSizeRel) the program is only 3 % smaller gzipped and
+# the heaviest frame takes nearly twice as long (scripts/bench-web-size.sh measures both).
 emcmake cmake -S "$repo" -B "$out/game" -DCMAKE_BUILD_TYPE=Release -DPORUKATON_WERROR=ON \
   -DPORUKATON_TESTS=OFF -DPORUKATON_BENCHMARKS=OFF -DPORUKATON_ASSETS=OFF \
   -DPORUKATON_WEB_PREFIX="$prefix" >/dev/null
@@ -81,8 +104,8 @@ sed "s/@PORUKATON_VERSION@/$(project_version)/" "$repo/web/index.html" >"$site/i
 # asset generator drew.
 cp "$repo/web/layout.js" "$repo/web/touch.js" "$repo/web/install.js" "$repo/web/manifest.webmanifest" \
   "$native/icons/web/porukaton-192.png" "$native/icons/web/porukaton-512.png" "$site/"
-# The pictures, sounds and font in one file the page loads with a progress bar.
-pack_page_data "$site" "$assets/イラスト" "$assets/サウンド" "$out/fonts" "$assets/high-contrast"
+# The pictures, sounds and font in three packs: what the title needs first, the rest after it.
+pack_page_data "$site" "$assets/イラスト" "$web_sounds" "$out/fonts" "$assets/high-contrast"
 mkdir -p "$site/licenses"
 cp "$sdl_src/LICENSE.txt" "$site/licenses/SDL2.txt"
 cp "$image_src/LICENSE.txt" "$site/licenses/SDL2_image.txt"

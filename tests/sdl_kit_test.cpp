@@ -151,12 +151,29 @@ bool Near(uint32_t a, uint32_t b, int tolerance) {
     return true;
 }
 
+// The files a test says are still on their way, as a browser's page would.
+std::set<std::string>& FilesOnTheirWay() {
+    static std::set<std::string> files;
+    return files;
+}
+
+bool TestFileOnItsWay(const char* path) {
+    return FilesOnTheirWay().count(path) != 0;
+}
+
 class SdlKitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = MakeTempFolder();
         SdlKitOptions options;
         options.paced = false;
+        StartKit(options);
+    }
+
+    void StartKit(const SdlKitOptions& options) {
+        if (kit) {
+            kit->EndKit();
+        }
         kit = std::make_unique<SdlKit>(options);
         ASSERT_EQ(kit->SetWindowTitle("ポルカトン！！"), 0);
         ASSERT_EQ(kit->InitKit(), 0);
@@ -321,6 +338,144 @@ const GridFailure kGridFailures[] = {
     {"too narrow", "grid.png", 4, 4, 1, 2, 2},      {"too low", "grid.png", 6, 2, 3, 2, 2},
     {"cells too large", "grid.png", 2, 2, 1, 4, 4}, {"more cells than the grid", "grid.png", 7, 3, 2, 2, 2},
 };
+
+// A file on its way gets its handles at once, the same as when it is at hand; its
+// pictures draw nothing and a play of its sound waits until it arrives, and the kit
+// says it waits for files while a picture is missing.
+TEST_F(SdlKitTest, FilesOnTheirWayGetTheirHandlesAtOnceAndWorkWhenTheyArrive) {
+    const std::string red = PathOf("red.png");
+    const std::string grid = PathOf("grid.png");
+    const std::string music = PathOf("music.wav");
+    const std::string stopped = PathOf("stopped.wav");
+    const std::string never = PathOf("never.png");
+    auto loadAll = [&](std::vector<int>& handles) {
+        handles.push_back(kit->LoadImage(red.c_str(), 0));
+        int cells[2] = {0, 0};
+        handles.push_back(kit->LoadImageGrid(grid.c_str(), 2, 2, 1, 2, 2, cells, 0));
+        handles.insert(handles.end(), cells, cells + 2);
+        handles.push_back(kit->LoadSound(music.c_str(), 3, -1));
+        handles.push_back(kit->LoadSound(stopped.c_str(), 3, -1));
+        handles.push_back(kit->LoadImage(never.c_str(), 0));
+    };
+    auto writeFiles = [&] {
+        WriteSolidPng(red, 4, 4, Rgba{255, 0, 0, 255});
+        WritePng(grid, 4, 2,
+                 {{0, 0, 255, 255},
+                  {0, 0, 255, 255},
+                  {0, 255, 0, 255},
+                  {0, 255, 0, 255},
+                  {0, 0, 255, 255},
+                  {0, 0, 255, 255},
+                  {0, 255, 0, 255},
+                  {0, 255, 0, 255}},
+                 false);
+        WriteWav(music, 0.05);
+        WriteWav(stopped, 0.05);
+    };
+
+    SdlKitOptions options;
+    options.paced = false;
+    options.fileOnItsWay = TestFileOnItsWay;
+    StartKit(options);
+    FilesOnTheirWay() = {red, grid, music, stopped, never};
+    std::vector<int> late;
+    loadAll(late);
+    for (const int handle : late) {
+        EXPECT_NE(handle, kFailureHandle);
+    }
+    EXPECT_TRUE(kit->WaitsForFiles());
+    kit->DrawImage(0, 0, late[0], 0);
+    EXPECT_EQ(kit->ReadPixel(0, 0), kBlack) << "a picture on its way draws nothing";
+    kit->PlaySound(late[4], kPlayLoop, 1);
+    kit->PlaySound(late[5], kPlayLoop, 1);
+    kit->StopSound(late[5]);
+    EXPECT_EQ(kit->CountSoundPlays(late[4]), 0);
+
+    writeFiles();
+    FilesOnTheirWay().erase(red);
+    FilesOnTheirWay().erase(music);
+    FilesOnTheirWay().erase(stopped);
+    EXPECT_TRUE(kit->WaitsForFiles()) << "the grid is still on its way";
+    EXPECT_EQ(kit->CountSoundPlays(late[4]), 1) << "the play asked for before the sound arrived";
+    EXPECT_EQ(kit->CountSoundPlays(late[5]), 0) << "a play stopped before the sound arrived";
+    FilesOnTheirWay().clear();  // the grid arrives; the last picture never does
+    EXPECT_FALSE(kit->WaitsForFiles());
+    kit->DrawImage(0, 0, late[0], 0);
+    kit->DrawImage(10, 0, late[2], 0);
+    kit->DrawImage(20, 0, late[3], 0);
+    kit->DrawImage(30, 0, late[6], 0);
+    kit->DrawImageRotatedF(32.0f, 2.0f, 1.0, 0.5, late[6], 1, 0);
+    EXPECT_EQ(kit->ReadPixel(3, 3), kRed);
+    EXPECT_EQ(kit->ReadPixel(11, 1), 0x0000FFu);
+    EXPECT_EQ(kit->ReadPixel(21, 1), 0x00FF00u);
+    EXPECT_EQ(kit->ReadPixel(30, 0), kBlack) << "a file that never came is left out";
+
+    // The same loads with every file at hand give the same handles.
+    options.fileOnItsWay = nullptr;
+    StartKit(options);
+    WriteSolidPng(never, 4, 4, Rgba{255, 255, 255, 255});
+    std::vector<int> atHand;
+    loadAll(atHand);
+    EXPECT_EQ(atHand, late);
+}
+
+// With the high-contrast assist on, a picture whose file was on its way is drawn
+// from its high-contrast second once it arrives, cell by cell, as one at hand is.
+TEST_F(SdlKitTest, LatePicturesGetTheirHighContrastSecondsWhenTheyArrive) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder);  // the seconds are found below high-contrast/ beside the game's paths
+    fs::create_directories("high-contrast");
+    const uint32_t kGreen = 0x00FF00;
+    const uint32_t kBlue = 0x0000FF;
+    auto load = [&](int handles[3]) {
+        handles[0] = kit->LoadImage("field.png", 0);
+        kit->LoadImageGrid("bullets.png", 2, 2, 1, 2, 2, handles + 1, 0);
+    };
+    auto drawn = [&](const int handles[3]) {
+        kit->ClearScreen();
+        kit->DrawImage(0, 0, handles[0], 0);
+        kit->DrawImage(10, 0, handles[1], 0);
+        kit->DrawImage(20, 0, handles[2], 0);
+        return std::vector<uint32_t>{kit->ReadPixel(1, 1), kit->ReadPixel(11, 1), kit->ReadPixel(21, 1)};
+    };
+
+    SdlKitOptions options;
+    options.paced = false;
+    options.fileOnItsWay = TestFileOnItsWay;
+    options.settings.highContrast = true;
+    StartKit(options);
+    FilesOnTheirWay() = {"field.png", "bullets.png"};
+    int late[3] = {};
+    load(late);
+    WriteSolidPng("field.png", 4, 4, Rgba{255, 0, 0, 255});
+    WriteSolidPng("high-contrast/field.png", 4, 4, Rgba{255, 255, 255, 255});
+    WriteSolidPng("bullets.png", 4, 2, Rgba{0, 0, 255, 255});
+    WritePng("high-contrast/bullets.png", 4, 2,
+             {{0, 255, 0, 255},
+              {0, 255, 0, 255},
+              {255, 0, 0, 255},
+              {255, 0, 0, 255},
+              {0, 255, 0, 255},
+              {0, 255, 0, 255},
+              {255, 0, 0, 255},
+              {255, 0, 0, 255}},
+             false);
+    FilesOnTheirWay().clear();
+    EXPECT_FALSE(kit->WaitsForFiles());
+    const std::vector<uint32_t> arrived = drawn(late);
+    EXPECT_EQ(arrived, (std::vector<uint32_t>{kWhite, kGreen, kRed}));
+
+    options.fileOnItsWay = nullptr;
+    StartKit(options);
+    int atHand[3] = {};
+    load(atHand);
+    EXPECT_EQ(drawn(atHand), arrived) << "the same as with the files at hand";
+    options.settings.highContrast = false;
+    StartKit(options);
+    load(atHand);
+    EXPECT_EQ(drawn(atHand), (std::vector<uint32_t>{kRed, kBlue, kBlue})) << "the assist off";
+    fs::current_path(previous);
+}
 
 TEST_F(SdlKitTest, FailedGridGivesTheFailureHandleInEveryCell) {
     WriteSolidPng(PathOf("grid.png"), 6, 4, Rgba{255, 255, 255, 255});

@@ -88,32 +88,81 @@ make_asset_pack() {
 }
 
 # Packs the pictures, sounds and fonts folders (and the high-contrast pictures' folder,
-# when a fifth is given) into the page's data file $1/porukaton.data and its loader
-# $1/porukaton-data.js (Emscripten's file packager; the folders keep their
-# names at the root of the page's file system). The same files give the same bytes: they
-# are named one by one in a fixed order (the packager takes a folder in the order the file
-# system lists it), the package's id, a random one, becomes the data's SHA-256, and the
-# packager runs in the site's folder, whose path it would otherwise write into the loader.
+# when a fifth is given) into the page's data, in three packs (Emscripten's file packager;
+# the folders keep their names at the root of the page's file system), so that the title
+# starts before the rest has arrived:
+#
+#   porukaton.data, porukaton-data.js        what the title needs: the font, the title's
+#                                            picture and the menu sounds; the page loads
+#                                            it with the program
+#   porukaton-play.data, porukaton-play.js   the play scene's and the ending screens'
+#                                            pictures (and their high-contrast seconds)
+#                                            and sounds
+#   porukaton-music.data, porukaton-music.js the music
+#
+# The page fetches the last two, in that order, once the title runs (web/index.html).
+# porukaton-data.js ends with their names, sizes and files (Module.porukatonLatePacks).
+#
+# The same files give the same bytes: they are named one by one in a fixed order (the
+# packager takes a folder in the order the file system lists it), each package's id, a
+# random one, becomes its data's SHA-256, and the packager runs in the site's folder,
+# whose path it would otherwise write into the loader.
 pack_page_data() {
-  local site=$1 pictures=$2 sounds=$3 fonts=$4 contrast=${5:-} log root folder name file hash
-  local preload=() roots=("$pictures@/イラスト" "$sounds@/サウンド" "$fonts@/fonts")
-  [ -n "$contrast" ] && roots+=("$contrast@/high-contrast")
+  local site=$1 pictures=$2 sounds=$3 fonts=$4 contrast=${5:-} root folder name file entry
+  local title=() play=() music=() roots=("$pictures@イラスト" "$sounds@サウンド" "$fonts@fonts")
+  [ -n "$contrast" ] && roots+=("$contrast@high-contrast")
   for root in "${roots[@]}"; do
     folder=$(cd "${root%@*}" && pwd)
     name=${root##*@}
     while IFS= read -r -d '' file; do
-      preload+=("$folder/$file@$name/$file")
+      entry="$folder/$file@/$name/$file"
+      case $name/$file in
+        fonts/* | イラスト/タイトル画面/* | high-contrast/イラスト/タイトル画面/* | サウンド/メニュー画面/*)
+          title+=("$entry") ;;
+        サウンド/*.mp3) music+=("$entry") ;;
+        *) play+=("$entry") ;;
+      esac
     done < <(cd "$folder" && find . -type f -printf '%P\0' | LC_ALL=C sort -z)
   done
+  run_file_packager "$site" porukaton "${title[@]}" || return 1
+  run_file_packager "$site" porukaton-play "${play[@]}" || return 1
+  run_file_packager "$site" porukaton-music "${music[@]}" || return 1
+  /usr/bin/python3 - "$site" "${play[@]}" -- "${music[@]}" >>"$site/porukaton-data.js" <<'PY' || return 1
+import json, os, sys
+site = sys.argv[1]
+rest = sys.argv[2:]
+split = rest.index("--")
+packs = []
+for name, entries in (("play", rest[:split]), ("music", rest[split + 1:])):
+    data = "porukaton-%s.data" % name
+    packs.append({
+        "data": data,
+        "script": "porukaton-%s.js" % name,
+        "bytes": os.path.getsize(os.path.join(site, data)),
+        "files": [entry.rsplit("@", 1)[1].lstrip("/") for entry in entries],
+    })
+print("\n// The packs the page fetches after the title starts, and their files.")
+print("Module[\"porukatonLatePacks\"] = %s;" % json.dumps(packs, ensure_ascii=False))
+PY
+}
+
+# Runs the file packager in the site folder $1 on "source@name" entries: data file
+# $2.data, its loader $2-data.js for the first pack (porukaton) and $2.js for the others.
+# The package's id becomes the data's SHA-256.
+run_file_packager() {
+  local site=$1 pack=$2 loader log hash
+  shift 2
+  loader=$pack.js
+  [ "$pack" = porukaton ] && loader=porukaton-data.js
   log=$(mktemp)
-  (cd "$site" && /usr/bin/python3 /usr/share/emscripten/tools/file_packager.py porukaton.data \
-    --preload "${preload[@]}" --js-output=porukaton-data.js) >/dev/null 2>"$log" ||
+  (cd "$site" && /usr/bin/python3 /usr/share/emscripten/tools/file_packager.py "$pack.data" \
+    --preload "$@" --js-output="$loader") >/dev/null 2>"$log" ||
     { cat "$log" >&2; rm -f "$log"; return 1; }
   rm -f "$log"
-  hash=$(sha256sum "$site/porukaton.data" | cut -d ' ' -f 1)
-  sed -i -E "s/\"package_uuid\": *\"[^\"]*\"/\"package_uuid\": \"sha256-$hash\"/" "$site/porukaton-data.js"
-  grep -q "\"package_uuid\": \"sha256-$hash\"" "$site/porukaton-data.js" ||
-    { echo "pack_page_data: no package id in $site/porukaton-data.js" >&2; return 1; }
+  hash=$(sha256sum "$site/$pack.data" | cut -d ' ' -f 1)
+  sed -i -E "s/\"package_uuid\": *\"[^\"]*\"/\"package_uuid\": \"sha256-$hash\"/" "$site/$loader"
+  grep -q "\"package_uuid\": \"sha256-$hash\"" "$site/$loader" ||
+    { echo "pack_page_data: no package id in $site/$loader" >&2; return 1; }
 }
 
 # Writes the service worker $1 into the site folder $2 with the build's version (a hash

@@ -244,6 +244,7 @@ int StartRun(const GameOptions& options, bool straightIntoPlay, std::unique_ptr<
     // The command line stands over the file for this run.
     look.scale = options.scaleGiven ? options.scale : look.settings.windowScale;
     look.fullscreen = options.fullscreen || look.settings.fullscreen;
+    look.fileOnItsWay = HostFileCheck();
     const bool open = window != nullptr;
     run->sdl = open ? std::move(window) : std::make_unique<SdlKit>(look);
     // Every run goes through the theatre's kit: a new game live, a replay in the theatre.

@@ -27,3 +27,10 @@ void PublishToHost(const char* name, int value);
 // in memory, and the settings' folder is copied to the page's storage (IndexedDB);
 // the desktop's are on disk already.
 void StoreWrittenFiles();
+
+// Says whether a file the game asks for is still being downloaded by the page that
+// hosts the game (the browser build fetches the play scene's files and the music
+// while the title shows). Null where every file is at hand from the start (the
+// desktop). For SdlKitOptions::fileOnItsWay.
+using FileOnItsWayCheck = bool (*)(const char* path);
+FileOnItsWayCheck HostFileCheck();

@@ -2,6 +2,7 @@
 // path the game loads it from, below the folder given on the command line.
 //
 //   porukaton-assetgen <folder> [<icon folder>]
+//   porukaton-assetgen --web-music <folder>
 //
 // The high-contrast pictures go below high-contrast/ in the same folder, at
 // the same paths and of the same sizes as the pictures they stand in for: the
@@ -9,7 +10,8 @@
 //
 // With an icon folder it also writes the desktop's icon of the game there, as
 // hicolor/<size>x<size>/apps/porukaton.png in three sizes, and the web page's two
-// home-screen icons as web/porukaton-192.png and web/porukaton-512.png.
+// home-screen icons as web/porukaton-192.png and web/porukaton-512.png. With
+// --web-music it writes only the three music tracks, at the browser build's bit rate.
 //
 // The same program always writes the same bytes.
 
@@ -62,6 +64,11 @@ const char* const kEndingTheme = "サウンド/エンディング/ED修正\u3000
 const char* const kContrastFolder = "high-contrast/";
 
 constexpr int kMusicKbps = 128;
+// The browser build's music, which a phone downloads while the title shows. LAME's
+// joint stereo at 80 kbit/s keeps everything below 13.5 kHz (17 kHz at the desktop's
+// 128), which holds the tracks' instruments and the noise drums' hiss; at 64 kbit/s
+// it would cut at 11 kHz, into that hiss. The download is 5/8 of the desktop's.
+constexpr int kWebMusicKbps = 80;
 
 std::string g_root;
 
@@ -161,16 +168,36 @@ bool MakeIcons(const std::string& folder) {
     return ok;
 }
 
-bool MakeMusic(bool (*compose)(Audio*), const char* relative) {
+bool MakeMusic(bool (*compose)(Audio*), const char* relative, int kbps) {
     Audio audio;
-    return compose(&audio) && WriteMp3(audio, Prepare(relative), kMusicKbps);
+    return compose(&audio) && WriteMp3(audio, Prepare(relative), kbps);
+}
+
+// The three tracks, the stage theme in a thread of its own (it takes longest).
+bool MakeAllMusic(int kbps) {
+    bool stageOk = false;
+    std::thread stage([&stageOk, kbps] { stageOk = MakeMusic(MakeStageTheme, kStageTheme, kbps); });
+    bool ok = MakeMusic(MakeTitleTheme, kTitleTheme, kbps);
+    ok = MakeMusic(MakeEndingTheme, kEndingTheme, kbps) && ok;
+    stage.join();
+    return ok && stageOk;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--web-music") {
+        g_root = argv[2];
+        if (!MakeAllMusic(kWebMusicKbps)) {
+            std::fprintf(stderr, "assetgen: the music in %s is incomplete\n", g_root.c_str());
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: porukaton-assetgen <output folder> [<icon folder>]\n");
+        std::fprintf(stderr,
+                     "usage: porukaton-assetgen <output folder> [<icon folder>]\n"
+                     "       porukaton-assetgen --web-music <output folder>\n");
         return 2;
     }
     g_root = argv[1];
@@ -178,9 +205,9 @@ int main(int argc, char** argv) {
     // The stage theme takes longest; it gets a thread of its own while this one
     // does everything else.
     bool stageOk = false;
-    std::thread stage([&stageOk] { stageOk = MakeMusic(MakeStageTheme, kStageTheme); });
-    bool ok = MakeMusic(MakeTitleTheme, kTitleTheme);
-    ok = MakeMusic(MakeEndingTheme, kEndingTheme) && ok;
+    std::thread stage([&stageOk] { stageOk = MakeMusic(MakeStageTheme, kStageTheme, kMusicKbps); });
+    bool ok = MakeMusic(MakeTitleTheme, kTitleTheme, kMusicKbps);
+    ok = MakeMusic(MakeEndingTheme, kEndingTheme, kMusicKbps) && ok;
     ok = MakeEffects() && ok;
     // The title, clear and game-over pictures carry lines of text set in the face.
     if (OpenTypeface()) {

@@ -45,12 +45,26 @@ const types = {
 let served = site;
 let offline = false;
 
+// The packs the page fetches after the title starts; while `lateDelay` is above 0 the
+// server holds them back that many ms, as a slow network would.
+const latePacks = new Set(["/porukaton-play.data", "/porukaton-music.data"]);
+let lateDelay = 0;
+
 // The site, the replay as /check.replay and the reference pictures under /reference/.
 function serve(request, response) {
   if (offline) {
     request.socket.destroy();
     return;
   }
+  const held = latePacks.has(new URL(request.url, "http://127.0.0.1").pathname) ? lateDelay : 0;
+  if (held > 0) {
+    setTimeout(() => serveNow(request, response), held);
+  } else {
+    serveNow(request, response);
+  }
+}
+
+function serveNow(request, response) {
   const url = new URL(request.url, "http://127.0.0.1");
   const name = decodeURIComponent(url.pathname);
   let file = null;
@@ -125,9 +139,11 @@ async function compare(page, reference, dx, dy, rect) {
 
 // A page of the site; `setup.device` emulates a device (a 1280 x 800 window without),
 // `setup.intercept` false lets the service worker answer (the browser's request
-// interception goes round it): other hosts are then only noted, not refused.
+// interception goes round it): other hosts are then only noted, not refused;
+// `setup.waitUntil` "domcontentloaded" returns before the page's load event;
+// `setup.context` opens it in that browser context rather than the first.
 async function openPage(browser, query, foreign, setup = {}) {
-  const page = await browser.newPage();
+  const page = await (setup.context || browser).newPage();
   if (setup.device) {
     await page.emulate(setup.device);
   } else {
@@ -160,7 +176,7 @@ async function openPage(browser, query, foreign, setup = {}) {
   });
   page.on("pageerror", (error) => console.log(`  page error: ${error.message}`));
   const started = Date.now();
-  await page.goto(`http://127.0.0.1:${port}/index.html${query}`);
+  await page.goto(`http://127.0.0.1:${port}/index.html${query}`, { waitUntil: setup.waitUntil || "load" });
   return { page, started };
 }
 
@@ -263,6 +279,31 @@ async function checkPlay(page) {
   await page.keyboard.press("Escape");
   const again = await passesIn(1);
   check(again > 50, "it goes on when the pause menu is closed", `${again} passes in 1 s`);
+}
+
+// The replay's Z on the title comes before the play scene's files: the game waits with
+// a loading line and its passes held, then goes on when they are in. The passes are
+// watched in the page at every refresh while the line shows (the check may come upon
+// the wait late on a busy machine, so it watches what is left of it, up to 0.5 s).
+async function checkWaitForFiles(page) {
+  const waited = await waitFor(page, (scene) => Module.porukaton && Module.porukaton.scene === scene &&
+                               document.getElementById("cover").style.display !== "none" &&
+                               document.getElementById("status").textContent.includes("Loading"), 30, SCENE_PLAY);
+  const held = waited ? await page.evaluate(async () => {
+    const cover = document.getElementById("cover");
+    const start = [performance.now(), Module.porukaton.passes];
+    let moved = 0;
+    while (cover.style.display !== "none" && performance.now() - start[0] < 500) {
+      moved = Math.max(moved, Module.porukaton.passes - start[1]);
+      await new Promise((done) => requestAnimationFrame(done));
+    }
+    return { pass: start[1], moved, ms: performance.now() - start[0] };
+  }) : null;
+  check(waited && held.moved === 0 && held.ms >= 100, "a play scene entered before its files waits with a loading line",
+        waited ? `pass ${held.pass}, ${held.moved} passes in ${held.ms.toFixed(0)} ms of the wait` : "no wait seen");
+  const resumed = await waitFor(page, () => document.getElementById("cover").style.display === "none" &&
+                                Module.porukaton.passes > 0, 30);
+  check(resumed, "the game goes on once the files are in");
 }
 
 // A replay played in the page reaches the clear screen at the Linux runner's pass.
@@ -622,9 +663,18 @@ try {
     await checkPace(first.page);
     await checkPlay(first.page);
     await first.page.close();
-    const replay = await openPage(browser, "?replay=check.replay", foreign);
+    lateDelay = 4000;
+    // In a context of its own, where no service worker of the pages before has kept the
+    // files the server holds back; watched from its first moment, since the wait for them
+    // starts before the load event.
+    const fresh = await browser.createBrowserContext();
+    const replay = await openPage(browser, "?replay=check.replay", foreign,
+                                  { waitUntil: "domcontentloaded", context: fresh });
+    await checkWaitForFiles(replay.page);
+    lateDelay = 0;
     await checkReplay(replay.page);
     await replay.page.close();
+    await fresh.close();
     const last = await openPage(browser, "", foreign);
     await checkSettingsKept(last.page);
     await checkEnd(last.page);

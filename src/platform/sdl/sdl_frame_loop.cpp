@@ -16,3 +16,7 @@ void PublishToHost(const char* name, int value) {
 }
 
 void StoreWrittenFiles() {}
+
+FileOnItsWayCheck HostFileCheck() {
+    return nullptr;
+}

@@ -7,6 +7,13 @@
 // page is told (Module.porukatonEnded) so that it can say so, and what the game
 // publishes goes to Module.porukatonPublish. The page's touch controls reach the
 // kit through the porukaton_touch_* functions below, called by the page's script.
+//
+// The page downloads the play scene's files and the music after the title has
+// started (Module.porukatonOnItsWay says which are still coming). A picture the
+// game loads before its file is there makes the game wait, as if paused: no pass
+// runs and the clock holds still, the page says it is loading
+// (Module.porukatonWaiting), and the frame drawn without the picture is never
+// shown. A pass never runs without the files it loaded, whatever the network.
 
 #include "platform/frame_loop.h"
 
@@ -22,6 +29,7 @@ struct BrowserLoop {
     SdlKit* kit = nullptr;
     FrameLoop loop;
     PassClock clock;
+    bool waiting = false;  // for the files of the last pass
     TouchLayout touchLayout;
 };
 
@@ -45,6 +53,16 @@ EM_JS(void, StoreInPage, (), {
     });
 });
 
+EM_JS(int, OnItsWayInPage, (const char* path), {
+    return typeof Module.porukatonOnItsWay === "function" && Module.porukatonOnItsWay(UTF8ToString(path)) ? 1 : 0;
+});
+
+EM_JS(void, WaitingInPage, (int waiting), {
+    if (typeof Module.porukatonWaiting === "function") {
+        Module.porukatonWaiting(waiting !== 0);
+    }
+});
+
 EM_JS(void, PublishInPage, (const char* name, int value), {
     if (typeof Module.porukatonPublish === "function") {
         Module.porukatonPublish(UTF8ToString(name), value);
@@ -52,9 +70,26 @@ EM_JS(void, PublishInPage, (const char* name, int value), {
 });
 // clang-format on
 
+bool FileOnItsWay(const char* path) {
+    return OnItsWayInPage(path) != 0;
+}
+
+// Tells the page when the wait for files starts and ends.
+void SetWaiting(BrowserLoop& b, bool waiting) {
+    if (waiting != b.waiting) {
+        b.waiting = waiting;
+        WaitingInPage(waiting ? 1 : 0);
+    }
+}
+
 void OnRefresh(void* context) {
     BrowserLoop& b = *static_cast<BrowserLoop*>(context);
     if (b.kit->HoldsStill()) {
+        RestartPassClock(b.clock);
+        return;
+    }
+    SetWaiting(b, b.kit->WaitsForFiles());
+    if (b.waiting) {
         RestartPassClock(b.clock);
         return;
     }
@@ -64,6 +99,12 @@ void OnRefresh(void* context) {
         if (!b.loop.pass(b.loop.context)) {
             emscripten_cancel_main_loop();
             EndInPage(b.loop.finish(b.loop.context));
+            return;
+        }
+        // The pass loaded a picture that is still on its way: the game waits for it.
+        if (b.kit->WaitsForFiles()) {
+            SetWaiting(b, true);
+            RestartPassClock(b.clock);
             return;
         }
     }
@@ -130,4 +171,8 @@ void PublishToHost(const char* name, int value) {
 
 void StoreWrittenFiles() {
     StoreInPage();
+}
+
+FileOnItsWayCheck HostFileCheck() {
+    return FileOnItsWay;
 }

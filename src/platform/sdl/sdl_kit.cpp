@@ -16,6 +16,10 @@ void ReportUnusableFile(const char* kind, const char* path, const char* reason) 
                  path != nullptr ? path : "", reason != nullptr && reason[0] != '\0' ? reason : "unreadable");
 }
 
+bool FileOnItsWay(const SdlKitState& s, const char* path) {
+    return path != nullptr && s.options.fileOnItsWay != nullptr && s.options.fileOnItsWay(path);
+}
+
 SdlKit::SdlKit(const SdlKitOptions& options) : state(std::make_unique<SdlKitState>()) {
     state->options = options;
     state->options.scale = std::clamp(state->options.scale, 1, 8);
@@ -188,6 +192,7 @@ int SdlKit::EndKit() {
     s.logLinePicture = RasterPicture{};
     EndPauseState(s);
     s.images.clear();
+    s.lateImages.clear();
     s.turnedWords = 0;
     if (s.ttfReady) {
         TTF_Quit();

@@ -29,6 +29,11 @@ struct SdlKitOptions {
     // clock, as a display's retrace would: the retrace pace where no display
     // has one (a virtual X server), for benchmarks.
     bool simulatedRetrace = false;
+    // Says whether a file the game asks for is still on its way (a browser's page
+    // downloads the play scene's files and the music while the title shows); null:
+    // every file is at hand. Such a file gets its handle at once and is read when it
+    // arrives (WaitsForFiles).
+    bool (*fileOnItsWay)(const char* path) = nullptr;
 };
 
 struct SdlKitState;
@@ -82,6 +87,11 @@ public:
     // page's callback returns, so the newest picture goes there without waiting
     // for the next FlipScreen.
     void ShowLatestFrame();
+    // Reads the files that were on their way and have arrived since, and starts
+    // the sounds played before their data was there. True while a picture the game
+    // has loaded is still on its way: the host then runs no pass, and the frame
+    // drawn without the picture is never shown.
+    bool WaitsForFiles();
 
     // The assists the player has chosen (shell/game_speed.h, shell/toggled_fire.h):
     // the game's speed in per cent now, for the frame loop and for a replay to note,

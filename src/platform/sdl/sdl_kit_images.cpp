@@ -219,13 +219,92 @@ void DrawTurned(SdlKitState& s, KitImage& image, float cx, float cy, double angl
     BlitTurnedCopy(target, turns, index, x, y);
 }
 
+// Gives out the handles of a load whose file is still on its way; its pictures are
+// cut when the file arrives (FinishLateImages). The first handle, or kFailureHandle.
+int AddLateImages(SdlKitState& s, const char* path, int count, int across, int down, int width, int height) {
+    const int cells = count > 0 ? count : 1;
+    if (static_cast<int>(s.images.size()) + cells > kHandleRange) {
+        return kFailureHandle;
+    }
+    LateImageLoad load;
+    load.path = path;
+    load.firstHandle = kImageHandleBase + static_cast<int>(s.images.size());
+    load.count = count;
+    load.across = across;
+    load.down = down;
+    load.width = width;
+    load.height = height;
+    for (int i = 0; i < cells; ++i) {
+        KitImage image;
+        image.late = true;
+        s.images.push_back(std::move(image));
+    }
+    s.lateImages.push_back(load);
+    return load.firstHandle;
+}
+
+// Cuts a late load's pictures, and their high-contrast seconds where the pack has
+// them, from its arrived file; a file that cannot be used is reported and its
+// pictures stay late (they draw nothing).
+void CutLateImages(SdlKitState& s, const LateImageLoad& load) {
+    const int first = load.firstHandle - kImageHandleBase;
+    const LoadedSurface loaded = LoadSurface(load.path.c_str());
+    if (loaded.argb == nullptr) {
+        return;
+    }
+    if (load.count > 0 && (static_cast<long long>(load.across) * load.width > loaded.argb->w ||
+                           static_cast<long long>(load.down) * load.height > loaded.argb->h)) {
+        ReportUnusableFile("picture", load.path.c_str(), "too small for its cells");
+        SDL_FreeSurface(loaded.argb);
+        return;
+    }
+    const LoadedSurface contrast = LoadContrastSurface(load.path.c_str(), loaded);
+    const int cells = load.count > 0 ? load.count : 1;
+    for (int i = 0; i < cells; ++i) {
+        const int x = load.count > 0 ? (i % load.across) * load.width : 0;
+        const int y = load.count > 0 ? (i / load.across) * load.height : 0;
+        const int width = load.count > 0 ? load.width : loaded.argb->w;
+        const int height = load.count > 0 ? load.height : loaded.argb->h;
+        s.images[first + i].picture = PictureOfArea(loaded, x, y, width, height);
+        s.images[first + i].late = false;
+        if (contrast.argb != nullptr) {
+            AddContrast(s, load.firstHandle + i, PictureOfArea(contrast, x, y, width, height));
+        }
+    }
+    if (contrast.argb != nullptr) {
+        SDL_FreeSurface(contrast.argb);
+    }
+    SDL_FreeSurface(loaded.argb);
+}
+
 }  // namespace
+
+bool FinishLateImages(SdlKitState& s) {
+    if (s.lateImages.empty()) {
+        return false;
+    }
+    bool waiting = false;
+    std::vector<LateImageLoad> still;
+    for (const LateImageLoad& load : s.lateImages) {
+        if (FileOnItsWay(s, load.path.c_str())) {
+            still.push_back(load);
+            waiting = true;
+        } else {
+            CutLateImages(s, load);
+        }
+    }
+    s.lateImages = std::move(still);
+    return waiting;
+}
 
 int SdlKit::LoadImage(const char* path, int flag) {
     (void)flag;
     SdlKitState& s = *state;
     if (!s.ready) {
         return kFailureHandle;
+    }
+    if (FileOnItsWay(s, path)) {
+        return AddLateImages(s, path, 0, 0, 0, 0, 0);
     }
     const LoadedSurface loaded = LoadSurface(path);
     if (loaded.argb == nullptr) {
@@ -256,6 +335,16 @@ int SdlKit::LoadImageGrid(const char* path, int count, int across, int down, int
     if (!s.ready || across <= 0 || down <= 0 || width <= 0 || height <= 0 ||
         static_cast<long long>(across) * down < count) {
         return -1;
+    }
+    if (FileOnItsWay(s, path)) {
+        const int first = AddLateImages(s, path, count, across, down, width, height);
+        if (first == kFailureHandle) {
+            return -1;
+        }
+        for (int i = 0; i < count; ++i) {
+            handles[i] = first + i;
+        }
+        return 0;
     }
     const LoadedSurface loaded = LoadSurface(path);
     if (loaded.argb == nullptr) {
@@ -290,6 +379,9 @@ int SdlKit::DrawImage(int x, int y, int image, int transparent) {
     if (found == nullptr) {
         return -1;
     }
+    if (found->late) {
+        return 0;
+    }
     BlitRaster(FrameTarget(s), found->picture, x, y, transparent != 0);
     return 0;
 }
@@ -301,7 +393,7 @@ int SdlKit::DrawImageRotatedF(float cx, float cy, double scale, double angle, in
     if (found == nullptr) {
         return -1;
     }
-    if (!CentreInReach(cx, cy)) {
+    if (found->late || !CentreInReach(cx, cy)) {
         return 0;
     }
     const RasterPicture& picture = found->picture;

@@ -2,11 +2,26 @@
 
 #include "platform/sdl/sdl_kit_state.h"
 
+void FinishLateSounds(SdlKitState& s) {
+    for (int clip = 0; clip < static_cast<int>(s.sound.clips.size()); ++clip) {
+        const SoundClip& c = s.sound.clips[clip];
+        if (c.late && !FileOnItsWay(s, c.path.c_str())) {
+            SDL_ClearError();
+            if (!OpenLateSoundClip(s.sound, clip)) {
+                ReportUnusableFile("sound", c.path.c_str(), SDL_GetError());
+            }
+        }
+    }
+}
+
 int SdlKit::LoadSound(const char* path, int buffers, int shared) {
     (void)shared;
     SdlKitState& s = *state;
     if (!s.ready || static_cast<int>(s.sound.clips.size()) >= kHandleRange) {
         return kFailureHandle;
+    }
+    if (FileOnItsWay(s, path)) {
+        return kSoundHandleBase + AddLateSoundClip(s.sound, path, buffers);
     }
     SDL_ClearError();
     const int clip = LoadSoundClip(s.sound, path, buffers);

@@ -49,6 +49,20 @@ struct KitImage {
     RasterPicture picture;
     RasterTurns turns[2];  // nearest and bilinear, made on first use
     int contrast = -1;     // the index of its high-contrast second, -1 for none
+    bool late = false;     // its file is on its way (or came unusable): it draws nothing
+};
+
+// A load whose file was on its way: its pictures' handles were given out at once
+// and the pictures are cut from the file when it arrives (count cells of width x
+// height, `across` to a row in `down` rows, or the whole picture when count is 0).
+struct LateImageLoad {
+    std::string path;
+    int firstHandle = 0;
+    int count = 0;
+    int across = 0;
+    int down = 0;
+    int width = 0;
+    int height = 0;
 };
 
 // The pause menu and the player's settings (sdl_kit_pause.cpp).
@@ -120,6 +134,7 @@ struct SdlKitState {
     TouchControls touch;  // the page's touch controls (sdl_kit_touch.cpp)
 
     std::vector<KitImage> images;
+    std::vector<LateImageLoad> lateImages;  // loads whose files are still on its way
     size_t turnedWords = 0;
     int drawFilter = kFilterNearest;
 
@@ -146,6 +161,15 @@ RasterTarget FrameTarget(SdlKitState& s);
 
 // One line on stderr for each file the game cannot use; the game goes on without it.
 void ReportUnusableFile(const char* kind, const char* path, const char* reason);
+
+// Files still on their way (SdlKitOptions::fileOnItsWay): true when `path` is one.
+bool FileOnItsWay(const SdlKitState& s, const char* path);
+// Cuts the pictures of the late loads whose files have arrived (sdl_kit_images.cpp);
+// true while a picture is still on its way.
+bool FinishLateImages(SdlKitState& s);
+// Opens the late sounds whose files have arrived and starts the plays asked for
+// meanwhile (sdl_kit_sound.cpp).
+void FinishLateSounds(SdlKitState& s);
 
 // The window (sdl_kit_window.cpp).
 SDL_Renderer* CreateFrameRenderer(SDL_Window* window);

@@ -327,6 +327,23 @@ void SdlKit::ShowLatestFrame() {
     }
 }
 
+bool SdlKit::WaitsForFiles() {
+    SdlKitState& s = *state;
+    if (!s.ready) {
+        return false;
+    }
+    if (s.options.fileOnItsWay == nullptr) {
+        return false;
+    }
+    FinishLateSounds(s);
+    if (!FinishLateImages(s)) {
+        return false;
+    }
+    // The frame drawn so far lacks the picture: the next FlipScreen leaves the one on the screen.
+    s.frameShown = true;
+    return true;
+}
+
 int SdlKit::ClearScreen() {
     SdlKitState& s = *state;
     if (!s.ready) {

@@ -110,6 +110,43 @@ void SetAlsaErrors(void* alsa, AlsaErrorHandler handler) {
     }
 }
 
+// Decodes the clip's file, or opens it as a stream; false when neither works (the
+// SDL error says why). `wave`: the file starts as a WAV file (CheckSoundFile).
+bool OpenClipData(SoundDevice& device, SoundClip& clip, bool wave) {
+    if (!device.open) {
+        return true;
+    }
+    const char* path = clip.path.c_str();
+    const int held = HoldBackLibraryMessages();  // the decoders say why in the SDL error
+    if (wave && IsWavePath(path)) {
+        clip.chunk = Mix_LoadWAV(path);  // its length checked in its header
+    } else {
+        // A compressed file's length comes from its stream before anything is decoded.
+        clip.music = Mix_LoadMUS(path);
+        const double seconds = clip.music != nullptr ? Mix_MusicDuration(clip.music) : -1.0;
+        if (clip.music == nullptr || IsWavePath(path) || (seconds >= 0.0 && seconds < kStreamSeconds)) {
+            const bool opened = clip.music != nullptr;
+            if (opened) {
+                Mix_FreeMusic(clip.music);
+                clip.music = nullptr;
+            }
+            if (wave) {
+                clip.chunk = Mix_LoadWAV(path);  // its length checked in its header
+            } else if (opened) {
+                clip.chunk = DecodeWhole(path, seconds);
+            }  // else neither a WAV file nor a stream the decoders know: their error stands
+        } else {
+            clip.seconds = seconds;
+        }
+    }
+    LetLibraryMessagesThrough(held);
+    if (clip.chunk == nullptr && clip.music == nullptr) {
+        return false;
+    }
+    SetClipVolume(device, clip);
+    return true;
+}
+
 }  // namespace
 
 void OpenSoundDevice(SoundDevice& device) {
@@ -177,37 +214,37 @@ int LoadSoundClip(SoundDevice& device, const char* path, int buffers) {
     SoundClip clip;
     clip.path = path;
     clip.buffers = buffers > 0 ? buffers : 1;
-    if (device.open) {
-        const int held = HoldBackLibraryMessages();  // the decoders say why in the SDL error
-        if (wave && IsWavePath(path)) {
-            clip.chunk = Mix_LoadWAV(path);  // its length checked in its header
-        } else {
-            // A compressed file's length comes from its stream before anything is decoded.
-            clip.music = Mix_LoadMUS(path);
-            const double seconds = clip.music != nullptr ? Mix_MusicDuration(clip.music) : -1.0;
-            if (clip.music == nullptr || IsWavePath(path) || (seconds >= 0.0 && seconds < kStreamSeconds)) {
-                const bool opened = clip.music != nullptr;
-                if (opened) {
-                    Mix_FreeMusic(clip.music);
-                    clip.music = nullptr;
-                }
-                if (wave) {
-                    clip.chunk = Mix_LoadWAV(path);  // its length checked in its header
-                } else if (opened) {
-                    clip.chunk = DecodeWhole(path, seconds);
-                }  // else neither a WAV file nor a stream the decoders know: their error stands
-            } else {
-                clip.seconds = seconds;
-            }
-        }
-        LetLibraryMessagesThrough(held);
-        if (clip.chunk == nullptr && clip.music == nullptr) {
-            return -1;
-        }
-        SetClipVolume(device, clip);
+    if (!OpenClipData(device, clip, wave)) {
+        return -1;
     }
     device.clips.push_back(clip);
     return static_cast<int>(device.clips.size()) - 1;
+}
+
+int AddLateSoundClip(SoundDevice& device, const char* path, int buffers) {
+    SoundClip clip;
+    clip.path = path != nullptr ? path : "";
+    clip.buffers = buffers > 0 ? buffers : 1;
+    clip.late = true;
+    device.clips.push_back(clip);
+    return static_cast<int>(device.clips.size()) - 1;
+}
+
+bool OpenLateSoundClip(SoundDevice& device, int clip) {
+    if (!ValidClip(device, clip) || !device.clips[clip].late) {
+        return true;
+    }
+    SoundClip& c = device.clips[clip];
+    c.late = false;
+    bool wave = false;
+    if (!CheckSoundFile(c.path.c_str(), wave) || !OpenClipData(device, c, wave)) {
+        return false;
+    }
+    if (c.playOnArrival) {
+        c.playOnArrival = false;
+        PlaySoundClip(device, clip, c.loopOnArrival);
+    }
+    return true;
 }
 
 void PlaySoundClip(SoundDevice& device, int clip, bool loop) {
@@ -215,6 +252,11 @@ void PlaySoundClip(SoundDevice& device, int clip, bool loop) {
         return;
     }
     SoundClip& c = device.clips[clip];
+    if (c.late) {
+        c.playOnArrival = true;
+        c.loopOnArrival = loop;
+        return;
+    }
     const int loops = loop ? -1 : 0;
     if (c.music != nullptr) {
         if (device.streamClip == clip || device.streamClip < 0 || Mix_PlayingMusic() == 0) {
@@ -261,6 +303,7 @@ void StopSoundClip(SoundDevice& device, int clip) {
     if (!device.open || !ValidClip(device, clip)) {
         return;
     }
+    device.clips[clip].playOnArrival = false;
     for (int channel = 0; channel < static_cast<int>(device.channelClip.size()); ++channel) {
         if (ChannelPlaysClip(device, channel, clip)) {
             Mix_HaltChannel(channel);

@@ -24,6 +24,12 @@ struct SoundClip {
     Mix_Music* music = nullptr;  // the stream, for long tracks
     double seconds = -1.0;       // a streamed track's length, when known
     int buffers = 1;
+    // A clip whose file is still on its way (a browser's page downloads it after the
+    // game has started): silent until it is opened, and a play asked for meanwhile
+    // (the last one, once or looped) starts when it is.
+    bool late = false;
+    bool playOnArrival = false;
+    bool loopOnArrival = false;
 };
 
 struct SoundDevice {
@@ -46,6 +52,11 @@ void CloseSoundDevice(SoundDevice& device);
 
 // Index of the new clip, or -1 when the file cannot be read.
 int LoadSoundClip(SoundDevice& device, const char* path, int buffers);
+// Index of a new late clip for a file that is not there yet (OpenLateSoundClip reads it).
+int AddLateSoundClip(SoundDevice& device, const char* path, int buffers);
+// Reads a late clip's file once it is there and starts the play asked for meanwhile.
+// False when the file cannot be read (SDL's error says why): the clip stays silent.
+bool OpenLateSoundClip(SoundDevice& device, int clip);
 // Starts a play: once, or repeated without end when `loop`.
 void PlaySoundClip(SoundDevice& device, int clip, bool loop);
 // Stops every play of the clip.

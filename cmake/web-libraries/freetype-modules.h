@@ -1,0 +1,3 @@
+/* Forced into every FreeType source of the browser build (scripts/build-web.sh): the
+   list of modules to register is the game's own, freetype-module-list.h. */
+#define FT_CONFIG_MODULES_H <freetype-module-list.h>
