@@ -15,4 +15,9 @@ void PublishToHost(const char* name, int value) {
     (void)value;
 }
 
+void PublishTextToHost(const char* name, const std::string& text) {
+    (void)name;
+    (void)text;
+}
+
 void StoreWrittenFiles() {}
