@@ -424,7 +424,8 @@ async function checkDrop(browser, foreign) {
 async function checkSettingsKept(page) {
   await waitFor(page, (scene) => window.Module && Module.porukaton &&
                 Module.porukaton.scene === scene && Module.porukaton.passes > 10, 60, SCENE_TITLE);
-  for (const key of ["Escape", "ArrowDown", "ArrowLeft", "Escape"]) {  // music volume 10 -> 9
+  // Down past Restart to the music volume, 10 -> 9.
+  for (const key of ["Escape", "ArrowDown", "ArrowDown", "ArrowLeft", "Escape"]) {
     await page.keyboard.press(key);
     await sleep(100);
   }
@@ -628,7 +629,7 @@ async function checkTouchPlay(page) {
     }
   });
   // The menu's rows as the picture draws them (shell/pause_menu_layout.cpp).
-  const rowHeight = rows > 7 ? 33 : 42;
+  const rowHeight = rows > 12 ? 27 : rows > 10 ? 30 : rows > 8 ? 33 : 42;
   const firstRowY = (480 - (64 + rows * rowHeight + 36)) / 2 + 62;
   const picture = await page.evaluate(() => {
     const r = document.getElementById("canvas").getBoundingClientRect();
@@ -637,7 +638,7 @@ async function checkTouchPlay(page) {
   const at = (px, row, id) => ({ x: picture.x + px * picture.scale,
                                  y: picture.y + (firstRowY + (row + 0.5) * rowHeight) * picture.scale, id });
   const musicBefore = await volume();
-  await touch("touchStart", [at(70 + 500 * 0.6, 1, 5)]);
+  await touch("touchStart", [at(70 + 500 * 0.6, 2, 5)]);  // the music, under Resume and Restart
   await sleep(60);
   await touch("touchEnd", []);
   await sleep(300);
