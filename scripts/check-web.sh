@@ -2,8 +2,10 @@
 # Plays the browser build (scripts/build-web.sh) in Debian's Chromium, headless, driven by
 # puppeteer-core (web/check/check.mjs), the folder served on 127.0.0.1: the title's
 # picture and prompt, the pace, play, the sound after the first key, an autoplayed year
-# replayed in the page to the clear screen at the Linux runner's pass, and the end of the
-# program; then phones, tablets and a 4K screen (emulated): the picture fits, the touch
+# replayed in the page to the clear screen at the Linux runner's pass, a game kept in the
+# browser's storage over a reload, the share link of that year played in a fresh page to
+# the same pass (the share control giving the same link back, and the replay file), a
+# dropped file (a damaged one refused, a replay played), and the end of the program; then phones, tablets and a 4K screen (emulated): the picture fits, the touch
 # controls play (touch events with several points) and work the pause menu, the page is
 # installable, starts again offline, and a second build replaces the kept files.
 # Screenshots of each device go to build-web/check/. Then the same title checks on two damaged copies of the data (no font, no
@@ -34,6 +36,9 @@ trap 'rm -rf "$work"' EXIT
   --record "$work/check.replay" --trace "$work/linux.trace" >/dev/null
 clear_pass=$(grep -m 1 '"scene":9,' "$work/linux.trace" | sed 's/^{"pass":\([0-9]*\),.*/\1/')
 echo "check-web: the Linux runner reaches the clear screen at pass $clear_pass"
+# Its share link, which the page must play to the same pass.
+"$native/porukaton-sim" --share "$work/check.replay" >"$work/check.link"
+echo "check-web: its share link is $(($(wc -c <"$work/check.link") - 1)) characters"
 
 # The page's layout arithmetic on phones, tablets and desktops, under Node.
 node --test "$repo/web/check/layout.test.mjs"
@@ -48,7 +53,7 @@ write_service_worker "$repo/web/sw.js" "$work/second"
 # The phones' screenshots go to build-web/check/.
 rm -rf "$out/check"
 PORUKATON_CHECK_OUTPUT=$out/check PORUKATON_CHECK_SECOND_SITE=$work/second \
-  node "$repo/web/check/check.mjs" "$site" "$assets" "$work/check.replay" "$clear_pass"
+  node "$repo/web/check/check.mjs" "$site" "$assets" "$work/check.replay" "$clear_pass" "$work/check.link"
 
 # A copy of the site whose data lacks one file.
 damaged_site() {

@@ -3,6 +3,7 @@
 
 #include "platform/sdl/sdl_kit.h"
 #include "replay/replay_file.h"
+#include "replay/replay_link.h"
 #include "shell/pause_menu_layout.h"
 
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -301,6 +303,73 @@ TEST(PauseKit, NoUsableSettingsPlaceGivesOneLineAndTheGamePlays) {
             << "more than one line about the settings: " << r.err;
     }
     EXPECT_TRUE(std::filesystem::is_fifo(settings));
+}
+
+// A file dropped on the window: a replay (or a file holding a share link) is watched
+// next, as one chosen in the menu, and ends the run; anything else gives one line and
+// the game goes on.
+TEST(PauseKit, ADroppedReplayIsWatchedNextAndAnythingElseIsRefusedWithALine) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("DISPLAY");  // the refusal's message box has nowhere to show: it cannot hold the test
+    unsetenv("WAYLAND_DISPLAY");
+    AssetFolder folder{false};
+    Replay replay;
+    replay.seed = 7;
+    for (int i = 0; i < 90; ++i) {
+        AppendReplayFrame(replay, ReplayFrame{static_cast<unsigned>(i / 30), 0});
+    }
+    const std::string damagedLink = ReplayToLink(replay).substr(0, 20) + "A";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool plays;
+        const char* reason;  // in the refusal's line
+    };
+    const Case cases[] = {
+        {"run.replay", WriteReplay(replay), true, ""},
+        {"run.link", ReplayToLink(replay) + "\n", true, ""},
+        {"picture.png", "\x89PNG\r\n\x1a\n", false, "not a replay"},
+        {"cut.replay", WriteReplay(replay).substr(0, 30), false, ""},
+        {"damaged.link", damagedLink, false, "damaged replay link"},
+        {"empty.replay", "", false, "empty"},
+        {"missing.replay", "", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.Path() + "/" + c.name;
+        if (std::string(c.name) != "missing.replay") {
+            std::ofstream(path, std::ios::binary) << c.text;
+        }
+        SdlKitOptions options;
+        options.paced = false;
+        SdlKit kit{options};
+        ASSERT_EQ(kit.InitKit(), 0);
+        ASSERT_EQ(kit.ProcessMessages(), 0);
+        SDL_Event drop{};
+        drop.type = SDL_DROPFILE;
+        drop.drop.file = SDL_strdup(path.c_str());
+        SDL_PushEvent(&drop);
+        testing::internal::CaptureStderr();
+        const int processed = kit.ProcessMessages();
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (c.plays) {
+            EXPECT_NE(processed, 0) << "the run did not end for the dropped replay";
+            EXPECT_EQ(kit.ChosenReplay(), path);
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_EQ(processed, 0) << "the game did not go on";
+            EXPECT_EQ(kit.ChosenReplay(), "");
+            EXPECT_EQ(said.rfind(
+                          "porukaton: The dropped file is not a replay the game can play: " + path + ": ", 0),
+                      0u)
+                << said;
+            EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+            EXPECT_EQ(kit.ProcessMessages(), 0) << "the game did not go on";
+        }
+        kit.EndKit();
+    }
 }
 
 }  // namespace

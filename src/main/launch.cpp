@@ -16,9 +16,14 @@
 #include "platform/system/stop_signals.h"
 #include "replay/replay_file.h"
 #include "replay/replay_kit.h"
+#include "replay/replay_link.h"
 #include "shell/kept_run.h"
 #include "shell/run_records.h"
 #include "shell/settings_file.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 namespace {
 
@@ -56,6 +61,9 @@ struct GameRun {
     std::unique_ptr<Program> program;
     int passes = 0;
 };
+
+// The run a browser's page goes on with after the entry point has returned.
+std::unique_ptr<GameRun> hostedRun;
 
 // The theatre's seek and take-over, after a pass of a replay played back.
 void RunTheatre(GameRun& run, const PassView& view) {
@@ -121,6 +129,10 @@ bool PassOfRun(void* context) {
         keysDown |= run.program->core.input.KeyHoldCount[gameKeys[i]] > 0 ? 1 << i : 0;
     }
     PublishToHost("keysDown", keysDown);
+    // What a page offers to share: a run played back, or one recorded once a game of it
+    // has ended.
+    PublishToHost("theatre", run.inTheatre ? 1 : 0);
+    PublishToHost("gamesEnded", run.watching ? static_cast<int>(run.kept.watch.games.size()) : 0);
     return goesOn;
 }
 
@@ -279,7 +291,6 @@ int StartRun(const GameOptions& options, bool straightIntoPlay, std::unique_ptr<
     const FrameLoop loop{PassOfRun, FinishStartedRun, run.get()};
     if (!RunFrameLoop(*run->sdl, loop, code)) {
         // The page's loop goes on with the run after this returns, until the page closes.
-        static std::unique_ptr<GameRun> hostedRun;
         hostedRun = std::move(run);
         return code;
     }
@@ -292,6 +303,40 @@ int StartRun(const GameOptions& options, bool straightIntoPlay, std::unique_ptr<
 }
 
 }  // namespace
+
+#if defined(__EMSCRIPTEN__)
+// The page's share controls (web/share.js), called from the browser's events.
+extern "C" {
+
+// The run on the page, to share: its link's fragment ("shareLink", "" when there is no
+// recorded run), its replay file's text ("replayFile") and a name for that file
+// ("replayName").
+EMSCRIPTEN_KEEPALIVE void porukaton_share_run() {
+    const GameRun* run = hostedRun.get();
+    if (run == nullptr || !run->watching || run->replay.passes == 0) {
+        PublishTextToHost("shareLink", "");
+        return;
+    }
+    PublishTextToHost("replayName", run->kept.name.empty() ? "porukaton.replay" : run->kept.name);
+    PublishTextToHost("replayFile", WriteReplay(run->replay));
+    PublishTextToHost("shareLink", ReplayToLink(run->replay));
+}
+
+// A replay file the player dropped on the page, written by the page to /dropped.replay:
+// its link ("droppedLink"), which the page opens to play it, or why it cannot be
+// played ("droppedError").
+EMSCRIPTEN_KEEPALIVE void porukaton_read_dropped_replay() {
+    Replay replay;
+    std::string error;
+    if (!LoadReplayFile("/dropped.replay", replay, error)) {
+        PublishTextToHost("droppedError", error);
+        return;
+    }
+    PublishTextToHost("droppedLink", ReplayToLink(replay));
+}
+
+}  // extern "C"
+#endif
 
 int RunGame(int argc, char** argv) {
     SendMessagesToLog();
@@ -316,7 +361,8 @@ int RunGame(int argc, char** argv) {
         return ShowRecords();
     }
 
-    // A kept replay chosen in the pause menu's replays page is watched next, and Restart
+    // A kept replay chosen in the pause menu's replays page (or a replay file dropped on
+    // the window) is watched next, and Restart
     // starts a new game, each in a run of its own in the same window (on the desktop; a
     // browser's page goes on with the first run). A run after the first is only kept, not
     // written to the --record file.

@@ -6,6 +6,8 @@
 // (platform/sdl/pass_clock.h) and must never block, and the loop goes on after the
 // program's entry point has returned.
 
+#include <string>
+
 class SdlKit;
 
 struct FrameLoop {
@@ -22,6 +24,8 @@ bool RunFrameLoop(SdlKit& kit, const FrameLoop& loop, int& exitCode);
 // Tells the page that hosts the game a named number (the browser build; the
 // desktop has no page and ignores it).
 void PublishToHost(const char* name, int value);
+// The same with a text (a share link, a replay file's text, a message).
+void PublishTextToHost(const char* name, const std::string& text);
 
 // Keeps the files written so far past the end of the run: a browser's files live
 // in memory, and the settings' folder is copied to the page's storage (IndexedDB);

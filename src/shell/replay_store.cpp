@@ -101,6 +101,11 @@ std::vector<std::string> FilesBeyondBound(std::vector<KeptFile> files, const std
     return removed;
 }
 
+bool ReadsAsReplay(const std::string& path, std::string& error) {
+    Replay replay;
+    return LoadReplayFile(path, replay, error);
+}
+
 bool HoldsClear(const ReplayHeader& header) {
     return std::any_of(header.games.begin(), header.games.end(),
                        [](const GameRecord& game) { return game.end == GameEnd::Cleared; });

@@ -64,5 +64,9 @@ std::string DateNow();
 // cannot be read.
 bool TrimReplayFolder(const std::string& folder, const std::string& current);
 
+// A replay file given to play from outside the list (dropped on the window): true when
+// it reads as a replay or a share link; otherwise false with the reason, naming the file.
+bool ReadsAsReplay(const std::string& path, std::string& error);
+
 // True when a game in the header ended in a clear.
 bool HoldsClear(const ReplayHeader& header);

@@ -1,26 +1,31 @@
 // Plays the browser build in Debian's Chromium and checks what a player would see.
 //
-//   node check.mjs SITE ASSETS REPLAY CLEAR_PASS
+//   node check.mjs SITE ASSETS REPLAY CLEAR_PASS [LINK]
 //
 // SITE is the built folder; ASSETS the pictures it was packed from (the reference for
 // the pixel checks); REPLAY a replay the Linux runner reaches the clear screen with at
-// pass CLEAR_PASS. The folder is served on 127.0.0.1 and nothing may be asked of any
-// other host. Ends with "N passed, N failed"; the exit code is 1 when a check failed.
+// pass CLEAR_PASS; LINK a file holding that replay's share link (porukaton-sim --share),
+// for the share checks. The folder is served on 127.0.0.1 and nothing may be asked of
+// any other host. Ends with "N passed, N failed"; the exit code is 1 when a check failed.
 import http from "node:http";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import puppeteer, { KnownDevices } from "puppeteer-core";
 
-const [site, assets, replayPath, clearPassText] = process.argv.slice(2);
+const [site, assets, replayPath, clearPassText, linkPath] = process.argv.slice(2);
 if (!site || !assets || !replayPath || !clearPassText) {
-  console.error("usage: node check.mjs SITE ASSETS REPLAY CLEAR_PASS");
+  console.error("usage: node check.mjs SITE ASSETS REPLAY CLEAR_PASS [LINK]");
   process.exit(2);
 }
+const shareLink = linkPath ? fs.readFileSync(linkPath, "utf8").trim() : "";
 const clearPass = Number(clearPassText);
 // PORUKATON_CHECK_PART=title: only the title screen's checks (the damaged-data runs).
 const titleOnly = process.env.PORUKATON_CHECK_PART === "title";
 // PORUKATON_CHECK_PART=devices: only the phones, tablets and the 4K screen.
 const devicesOnly = process.env.PORUKATON_CHECK_PART === "devices";
+// PORUKATON_CHECK_PART=share: only the kept replay, the share link and a dropped file.
+const shareOnly = process.env.PORUKATON_CHECK_PART === "share";
 const port = Number(process.env.PORUKATON_CHECK_PORT || 8751);
 const chromium = process.env.PORUKATON_CHROMIUM || "/usr/bin/chromium";
 // Where the phones' screenshots go, and a second build of the site (one file changed)
@@ -316,12 +321,152 @@ async function checkReplay(page) {
         `page pass ${at}, runner pass ${clearPass}`);
 }
 
+// The game being played is kept as a replay in the browser's storage, there after a reload.
+async function checkReplayKept(page) {
+  await sleep(1000);  // the storage is written in the background after the first snapshot
+  await page.reload();
+  await titleRuns(page);
+  const kept = await page.evaluate(() => {
+    const folder = "/home/web_user/.local/share/porukaton/replays";
+    try {
+      return FS.readdir(folder).filter((name) => name.endsWith(".replay"))
+        .map((name) => ({ name, text: FS.readFile(folder + "/" + name, { encoding: "utf8" }) }));
+    } catch (error) {
+      return [];
+    }
+  });
+  const replays = kept.filter((file) => file.text.startsWith("porukaton-replay"));
+  check(replays.length > 0, "a game played leaves a replay in the browser's storage over a reload",
+        replays.length > 0 ? `${replays.length} kept, ${replays[0].name} of ${replays[0].text.length} bytes`
+                           : "no kept replay");
+}
+
+// The share link of the Linux runner's cleared replay, opened in a fresh page, plays it in
+// the theatre to the clear at the runner's pass; the page's share control gives the same
+// link back, copied to the clipboard, and downloads the replay.
+async function checkShareLink(browser, foreign) {
+  const origin = `http://127.0.0.1:${port}`;
+  await browser.defaultBrowserContext().overridePermissions(origin, ["clipboard-read", "clipboard-write",
+                                                                     "clipboard-sanitized-write"]);
+  const opened = await openPage(browser, "#" + shareLink, foreign);
+  const page = opened.page;
+  console.log(`figure: the share link of the cleared year is ${shareLink.length} characters ` +
+              `(${(origin + "/index.html#").length + shareLink.length} with this page's address)`);
+  const theatre = await waitFor(page, () => Module.porukaton.theatre === 1 && Module.porukaton.passes > 10, 60);
+  check(theatre, "a share link opened in a fresh page plays the run in the theatre");
+  const shown = await waitFor(page, () => document.getElementById("share").classList.contains("shown"), 5);
+  const bar = await page.evaluate(() => {
+    const r = document.getElementById("share").getBoundingClientRect();
+    const p = document.getElementById("canvas").getBoundingClientRect();
+    return { x: r.left, y: r.top, width: r.width, height: r.height,
+             apart: r.right <= p.left || p.right <= r.left || r.bottom <= p.top || p.bottom <= r.top };
+  });
+  check(shown && bar.width > 0 && bar.apart, "the theatre offers to share the run, beside the picture",
+        `share controls ${bar.width.toFixed(0)} x ${bar.height.toFixed(0)} px`);
+  await screenshot(page, "share controls in the theatre");
+  await page.click("#share-link");
+  const copied = await waitFor(page, () => typeof window.porukatonShared === "string", 5) &&
+    await page.evaluate(() => navigator.clipboard.readText()).catch(() => "");
+  const want = `${origin}/index.html#${shareLink}`;
+  check(copied === want, "the share control copies the run's link, the runner's link of that replay",
+        copied === want ? `${copied.length} characters` : `copied ${String(copied).slice(0, 80)}…`);
+
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "porukaton-download-"));
+  const client = await page.createCDPSession();
+  await client.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder })
+    .catch(() => client.send("Page.setDownloadBehavior", { behavior: "allow", downloadPath: folder }));
+  await page.click("#share-file");
+  let saved = "";
+  for (let i = 0; i < 100 && !saved; i++) {
+    await sleep(100);
+    const names = fs.readdirSync(folder).filter((name) => !name.endsWith(".crdownload"));
+    saved = names.length > 0 ? path.join(folder, names[0]) : "";
+  }
+  const text = saved ? fs.readFileSync(saved, "utf8") : "";
+  const replayText = fs.readFileSync(replayPath, "utf8");
+  const runs = (t) => t.split("\n").filter((line) => /^\d/.test(line)).join("\n");
+  check(saved !== "" && runs(text) !== "" && runs(text) === runs(replayText),
+        "the download gives the replay file of the run, its passes as the runner's",
+        saved ? `${path.basename(saved)}, ${text.length} bytes` : "nothing downloaded");
+  await client.detach();
+  fs.rmSync(folder, { recursive: true, force: true });
+
+  const at = await page.evaluate((scene) => {
+    return new Promise((done) => {
+      const until = Date.now() + 240000;
+      (function wait() {
+        if (scene in Module.porukaton.firstPassOfScene || Date.now() > until) {
+          done(Module.porukaton.firstPassOfScene[scene] ?? -1);
+        } else {
+          setTimeout(wait, 100);
+        }
+      })();
+    });
+  }, SCENE_CLEAR);
+  check(at === clearPass, "the shared run reaches the clear screen at the Linux runner's pass",
+        `page pass ${at}, runner pass ${clearPass}`);
+  await page.close();
+
+  // On a phone the controls lie off the picture and off the touch controls.
+  const phone = await openPage(browser, "#" + shareLink, foreign, { device: devices[0] });
+  await waitFor(phone.page, () => window.Module && Module.porukaton && Module.porukaton.theatre === 1 &&
+                document.getElementById("share").classList.contains("shown"), 60);
+  await sleep(600);
+  const m = await measure(phone.page);
+  const r = await phone.page.evaluate(() => {
+    const b = document.getElementById("share").getBoundingClientRect();
+    return { x: b.left, y: b.top, width: b.width, height: b.height,
+             over: document.getElementById("share").classList.contains("over") };
+  });
+  const hits = [m.picture, ...m.controls].filter((c) => overlap(r, c));
+  check(r.width > 0 && r.y >= 0 && r.y + r.height <= m.view.height && (r.over || hits.length === 0),
+        `${devices[0].name}: the share controls lie on the screen, off the picture and the touch controls`,
+        `${r.width.toFixed(0)} x ${r.height.toFixed(0)} px at ${r.x.toFixed(0)}, ${r.y.toFixed(0)}` +
+        (r.over ? ", translucent over the picture" : ""));
+  await screenshot(phone.page, "iPhone SE share controls");
+  await phone.page.close();
+}
+
+// A file dropped on the page: a damaged one gets a message and nothing else happens; a
+// replay file opens the page again with its link, and the theatre plays it.
+async function checkDrop(browser, foreign) {
+  const { page } = await openPage(browser, "", foreign);
+  await titleRuns(page);
+  const drop = (name, text) => page.evaluate((name, text) => {
+    const data = new DataTransfer();
+    data.items.add(new File([text], name));
+    window.dispatchEvent(new DragEvent("drop", { dataTransfer: data, cancelable: true }));
+  }, name, text);
+  const replayText = fs.readFileSync(replayPath, "utf8");
+  for (const [name, text] of [["damaged.replay", replayText.slice(0, replayText.length >> 1) + "\nxx\n"],
+                              ["picture.png", "\x89PNG\r\n"]]) {
+    const before = await state(page);
+    await drop(name, text);
+    const said = await waitFor(page, () => document.getElementById("share-note").style.display === "block", 5) ?
+      await page.evaluate(() => document.getElementById("share-note").textContent) : "";
+    const after = await state(page);
+    check(said.includes(name) && said.includes("not a replay the game can play") && after.passes > before.passes &&
+          after.theatre !== 1 && !page.url().includes("#"),
+          `a dropped ${name} gets a message and nothing else happens`, said.slice(0, 140));
+    await page.evaluate(() => { document.getElementById("share-note").style.display = "none"; });
+  }
+  const navigated = page.waitForNavigation({ timeout: 30000 }).catch(() => null);
+  await drop("clear.replay", replayText);
+  await navigated;
+  const playing = await waitFor(page, () => window.Module && Module.porukaton &&
+                                Module.porukaton.theatre === 1 && Module.porukaton.passes > 10, 60);
+  check(playing && page.url().endsWith("#" + shareLink), "a replay file dropped on the page plays in the theatre",
+        `the page's address ends in its link: ${page.url().endsWith("#" + shareLink)}`);
+  await page.close();
+}
+
 // A setting changed in the pause menu is kept in the browser's storage and read again
 // after the page is reloaded.
 async function checkSettingsKept(page) {
   await waitFor(page, (scene) => window.Module && Module.porukaton &&
                 Module.porukaton.scene === scene && Module.porukaton.passes > 10, 60, SCENE_TITLE);
-  for (const key of ["Escape", "ArrowDown", "ArrowLeft", "Escape"]) {  // music volume 10 -> 9
+  // Down past Restart to the music volume, 10 -> 9.
+  for (const key of ["Escape", "ArrowDown", "ArrowDown", "ArrowLeft", "Escape"]) {
     await page.keyboard.press(key);
     await sleep(100);
   }
@@ -525,7 +670,7 @@ async function checkTouchPlay(page) {
     }
   });
   // The menu's rows as the picture draws them (shell/pause_menu_layout.cpp).
-  const rowHeight = rows > 7 ? 33 : 42;
+  const rowHeight = rows > 12 ? 27 : rows > 10 ? 30 : rows > 8 ? 33 : 42;
   const firstRowY = (480 - (64 + rows * rowHeight + 36)) / 2 + 62;
   const picture = await page.evaluate(() => {
     const r = document.getElementById("canvas").getBoundingClientRect();
@@ -534,7 +679,7 @@ async function checkTouchPlay(page) {
   const at = (px, row, id) => ({ x: picture.x + px * picture.scale,
                                  y: picture.y + (firstRowY + (row + 0.5) * rowHeight) * picture.scale, id });
   const musicBefore = await volume();
-  await touch("touchStart", [at(70 + 500 * 0.6, 1, 5)]);
+  await touch("touchStart", [at(70 + 500 * 0.6, 2, 5)]);  // the music, under Resume and Restart
   await sleep(60);
   await touch("touchEnd", []);
   await sleep(300);
@@ -655,13 +800,25 @@ try {
   if (devicesOnly) {
     await checkDevices(browser, foreign);
   }
-  const first = devicesOnly ? null : await openPage(browser, "", foreign);
+  if (shareOnly || (!devicesOnly && !titleOnly && shareLink)) {
+    await checkShareLink(browser, foreign);
+    await checkDrop(browser, foreign);
+  }
+  if (shareOnly) {
+    const kept = await openPage(browser, "", foreign);
+    await titleRuns(kept.page);
+    await checkPlay(kept.page);
+    await checkReplayKept(kept.page);
+    await kept.page.close();
+  }
+  const first = devicesOnly || shareOnly ? null : await openPage(browser, "", foreign);
   if (first) {
     await checkTitle(first.page, first.started);
   }
   if (first && !titleOnly) {
     await checkPace(first.page);
     await checkPlay(first.page);
+    await checkReplayKept(first.page);
     await first.page.close();
     lateDelay = 4000;
     // In a context of its own, where no service worker of the pages before has kept the

@@ -15,6 +15,11 @@ void PublishToHost(const char* name, int value) {
     (void)value;
 }
 
+void PublishTextToHost(const char* name, const std::string& text) {
+    (void)name;
+    (void)text;
+}
+
 void StoreWrittenFiles() {}
 
 FileOnItsWayCheck HostFileCheck() {

@@ -68,6 +68,11 @@ EM_JS(void, PublishInPage, (const char* name, int value), {
         Module.porukatonPublish(UTF8ToString(name), value);
     }
 });
+EM_JS(void, PublishTextInPage, (const char* name, const char* text), {
+    if (typeof Module.porukatonPublish === "function") {
+        Module.porukatonPublish(UTF8ToString(name), UTF8ToString(text));
+    }
+});
 // clang-format on
 
 bool FileOnItsWay(const char* path) {
@@ -167,6 +172,10 @@ bool RunFrameLoop(SdlKit& kit, const FrameLoop& loop, int& exitCode) {
 
 void PublishToHost(const char* name, int value) {
     PublishInPage(name, value);
+}
+
+void PublishTextToHost(const char* name, const std::string& text) {
+    PublishTextInPage(name, text.c_str());
 }
 
 void StoreWrittenFiles() {

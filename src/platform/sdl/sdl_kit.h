@@ -111,8 +111,9 @@ public:
     void TapPicture(float x, float y);
     // The records the pause menu's records page shows.
     void ShowRecords(const RunRecords& records);
-    // The kept replay the player chose to watch in the pause menu (which then ended
-    // the run as the window's closing does); "" for none.
+    // The kept replay the player chose to watch in the pause menu, or the replay file
+    // dropped on the window (either then ended the run as the window's closing does);
+    // "" for none.
     std::string ChosenReplay() const;
     // The same, given up: the window stays open for the next run, which plays it.
     std::string TakeChosenReplay();

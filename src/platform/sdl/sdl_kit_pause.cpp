@@ -9,6 +9,7 @@
 
 #include "platform/frame_loop.h"
 #include "platform/sdl/sdl_kit_state.h"
+#include "platform/sdl/sdl_messages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -222,6 +223,23 @@ void OpenPause(SdlKitState& s) {
     PauseSounds(s.sound, true);
     pause.stick = StickBits(s.pad.controller);
     DimPausePicture(pause.shown, s.frame);
+}
+
+void PlayDroppedReplay(SdlKitState& s, const char* path) {
+    if (kInBrowser) {
+        return;  // the page runs one run and reads dropped files itself (web/share.js)
+    }
+    std::string error;
+    if (!ReadsAsReplay(path, error)) {
+        const std::string message = "The dropped file is not a replay the game can play: " + error;
+        std::fprintf(stderr, "porukaton: %s\n", message.c_str());
+        ShowPlayerMessage(message, s.window);
+        RestartPace(s);  // the box held the game
+        return;
+    }
+    // The run ends as by the window's closing; the entry point plays the replay.
+    s.pause.chosenReplay = path;
+    s.closed = true;
 }
 
 bool PauseMenuTakes(SdlKitState& s, const SDL_Event& e) {

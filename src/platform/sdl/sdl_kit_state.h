@@ -208,6 +208,10 @@ void ShowPauseMenu(SdlKitState& s);
 // Touch buttons newly pressed, and a tap on the picture (picture pixels), while the menu is open.
 void PressTouchInMenu(SdlKitState& s, int buttons);
 void TapMenu(SdlKitState& s, float x, float y);
+// A file dropped on the window: a replay is watched next, as one chosen in the menu
+// (the run ends as by the window's closing); anything else is refused with a message
+// and the game goes on.
+void PlayDroppedReplay(SdlKitState& s, const char* path);
 // The player switched the whole screen on or off outside the menu (Alt+Enter, F11).
 void NoteFullscreenChosen(SdlKitState& s);
 // What the game reads, from the keys, touch buttons and joypad bits pressed: its

@@ -120,6 +120,12 @@ void HandleEvent(SdlKitState& s, const SDL_Event& e) {
     case SDL_JOYDEVICEREMOVED: OnPadRemoved(s.pad, e.jdevice.which); break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET: CreateFrameTexture(s); break;
+    // A file dropped on the window plays in the theatre when it is a replay.
+    case SDL_DROPFILE:
+        PlayDroppedReplay(s, e.drop.file);
+        SDL_free(e.drop.file);
+        break;
+    case SDL_DROPTEXT: SDL_free(e.drop.file); break;
     default: break;
     }
 }

@@ -88,3 +88,8 @@ void ShowEndingMessage(const std::string& text) {
     const std::string shown = text + "\n\n" + LogTail(1500) + "\n(Every message is in " + logPath + ")";
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "ポルカトン！！", shown.c_str(), nullptr);
 }
+
+void ShowPlayerMessage(const std::string& text, SDL_Window* window) {
+    std::fflush(stderr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "ポルカトン！！", text.c_str(), window);
+}

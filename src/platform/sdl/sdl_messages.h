@@ -8,6 +8,8 @@
 
 #include <string>
 
+struct SDL_Window;
+
 // Sends standard error to the log file when the program has none of its own (Windows
 // only). Returns the log file's path, "" when standard error stays as it is.
 std::string SendMessagesToLog();
@@ -15,3 +17,8 @@ std::string SendMessagesToLog();
 // Shows `text` and the last lines of the log in a message box when standard error
 // goes to the log (call it once the message is on standard error); does nothing otherwise.
 void ShowEndingMessage(const std::string& text);
+
+// Shows `text` in a message box over the window, where the player sees it whatever
+// became of standard error (call it once the line is on standard error); the game goes
+// on when the player closes it. Nothing where no box can be shown.
+void ShowPlayerMessage(const std::string& text, SDL_Window* window);
