@@ -25,6 +25,9 @@ bash "$repo/scripts/install-deps.sh" --web
 source "$repo/scripts/lib/library-builds.sh"
 (cd "$repo/web/check" && npm ci --no-audit --no-fund --loglevel=error)
 cmake --build "$native" --target porukaton-sim >/dev/null
+# The footer must name this version.
+PORUKATON_CHECK_VERSION=$(project_version)
+export PORUKATON_CHECK_VERSION
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
