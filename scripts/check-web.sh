@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Plays the browser build (scripts/build-web.sh) in Debian's Chromium, headless, driven by
 # puppeteer-core (web/check/check.mjs), the folder served on 127.0.0.1: the title's
-# picture and prompt, the pace, play, the sound after the first key, an autoplayed year
-# replayed in the page to the clear screen at the Linux runner's pass, and the end of the
-# program; then phones, tablets and a 4K screen (emulated): the picture fits, the touch
-# controls play (touch events with several points) and work the pause menu, the page is
-# installable, starts again offline, and a second build replaces the kept files.
-# Screenshots of each device go to build-web/check/. Then the same title checks on two damaged copies of the data (no font, no
-# title picture), which must fail: the check can see what it claims to see.
+# picture and prompt, the footer's version, the pace, play, the sound after the first key,
+# an autoplayed year replayed in the page to the clear screen at the Linux runner's pass,
+# and the end of the program; then phones, tablets and a 4K screen (emulated): the picture
+# fits, the touch controls play (touch events with several points) and work the pause
+# menu, the page is installable, starts again offline, and a second build replaces the
+# kept files. Screenshots of each device go to build-web/check/. Then the same title
+# checks on two damaged copies of the data (no font, no title picture), which must fail:
+# the check can see what it claims to see.
 #
 #   scripts/check-web.sh            (after scripts/build-web.sh)
 #
