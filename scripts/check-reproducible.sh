@@ -131,13 +131,15 @@ release() {
   local folder=$1 mask=$2 locale=$3 zone=$4 dist=${5:-$1/dist} epoch=${6:-} log
   log=$folder${epoch:+-planted}.log
   step "release in $folder (umask $mask, LC_ALL=$locale, TZ=$zone${epoch:+, SOURCE_DATE_EPOCH=$epoch})"
-  if [ ! -d "$folder" ]; then
-    git clone -q --no-hardlinks "$repo" "$folder"
-    git -C "$folder" checkout -q --detach "$commit"
-  fi
+  mkdir -p "$(dirname "$folder")"
   (
+    # The clone too under the umask: its files' modes are the builder's.
     umask "$mask"
     export LC_ALL=$locale TZ=$zone PORUKATON_DIST=$dist
+    if [ ! -d "$folder" ]; then
+      git clone -q --no-hardlinks "$repo" "$folder"
+      git -C "$folder" checkout -q --detach "$commit"
+    fi
     if [ -n "$epoch" ]; then export SOURCE_DATE_EPOCH=$epoch; else unset SOURCE_DATE_EPOCH; fi
     bash "$folder/scripts/release.sh" "${parts[@]}"
   ) >"$log" 2>&1 || { tail -n 30 "$log"; echo "check-reproducible: the release in $folder failed (log: $log)" >&2; exit 1; }
