@@ -21,6 +21,13 @@
 #   PART             as for scripts/release.sh (default: all of them)
 #   --quick          only the source archive, the runner and the generator's pictures and
 #                    sounds: the part CI runs (README, "Releases", says why)
+#   --reprotest      the parts (default: --quick's) built twice by Debian's reprotest
+#                    instead, which varies more between the two builds: the build folder,
+#                    the environment, the kernel's name, ASLR, the number of CPUs, the clock
+#                    (faketime), HOME, the host and domain names, the locale, PATH, the time
+#                    zone and the umask. Not varied: the user (it needs a second account)
+#                    and the order in which folders list their files (disorderfs, a FUSE
+#                    file system); the release sorts every list it writes itself.
 #   --compare FIRST SECOND  only the comparison, of two checkouts where scripts/release.sh
 #                    has run (their dist/ and build-release/linux/assets): a release of
 #                    yours against one made elsewhere
@@ -32,15 +39,17 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/build.sh"
 source "$repo/scripts/lib/report.sh"
 
 usage() {
-  echo "usage: $0 [--quick] [source] [runner] [deb] [windows] [web]" >&2
+  echo "usage: $0 [--quick] [--reprotest] [source] [runner] [deb] [windows] [web]" >&2
   echo "       $0 --compare FIRST SECOND" >&2
   exit 2
 }
 parts=()
 compare_only=()
+reprotest=0
 while [ $# -gt 0 ]; do
   case $1 in
     --quick) parts+=(source runner) ;;
+    --reprotest) reprotest=1 ;;
     --compare) [ $# -eq 3 ] || usage; compare_only=("$2" "$3"); shift 2 ;;
     source | runner | deb | windows | web) parts+=("$1") ;;
     *) usage ;;
@@ -119,6 +128,25 @@ if [ ${#compare_only[@]} -gt 0 ]; then
 fi
 
 commit=$(git -C "$repo" rev-parse HEAD)
+
+if [ "$reprotest" -eq 1 ]; then
+  [ ${#parts[@]} -gt 0 ] || parts=(source runner)
+  source_root=$work/reprotest-source
+  rm -rf "$source_root" "$work/reprotest"
+  git clone -q --no-hardlinks "$repo" "$source_root"
+  git -C "$source_root" checkout -q --detach "$commit"
+  step "reprotest: scripts/release.sh ${parts[*]}, built twice"
+  if reprotest --min-cpus="$jobs" --variations=+all,-user_group,-fileordering \
+      --store-dir="$work/reprotest" -s "$source_root" \
+      "bash scripts/release.sh ${parts[*]}" 'dist/*' >"$work/reprotest.log" 2>&1; then
+    pass "reprotest: the two builds gave the same bytes (log: $work/reprotest.log)"
+  else
+    tail -n 40 "$work/reprotest.log"
+    fail "reprotest: the two builds differ (log: $work/reprotest.log)"
+  fi
+  report reproducible
+  exit
+fi
 first=$work/first/porukaton
 second=$work/second/a/longer/path/porukaton-again
 planted=$work/planted
