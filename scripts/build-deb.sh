@@ -43,6 +43,10 @@ else
   tar -C "$repo" --exclude='./build' --exclude='./build-*' --exclude='./.git' -cf - . |
     tar -C "$source_dir" -xf -
 fi
+# The source package keeps the copy's modes, which would otherwise follow the umask of
+# whoever checked the tree out and built it: folders 755, files 644, or 755 where the
+# tree marks them executable.
+chmod -R u=rwX,go=rX "$source_dir"
 
 echo "build-deb: building porukaton $version in $source_dir (log: $out/build.log)" >&2
 start=$SECONDS

@@ -6,7 +6,8 @@
 #   1. lintian: no error and no warning (a warning kept on purpose would be overridden in
 #      debian/ with its reason);
 #   2. the package's AppStream metadata and desktop entry pass appstreamcli and
-#      desktop-file-validate, and its Depends name the SDL2 libraries and the Japanese font;
+#      desktop-file-validate, the metadata's newest release is this version, and its
+#      Depends name the SDL2 libraries and the Japanese font;
 #   3. apt-get install ./DEB puts every file where the system looks for it;
 #   4. the desktop entry's Exec line, started in a virtual X display as a menu starts it,
 #      shows the title screen (its pixels: the installed title picture and the white
@@ -73,6 +74,13 @@ if [ -n "$metainfo" ] && appstreamcli validate --pedantic "$metainfo" >"$work/ap
 else
   fail "appstreamcli validate ${metainfo:-(no metainfo file in the package)}"
   cat "$work/appstream.txt"
+fi
+# Software centres show the newest release entry's version: this package's.
+newest=$(grep -m 1 -o '<release version="[^"]*"' "${metainfo:-/dev/null}" | cut -d '"' -f 2 || true)
+if [ "$newest" = "$(project_version)" ]; then
+  pass "the metadata's newest release is $newest, the package's version"
+else
+  fail "the metadata's newest release is '$newest', the package's version $(project_version)"
 fi
 if desktop-file-validate "$contents/usr/share/applications/porukaton.desktop"; then
   pass "desktop-file-validate porukaton.desktop"
@@ -224,4 +232,4 @@ else
   pass "apt-get purge: none of the package's $(wc -l <"$work/paths.txt") paths is left"
 fi
 
-report deb 11
+report deb 12

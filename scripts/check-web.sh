@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Plays the browser build (scripts/build-web.sh) in Debian's Chromium, headless, driven by
 # puppeteer-core (web/check/check.mjs), the folder served on 127.0.0.1: the title's
-# picture and prompt, the pace, play, the sound after the first key, an autoplayed year
-# replayed in the page to the clear screen at the Linux runner's pass, a game kept in the
-# browser's storage over a reload, the share link of that year played in a fresh page to
-# the same pass (the share control giving the same link back, and the replay file), a
-# dropped file (a damaged one refused, a replay played), and the end of the program; then phones, tablets and a 4K screen (emulated): the picture fits, the touch
+# picture and prompt, the footer's version, the pace, play, the sound after the first key,
+# an autoplayed year replayed in the page to the clear screen at the Linux runner's pass, a
+# game kept in the browser's storage over a reload, the share link of that year played in a
+# fresh page to the same pass (the share control giving the same link back, and the replay
+# file), a dropped file (a damaged one refused, a replay played), and the end of the
+# program; then phones, tablets and a 4K screen (emulated): the picture fits, the touch
 # controls play (touch events with several points) and work the pause menu, the page is
 # installable, starts again offline, and a second build replaces the kept files.
-# Screenshots of each device go to build-web/check/. Then the same title checks on two damaged copies of the data (no font, no
-# title picture), which must fail: the check can see what it claims to see.
+# Screenshots of each device go to build-web/check/. Then the same title checks on two
+# damaged copies of the data (no font, no title picture), which must fail: the check can
+# see what it claims to see.
 #
 #   scripts/check-web.sh            (after scripts/build-web.sh)
 #
@@ -27,6 +29,9 @@ bash "$repo/scripts/install-deps.sh" --web
 source "$repo/scripts/lib/library-builds.sh"
 (cd "$repo/web/check" && npm ci --no-audit --no-fund --loglevel=error)
 cmake --build "$native" --target porukaton-sim >/dev/null
+# The footer must name this version.
+PORUKATON_CHECK_VERSION=$(project_version)
+export PORUKATON_CHECK_VERSION
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

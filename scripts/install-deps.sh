@@ -8,8 +8,8 @@
 #   scripts/install-deps.sh --deb      the same, plus the tools that build and check the
 #                                      Debian package (see deb_packages below)
 #   scripts/install-deps.sh --lint     the same, plus the style and fault checkers of scripts/lint.sh
-#   scripts/install-deps.sh --reproducible  the same, plus diffoscope for
-#                                      scripts/check-reproducible.sh
+#   scripts/install-deps.sh --reproducible  the same, plus diffoscope and reprotest
+#                                      for scripts/check-reproducible.sh
 #   scripts/install-deps.sh --fuzz     the same, plus clang and libFuzzer for scripts/fuzz.sh
 #   scripts/install-deps.sh --pause-check  the same, plus the tools of scripts/check-pause.sh
 #   scripts/install-deps.sh --web      the same, plus the browser build and its check in a
@@ -60,9 +60,10 @@ lint_packages=(
 
 # ---- scripts/check-reproducible.sh only (installed only with --reproducible) ----
 # diffoscope (its small build: archives, text, ELF and PE sections) says where two builds
-# of a release differ.
+# of a release differ; reprotest (with faketime to move its clock) builds one twice with
+# more between the two builds varied (--reprotest).
 reproducible_packages=(
-  diffoscope-minimal
+  diffoscope-minimal reprotest faketime
 )
 
 # ---- Fuzzing only (installed only with --fuzz) ----

@@ -109,6 +109,8 @@ if wants web; then
   cp -r "$build/web/site" "$build/web-zip/porukaton-$version-web"
   python3 scripts/lib/zip-folder.py "$build/web-zip" "porukaton-$version-web" "$dist/porukaton-$version-web.zip"
   cp -r "$build/web/site" "$dist/web"
+  grep -q "<p id=\"version\">ポルカトン！！ $version</p>" "$dist/web/index.html" ||
+    refuse "the page's footer does not name the version $version (web/index.html, scripts/build-web.sh)"
 fi
 
 # ---- the notes and the sums ------------------------------------------------------------

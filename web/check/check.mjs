@@ -34,6 +34,8 @@ const shotFolder = process.env.PORUKATON_CHECK_OUTPUT || "";
 const secondSite = process.env.PORUKATON_CHECK_SECOND_SITE || "";
 // PORUKATON_CHECK_FIGURES=1: also the time to the title on a slowed-down phone.
 const figures = process.env.PORUKATON_CHECK_FIGURES === "1";
+// The version the site was built as (CMakeLists.txt's), which its footer must name.
+const version = process.env.PORUKATON_CHECK_VERSION || "";
 
 const SCENE_TITLE = 0;
 const SCENE_PLAY = 2;
@@ -211,6 +213,13 @@ async function checkTitle(page, started) {
   const width = await page.evaluate(() => document.getElementById("canvas").style.width);
   check(width === "640px", "a 1280 x 800 window shows the picture at the largest whole scale that fits",
         `canvas ${width} wide`);
+  const footer = await page.evaluate(() => {
+    const line = document.getElementById("version");
+    const box = line.getBoundingClientRect();
+    return { text: line.textContent, shown: box.width > 0 && box.bottom <= window.innerHeight };
+  });
+  check(version !== "" && footer.text === `ポルカトン！！ ${version}` && footer.shown,
+        "the page's footer names the version, in sight", `"${footer.text}"${footer.shown ? "" : ", not in sight"}`);
 }
 
 // 60 passes a second, measured over 5 s. A shared machine can starve the browser for a
