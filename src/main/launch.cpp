@@ -161,6 +161,7 @@ int FinishRun(GameRun& run, bool started) {
     if (code != 0) {
         ShowEndingMessage("The game could not go on.");  // the kit has said why
     }
+    PublishToHost("restart", run.sdl->RestartChosen() ? 1 : 0);  // a browser's page starts again
     return code;
 }
 

@@ -495,6 +495,35 @@ async function checkSettingsKept(page) {
         volume ? `music_volume = ${volume[1]}` : "no settings file");
 }
 
+// Restart in the pause menu during a game: the run is stored, then the page starts again
+// and the game kept in the browser's storage is there.
+async function checkRestart(page) {
+  const kept = () => page.evaluate(() => {
+    try {
+      return FS.readdir("/home/web_user/.local/share/porukaton/replays").filter((n) => n.endsWith(".replay")).length;
+    } catch (error) {
+      return 0;
+    }
+  });
+  await waitFor(page, (scene) => window.Module && Module.porukaton &&
+                Module.porukaton.scene === scene && Module.porukaton.passes > 10, 60, SCENE_TITLE);
+  const before = await kept();
+  await page.keyboard.press("z");
+  await waitFor(page, (scene) => Module.porukaton.scene === scene, 30, SCENE_PLAY);
+  await sleep(1000);
+  const navigated = page.waitForNavigation({ timeout: 30000 }).catch(() => null);
+  for (const key of ["Escape", "ArrowDown", "Enter"]) {
+    await page.keyboard.press(key);
+    await sleep(100);
+  }
+  const again = await navigated;
+  const running = await waitFor(page, () => window.Module && Module.porukaton && Module.porukaton.passes > 10, 60);
+  const after = running ? await kept() : 0;
+  check(again !== null && running && after === before + 1,
+        "Restart in the pause menu starts the page again with the game before it kept",
+        `replays kept: ${before} before, ${after} after`);
+}
+
 // X on the title ends the program; the page says so and offers another game.
 async function checkEnd(page) {
   await waitFor(page, (scene) => window.Module && Module.porukaton &&
@@ -843,6 +872,7 @@ try {
     await fresh.close();
     const last = await openPage(browser, "", foreign);
     await checkSettingsKept(last.page);
+    await checkRestart(last.page);
     await checkEnd(last.page);
     await last.page.close();
     await checkDevices(browser, foreign);

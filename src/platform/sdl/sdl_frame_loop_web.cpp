@@ -45,10 +45,19 @@ EM_JS(void, EndInPage, (int code), {
     }
 });
 
+// Module.porukatonStoring counts the stores under way; Module.porukatonStored, when the
+// page sets it, runs once the last of them is done (a reload waits for it).
 EM_JS(void, StoreInPage, (), {
+    Module.porukatonStoring = (Module.porukatonStoring || 0) + 1;
     FS.syncfs(false, function(error) {
         if (error) {
             console.warn("porukaton: the settings or kept runs could not be stored in the browser: " + error);
+        }
+        Module.porukatonStoring -= 1;
+        if (Module.porukatonStoring === 0 && typeof Module.porukatonStored === "function") {
+            const stored = Module.porukatonStored;
+            Module.porukatonStored = null;
+            stored();
         }
     });
 });

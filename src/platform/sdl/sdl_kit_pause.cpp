@@ -123,8 +123,9 @@ void Apply(SdlKitState& s, const GameSettings& before, const MenuResult& result)
         s.pause.chosenReplay = replays[static_cast<size_t>(result.chosenReplay)].path;
         s.closed = true;
     }
-    // In a browser the page runs one run: Restart is not offered there.
-    if (!kInBrowser && result.restart) {
+    // Restart ends the run; the entry point starts the new game (in a browser the page
+    // starts again, once the run is stored).
+    if (result.restart) {
         s.pause.restartChosen = true;
         s.closed = true;
     }
