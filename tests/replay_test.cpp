@@ -303,7 +303,7 @@ TEST(ReplayKit, EverythingElseReachesTheKitInside) {
 TEST(GameOptions, CommandLines) {
     struct Case {
         Strings args;
-        const char* parsed;  // "help version record replay force", or "error: PART"
+        const char* parsed;  // "help version record replay force[ at]", or "error: PART"
     };
     const Case cases[] = {
         {{}, "0 0 '' '' 0"},
@@ -321,6 +321,11 @@ TEST(GameOptions, CommandLines) {
         {{"--force"}, "error: --force only goes with --record"},
         {{"--scale"}, "error: --scale needs a number from 1 to 8"},
         {{"replay.txt"}, "error: unknown option 'replay.txt'"},
+        {{"--replay", "x.replay", "--at", "600"}, "0 0 '' 'x.replay' 0 600"},
+        {{"--at", "600"}, "error: --at only goes with --replay"},
+        {{"--replay", "x", "--at", "0"}, "error: --at needs a pass of the replay, from 1, not '0'"},
+        {{"--replay", "x", "--at", "6e2"}, "error: not '6e2'"},
+        {{"--replay", "x", "--at"}, "error: --at needs a pass"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"porukaton"};
@@ -335,7 +340,8 @@ TEST(GameOptions, CommandLines) {
         std::string got;
         if (ParseGameOptions(static_cast<int>(argv.size()), argv.data(), options, error)) {
             got = std::to_string(options.help) + " " + std::to_string(options.version) + " '" +
-                  options.recordPath + "' '" + options.replayPath + "' " + std::to_string(options.force);
+                  options.recordPath + "' '" + options.replayPath + "' " + std::to_string(options.force) +
+                  (options.startPass > 0 ? " " + std::to_string(options.startPass) : "");
             EXPECT_EQ(got, c.parsed);
         } else {
             const std::string want = c.parsed;

@@ -4,7 +4,7 @@
 
 const char* const kGameUsage =
     "usage: porukaton [--scale N] [--fullscreen] [--no-settings] [--no-save]\n"
-    "                 [--record FILE [--force] | --replay FILE] [--records]\n"
+    "                 [--record FILE [--force] | --replay FILE [--at PASS]] [--records]\n"
     "                 [--help] [--version]\n"
     "A vertical shoot-'em-up: collect exactly 48 credits within the school year.\n"
     "Run it in the folder that holds the game's 'イラスト' and 'サウンド' folders.\n"
@@ -23,9 +23,11 @@ const char* const kGameUsage =
     "                 a replay file saved every few seconds and at the end (a kill\n"
     "                 loses at most those seconds); an existing FILE is kept unless\n"
     "                 --force is given\n"
-    "  --replay FILE  play a replay file back in the window; the keyboard is ignored\n"
-    "                 and closing the window ends it (porukaton-sim --input plays it\n"
-    "                 too, porukaton-sim --verify checks its result)\n"
+    "  --replay FILE  play a replay file back in the window's theatre: its keys (see\n"
+    "                 the manual) pause, step, seek, change the speed and take over;\n"
+    "                 closing the window ends it (porukaton-sim --input plays it too,\n"
+    "                 porukaton-sim --verify checks its result)\n"
+    "  --at PASS      with --replay, start at that pass of the replay (1 or more)\n"
     "  --help         show this help\n"
     "  --version      show the version\n";
 
@@ -59,6 +61,20 @@ bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, s
             i += 1;
             options.scale = value[0] - '0';
             options.scaleGiven = true;
+        } else if (arg == "--at") {
+            const std::string value = i + 1 < argc ? argv[i + 1] : "";
+            long long pass = 0;
+            bool digits = !value.empty() && value.size() <= 9;
+            for (const char c : value) {
+                digits = digits && c >= '0' && c <= '9';
+                pass = digits ? pass * 10 + (c - '0') : 0;
+            }
+            if (!digits || pass < 1) {
+                error = "option --at needs a pass of the replay, from 1, not " + QuoteForMessage(value);
+                return false;
+            }
+            i += 1;
+            options.startPass = pass;
         } else if (arg == "--record" || arg == "--replay") {
             if (i + 1 >= argc || argv[i + 1][0] == '\0' || std::string(argv[i + 1]).rfind("--", 0) == 0) {
                 error = "option " + arg + " needs a file name";
@@ -78,6 +94,10 @@ bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, s
     }
     if (!options.recordPath.empty() && !options.replayPath.empty()) {
         error = "--record and --replay cannot be used together";
+        return false;
+    }
+    if (options.startPass > 0 && options.replayPath.empty()) {
+        error = "--at only goes with --replay";
         return false;
     }
     if (options.force && options.recordPath.empty()) {

@@ -1,5 +1,6 @@
 #include "main/launch.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -273,6 +274,8 @@ int StartRun(const GameOptions& options, bool straightIntoPlay, std::unique_ptr<
         // The theatre: the replay plays through its kit; the run is watched, and kept only
         // once the player takes over.
         run->theatre.total = run->replay.passes;
+        // --at: the first pass seeks to it.
+        run->theatre.seekTo = options.startPass > 0 ? std::min(options.startPass, run->replay.passes) : -1;
         run->inTheatre = true;
         run->replayKit = std::make_unique<ReplayKit>(*run->theatreKit, run->replay, ReplayKit::Mode::Play);
         run->watching = true;
