@@ -511,15 +511,15 @@ async function checkRestart(page) {
   await page.keyboard.press("z");
   await waitFor(page, (scene) => Module.porukaton.scene === scene, 30, SCENE_PLAY);
   await sleep(1000);
-  const navigated = page.waitForNavigation({ timeout: 30000 }).catch(() => null);
+  await page.evaluate(() => { window.porukatonBeforeRestart = true; });  // gone once the page starts again
   for (const key of ["Escape", "ArrowDown", "Enter"]) {
     await page.keyboard.press(key);
     await sleep(100);
   }
-  const again = await navigated;
-  const running = await waitFor(page, () => window.Module && Module.porukaton && Module.porukaton.passes > 10, 60);
+  const running = await waitFor(page, () => !window.porukatonBeforeRestart && window.Module && Module.porukaton &&
+                                Module.porukaton.passes > 10, 60);
   const after = running ? await kept() : 0;
-  check(again !== null && running && after === before + 1,
+  check(running && after === before + 1,
         "Restart in the pause menu starts the page again with the game before it kept",
         `replays kept: ${before} before, ${after} after`);
 }
