@@ -1,5 +1,6 @@
-// Any bytes given to the replay reader: it refuses or accepts without a crash, and a
-// replay it accepts is written back to text that reads back the same.
+// Any bytes given to the replay reader, and to the share link's reader: each refuses
+// or accepts without a crash, and a replay either accepts is written back (as a file,
+// or as a link) to text that reads back the same.
 
 #include <cstddef>
 #include <cstdint>
@@ -7,9 +8,32 @@
 #include <string>
 
 #include "replay/replay_file.h"
+#include "replay/replay_link.h"
+
+namespace {
+
+void CheckLink(const std::string& text) {
+    Replay replay;
+    std::string error;
+    if (!ReplayFromLink(text, replay, error)) {
+        if (error.empty()) {
+            std::abort();  // a refusal always says why
+        }
+        return;
+    }
+    Replay again;
+    if (!ReplayFromLink(ReplayToLink(replay), again, error) || again.seed != replay.seed ||
+        again.passes != replay.passes || WriteReplay(again) != WriteReplay(replay)) {
+        std::abort();
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    CheckLink(text);
+    CheckLink(kReplayLinkPrefix + text);  // past the prefix, into the decoder
     Replay replay;
     std::string error;
     if (!ReadReplay(text, replay, error)) {
