@@ -180,10 +180,16 @@ TEST(PauseKit, ToggledFireHoldsTheShotFromOneTapToTheNext) {
     }
     EXPECT_EQ(seen, "..####..");
 
-    // The touch control's shot, for the page's touch buttons.
+    // The page's touch control for the shot, tapped before reads 1 and 4.
+    TouchLayout layout;
+    layout.shot = TouchBox{260, 330, 80, 80};
+    kit.SetTouchLayout(layout);
     seen.clear();
     for (int read = 0; read < 6; ++read) {
-        kit.TouchShot(read == 1 || read == 4);
+        if (read == 1 || read == 4) {
+            kit.TouchChanged(TouchPhase::Start, 7, 300, 370);
+            kit.TouchChanged(TouchPhase::End, 7, 300, 370);
+        }
         kit.ProcessMessages();
         char keys[256] = {};
         kit.ReadAllKeys(keys);

@@ -99,9 +99,6 @@ public:
     // gives 100), for records that keep assisted runs apart.
     int GameSpeed() const;
     int SlowestGameSpeed() const;
-    // A touch control's shot (`down`: touched now), for the game's keys at the next
-    // read: held as it is, or under toggled fire started and stopped by each touch.
-    void TouchShot(bool down);
     // Touch, where the host reads it (a browser's page, platform/sdl/sdl_kit_touch.cpp):
     // where the page shows the controls, each change of a touch point on the page
     // (page pixels), the loss of every touch, and a tap on the picture (picture pixels).

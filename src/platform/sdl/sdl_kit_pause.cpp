@@ -315,8 +315,8 @@ void NoteFullscreenChosen(SdlKitState& s) {
 }
 
 // The held-back presses are the buttons' own; toggled fire turns what is left
-// of the shot button (a key's, a pad's or a touch control's) into the shot the
-// game sees.
+// of the shot button (a key's or a touch control's; the pad's below) into the
+// shot the game sees.
 void ReadGameKeys(SdlKitState& s, const char pressed[256], int touchButtons, char keys[256]) {
     PauseState& pause = s.pause;
     MapGameKeys(pause.settings.bindings, pressed, keys);
@@ -324,10 +324,7 @@ void ReadGameKeys(SdlKitState& s, const char pressed[256], int touchButtons, cha
     PassHeldKeys(pause.gate, keys);
     std::memcpy(pause.seenKeys, keys, 256);
     const int shot = GameKeyOf(Action::Shot);
-    const bool toggled = pause.settings.toggledFire;
-    const bool fromKey = ShotSeen(pause.keyShot, toggled, keys[shot] != 0);
-    const bool fromTouch = ShotSeen(pause.touchShot, toggled, pause.touchDown);
-    keys[shot] = fromKey || fromTouch ? 1 : 0;
+    keys[shot] = ShotSeen(pause.keyShot, pause.settings.toggledFire, keys[shot] != 0) ? 1 : 0;
 }
 
 int ReadGamePad(SdlKitState& s, int pressed) {
@@ -346,8 +343,4 @@ int SdlKit::GameSpeed() const {
 
 int SdlKit::SlowestGameSpeed() const {
     return state->pause.slowestSpeed;
-}
-
-void SdlKit::TouchShot(bool down) {
-    state->pause.touchDown = down;
 }

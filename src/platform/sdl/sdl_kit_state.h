@@ -79,8 +79,6 @@ struct PauseState {
     // Toggled fire, one toggle for each device's shot (shell/toggled_fire.h).
     ShotToggle keyShot;
     ShotToggle padShot;
-    ShotToggle touchShot;
-    bool touchDown = false;  // the touch control's shot, as last told
     PausePicture shown;
     RunsPages runs;              // the records and kept replays the menu's pages show
     std::string chosenReplay;    // the kept replay chosen to watch
