@@ -46,13 +46,14 @@ configure=(emcmake cmake)
 fetch_library_sources
 
 # FreeType registers only the modules of cmake/web-libraries/freetype-module-list.h (the
-# TrueType driver and its renderers); the checksum rebuilds it when that list changes.
+# TrueType driver and its renderers), with the options of freetype-options.h; the
+# checksum rebuilds it when either changes.
 ft_modules=$repo/cmake/web-libraries
 build_library freetype "$freetype_src" -DBUILD_SHARED_LIBS=OFF \
   -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
   "-DCMAKE_C_FLAGS=-include $ft_modules/freetype-modules.h -I$ft_modules" \
-  "-DPORUKATON_MODULE_LIST=$(cat "$ft_modules"/freetype-module*.h | md5sum | cut -c1-32)"
+  "-DPORUKATON_MODULE_LIST=$(cat "$ft_modules"/freetype-*.h | md5sum | cut -c1-32)"
 build_library sdl2 "$repo/cmake/web-libraries" -DSDL_SOURCE="$sdl_src" \
   -DIMAGE_SOURCE="$image_src" -DMIXER_SOURCE="$mixer_src" -DTTF_SOURCE="$ttf_src" \
   -DFREETYPE_PREFIX="$prefix"

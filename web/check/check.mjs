@@ -453,6 +453,7 @@ async function checkDrop(browser, foreign) {
     await drop(name, text);
     const said = await waitFor(page, () => document.getElementById("share-note").style.display === "block", 5) ?
       await page.evaluate(() => document.getElementById("share-note").textContent) : "";
+    await sleep(300);  // a refusal can come within the same frame: give the game time to go on
     const after = await state(page);
     check(said.includes(name) && said.includes("not a replay the game can play") && after.passes > before.passes &&
           after.theatre !== 1 && !page.url().includes("#"),
