@@ -27,6 +27,7 @@
 #include "platform/key_codes.h"
 #include "platform/sdl/sdl_kit.h"
 #include "sim/autoplayer.h"
+#include "sim/replay_input.h"
 #include "sim/sim_runner.h"
 
 namespace {
@@ -41,9 +42,7 @@ void RunAndCount(benchmark::State& state, AutoplayMode mode, uint64_t seed, long
         SimRun run;
         run.seed = seed;
         run.maxPasses = maxPasses;
-        run.chooseInput = [&autoplayer](const Program& p, long long) {
-            return ChooseAutoplayInput(autoplayer, p);
-        };
+        run.chooseInput = AutoplayInput(autoplayer);
         const SimResult result = RunSimulation(run);
         passes = result.passes;
         benchmark::DoNotOptimize(result);

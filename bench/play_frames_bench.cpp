@@ -122,9 +122,7 @@ OvershootRecording& RecordOvershootRun() {
         Autoplayer autoplayer(AutoplayMode::Overshoot, kOvershootSeed);
         SimRun run;
         run.seed = kOvershootSeed;
-        run.chooseInput = RecordingInput(
-            [&autoplayer](const Program& p, long long) { return ChooseAutoplayInput(autoplayer, p); },
-            r.replay);
+        run.chooseInput = RecordingInput(AutoplayInput(autoplayer), r.replay);
         run.afterPass = [&r](const Program& p, const HeadlessKit& kit, long long) {
             const int span = SpanInSecondHalf(p);
             if (span == 0 || r.spans[span - 1].frameCount != 0) {

@@ -25,21 +25,8 @@ namespace {
 constexpr uint64_t kSeed = 2;
 constexpr long long kLastMonthOfYear = 11;
 
-Replay RecordYear() {
-    Replay replay;
-    replay.seed = kSeed;
-    Autoplayer autoplayer(AutoplayMode::Timeout, kSeed);
-    SimRun run;
-    run.seed = kSeed;
-    run.maxPasses = 7300;
-    run.chooseInput = RecordingInput(
-        [&autoplayer](const Program& p, long long) { return ChooseAutoplayInput(autoplayer, p); }, replay);
-    RunSimulation(run);
-    return replay;
-}
-
 void SeekToLastMonth(benchmark::State& state) {
-    const Replay recorded = RecordYear();
+    const Replay recorded = RecordAutoplayRun(AutoplayMode::Timeout, kSeed, 7300);
     // Pass 2 enters the year; its last month starts eleven months of passes later.
     const long long target = 2 + kLastMonthOfYear * kPassesPerTheatreMonth;
     for ([[maybe_unused]] auto _ : state) {

@@ -202,8 +202,7 @@ Replay RecordOvershoot(uint64_t seed, std::string& trace) {
     SimRun run;
     run.seed = seed;
     run.maxPasses = 7600;
-    run.chooseInput = RecordingInput(
-        [&autoplayer](const Program& p, long long) { return ChooseAutoplayInput(autoplayer, p); }, recording);
+    run.chooseInput = RecordingInput(AutoplayInput(autoplayer), recording);
     run.afterPass = [&trace](const Program& p, const HeadlessKit& kit, long long pass) {
         AppendTraceLine(p, kit, pass, trace);
     };

@@ -62,9 +62,7 @@ RecordedRun RecordAutoplay(AutoplayMode mode, uint64_t seed, long long maxPasses
     SimRun run;
     run.seed = seed;
     run.maxPasses = maxPasses;
-    run.chooseInput = RecordingInput(
-        [&autoplayer](const Program& p, long long) { return ChooseAutoplayInput(autoplayer, p); },
-        out.replay);
+    run.chooseInput = RecordingInput(AutoplayInput(autoplayer), out.replay);
     run.afterPass = [&out](const Program& p, const HeadlessKit&, long long) {
         WatchPass(out.watch, ViewOf(p));
         out.phases.push_back(GetYearPhase(p.play));

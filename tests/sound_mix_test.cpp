@@ -7,6 +7,7 @@
 #include "platform/kit.h"
 #include "platform/sdl/sdl_sound.h"
 #include "sim/autoplayer.h"
+#include "sim/replay_input.h"
 #include "sim/sim_runner.h"
 #include "test_support.h"
 
@@ -48,9 +49,7 @@ std::vector<SoundEvent> RecordYear(AutoplayMode mode, uint64_t seed) {
     run.seed = seed;
     run.maxPasses = 9000;
     run.assetRoot = PORUKATON_ASSET_DIR;
-    run.chooseInput = [&autoplayer](const Program& p, long long) {
-        return ChooseAutoplayInput(autoplayer, p);
-    };
+    run.chooseInput = AutoplayInput(autoplayer);
     run.afterPass = [&events](const Program&, const HeadlessKit& kit, long long pass) {
         for (const SoundRecord& s : kit.sounds) {
             events.push_back(

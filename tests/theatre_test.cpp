@@ -22,16 +22,7 @@
 namespace {
 
 Replay RecordClear(uint64_t seed) {
-    Replay replay;
-    replay.seed = seed;
-    Autoplayer autoplayer(AutoplayMode::Clear, seed);
-    SimRun run;
-    run.seed = seed;
-    run.maxPasses = 20000;
-    run.chooseInput = RecordingInput(
-        [&autoplayer](const Program& p, long long) { return ChooseAutoplayInput(autoplayer, p); }, replay);
-    RunSimulation(run);
-    return replay;
+    return RecordAutoplayRun(AutoplayMode::Clear, seed, 20000);
 }
 
 // A replay played straight on the headless kit: the trace line of each pass.

@@ -17,14 +17,6 @@ bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
-#if defined(_WIN32)
-    return folder + "\\" + name;
-#else
-    return folder + "/" + name;
-#endif
-}
-
 }  // namespace
 
 std::string DataFolderPath(const char* xdgDataHome, const char* home, const char* appData) {

@@ -55,14 +55,6 @@ bool ParseCount(const std::string& text, long long low, long long& value) {
     return value >= low;
 }
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
-#if defined(_WIN32)
-    return folder + "\\" + name;
-#else
-    return folder + "/" + name;
-#endif
-}
-
 }  // namespace
 
 bool operator==(const RunRecords& a, const RunRecords& b) {

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+InputChooser AutoplayInput(Autoplayer& autoplayer) {
+    return [&autoplayer](const Program& p, long long) { return ChooseAutoplayInput(autoplayer, p); };
+}
+
 InputChooser ReplayInput(const Replay& replay) {
     return [&replay, cursor = ReplayCursor{}](const Program&, long long) mutable {
         FrameInput in;
@@ -24,4 +28,16 @@ InputChooser RecordingInput(InputChooser inner, Replay& recording, ReplayTarget*
         }
         return in;
     };
+}
+
+Replay RecordAutoplayRun(AutoplayMode mode, uint64_t seed, long long maxPasses) {
+    Replay replay;
+    replay.seed = seed;
+    Autoplayer autoplayer(mode, seed);
+    SimRun run;
+    run.seed = seed;
+    run.maxPasses = maxPasses;
+    run.chooseInput = RecordingInput(AutoplayInput(autoplayer), replay);
+    RunSimulation(run);
+    return replay;
 }

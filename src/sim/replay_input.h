@@ -1,7 +1,13 @@
 #pragma once
 
+#include <cstdint>
+
 #include "replay/replay_file.h"
+#include "sim/autoplayer.h"
 #include "sim/sim_runner.h"
+
+// The runner's input from the autoplayer. `autoplayer` must outlive the chooser.
+InputChooser AutoplayInput(Autoplayer& autoplayer);
 
 // The runner's input from a replay: each pass takes the replay's next frame, and the
 // pass after the last one closes the window, as the recorded run ended. `replay`
@@ -14,3 +20,7 @@ InputChooser ReplayInput(const Replay& replay);
 // stops with a message and keeps what it has. `recording` and `target` must outlive
 // the chooser.
 InputChooser RecordingInput(InputChooser inner, Replay& recording, ReplayTarget* target = nullptr);
+
+// The autoplayer of `mode` and `seed` played on the runner for at most `maxPasses`
+// passes, and its buttons recorded.
+Replay RecordAutoplayRun(AutoplayMode mode, uint64_t seed, long long maxPasses);

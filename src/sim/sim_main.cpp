@@ -57,7 +57,7 @@ int ReadInputFile(SimOptions& options, InputScript& script, Replay& replay, bool
 InputChooser ChooseInputSource(const SimOptions& options, Autoplayer& autoplayer, const Replay* replay,
                                const InputScript& script) {
     if (options.autoplay) {
-        return [&autoplayer](const Program& p, long long) { return ChooseAutoplayInput(autoplayer, p); };
+        return AutoplayInput(autoplayer);
     }
     if (replay != nullptr) {
         return ReplayInput(*replay);

@@ -425,6 +425,14 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     return true;
 }
 
+std::string JoinPath(const std::string& folder, const std::string& name) {
+#if defined(_WIN32)
+    return folder + "\\" + name;
+#else
+    return folder + "/" + name;
+#endif
+}
+
 bool RemoveFile(const std::string& path) {
 #ifdef _WIN32
     return _wunlink(Wide(path).c_str()) == 0;

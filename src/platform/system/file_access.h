@@ -60,6 +60,9 @@ bool CheckWritable(const std::string& path, std::string& error);
 // temporary file stays, and false is returned with the reason in `error`.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
 
+// `name` in `folder`, joined with the system's separator.
+std::string JoinPath(const std::string& folder, const std::string& name);
+
 // Removes a file; false when it could not be removed.
 bool RemoveFile(const std::string& path);
 
