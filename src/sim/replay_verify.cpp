@@ -4,6 +4,7 @@
 #include "play/credit_counter.h"
 #include "play/term_clock.h"
 #include "replay/replay_file.h"
+#include "replay/replay_link.h"
 #include "shell/game_watch.h"
 #include "sim/json_writer.h"
 #include "sim/replay_input.h"
@@ -30,19 +31,26 @@ void WriteGames(JsonWriter& json, const std::vector<GameRecord>& games) {
 
 }  // namespace
 
-int VerifyReplay(const std::string& path, const std::string& assets, std::string& line) {
+VerifyVerdict VerifyReplayText(const std::string& text, const std::string& name, const std::string& assets) {
+    VerifyVerdict verdict;
     Replay replay;
     std::string error;
-    if (!LoadReplayFile(path, replay, error)) {
-        line = error;
-        return kVerifyUnreadable;
+    const bool read =
+        LooksLikeReplayLink(text) ? ReplayFromLink(text, replay, error) : ReadReplay(text, replay, error);
+    if (!read) {
+        verdict.message = name + ": " + error;
+        verdict.code = kVerifyUnreadable;
+        return verdict;
     }
     const ReplayHeader& header = replay.header;
+    verdict.header = header;
     if (header.present && header.rules != kRulesVersion) {
-        line = path + ": made by a game with rules version " + std::to_string(header.rules) + " (game " +
-               (header.gameVersion.empty() ? "unknown" : header.gameVersion) +
-               "); this one plays rules version " + std::to_string(kRulesVersion) + " and cannot check it";
-        return kVerifyOtherRules;
+        verdict.message = name + ": made by a game with rules version " + std::to_string(header.rules) +
+                          " (game " + (header.gameVersion.empty() ? "unknown" : header.gameVersion) +
+                          "); this one plays rules version " + std::to_string(kRulesVersion) +
+                          " and cannot check it";
+        verdict.code = kVerifyOtherRules;
+        return verdict;
     }
 
     GameWatch watch;
@@ -56,10 +64,15 @@ int VerifyReplay(const std::string& path, const std::string& assets, std::string
     };
     const SimResult result = RunSimulation(run);
     if (result.exitCode != 0) {
-        line = path + ": the headless kit could not be started";
-        return kVerifyUnreadable;
+        verdict.message = name + ": the headless kit could not be started";
+        verdict.code = kVerifyUnreadable;
+        return verdict;
     }
     EndWatch(watch);
+    verdict.games = watch.games;
+    verdict.passes = result.passes;
+    const bool cleared = !watch.games.empty() && watch.games.back().end == GameEnd::Cleared;
+    verdict.clearPass = cleared ? watch.games.back().endPass : 0;
 
     int code = kVerifyNoClaim;
     const char* claim = "none";
@@ -68,18 +81,18 @@ int VerifyReplay(const std::string& path, const std::string& assets, std::string
         code = holds ? kVerifyHolds : kVerifyFalse;
         claim = holds ? "holds" : "false";
     }
-    line.clear();
+    verdict.code = code;
+    std::string& line = verdict.json;
     JsonWriter json(line);
     json.BeginObject();
     json.Key("file");
-    json.String(path);
+    json.String(name);
     json.Key("claim");
     json.String(claim);
     json.Key("outcome");
     json.String(watch.games.empty() ? "none" : GameEndName(watch.games.back().end));
     json.Key("clearPass");
-    json.Int(!watch.games.empty() && watch.games.back().end == GameEnd::Cleared ? watch.games.back().endPass
-                                                                                : 0);
+    json.Int(verdict.clearPass);
     json.Key("credits");
     json.Int(watch.games.empty() ? 0 : watch.games.back().credits);
     json.Key("passes");
@@ -95,5 +108,17 @@ int VerifyReplay(const std::string& path, const std::string& assets, std::string
         WriteGames(json, header.games);
     }
     json.EndObject();
-    return code;
+    return verdict;
+}
+
+int VerifyReplay(const std::string& path, const std::string& assets, std::string& line) {
+    std::string text;
+    std::string error;
+    if (!ReadWholeFile(path, text, error)) {
+        line = path + ": " + error;
+        return kVerifyUnreadable;
+    }
+    VerifyVerdict verdict = VerifyReplayText(text, path, assets);
+    line = verdict.json.empty() ? verdict.message : verdict.json;
+    return verdict.code;
 }
