@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "play/term_clock.h"
+#include "shell/game_speed.h"
 
 namespace {
 

@@ -18,7 +18,6 @@ enum class Standing { Level, Ahead, Behind };
 // A new standing is shown once it has held this many passes, so that credits taken a
 // moment apart do not make the split flicker.
 constexpr int kSplitCalmPasses = 30;
-constexpr int kPassesPerSecond = 60;
 
 struct Split {
     int liveCredits = 0;
