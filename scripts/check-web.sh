@@ -48,6 +48,11 @@ echo "check-web: its share link is $(($(wc -c <"$work/check.link") - 1)) charact
 # The page's layout arithmetic on phones, tablets and desktops, under Node.
 node --test "$repo/web/check/layout.test.mjs"
 
+# The page answers at once after Space, Z and the pause key, in the theatre of a share
+# link opened in a fresh browser and on the title.
+PORUKATON_CHECK_SITE=$site PORUKATON_CHECK_LINK=$work/check.link \
+  node --test "$repo/web/check/answers.test.mjs"
+
 # A second build of the site, one file changed, for the check that a new build
 # replaces the kept files.
 mkdir -p "$work/second"

@@ -109,6 +109,7 @@ struct SdlKitState {
     bool focused = false;
     bool everFocused = false;
     bool minimized = false;
+    bool heldStill = false;  // HoldsStill last said the game stands still
 
     // Pace: frame n is due at paceStart + n / 60 s of the high-resolution counter.
     bool retrace = false;
