@@ -4,7 +4,7 @@
 
 #include "platform/sdl/sdl_kit.h"
 #include "platform/sdl/sdl_input.h"
-#include "platform/sdl/sdl_raster.h"
+#include "platform/raster/raster.h"
 #include "platform/sdl/sdl_text.h"
 #include "desktop_loop.h"
 

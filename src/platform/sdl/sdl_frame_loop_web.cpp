@@ -18,7 +18,7 @@
 
 #include "platform/frame_loop.h"
 
-#include "platform/sdl/pass_clock.h"
+#include "platform/portable/pass_clock.h"
 
 #include <emscripten.h>
 

@@ -2,11 +2,11 @@
 
 // The real kit: a window, sound and input through SDL2 and its image, mixer
 // and ttf libraries. Pictures are drawn by the kit's own rasteriser into a
-// 640 x 480 frame in memory (platform/sdl/sdl_raster.h), which FlipScreen hands to
+// 640 x 480 frame in memory (platform/raster/raster.h), which FlipScreen hands to
 // SDL's renderer and then holds to 60 frames per second.
 
 #include "platform/kit.h"
-#include "platform/sdl/sdl_letterbox.h"
+#include "platform/raster/letterbox.h"
 #include "shell/runs_pages.h"
 #include "shell/settings_file.h"
 #include "shell/touch_controls.h"
