@@ -18,10 +18,11 @@
 #   core                the kit handle, the buttons, scene requests, shared font and sounds
 #   play, screens       the game's modules (neither sees the other)
 #   app                 the program: start-up, the frame loop, the scene table
+#   ghost               a recorded year played beside the live one, the split, which run
 #   host                one run of the real game composed (program, shell, kits), its passes
 #   main, sim           the game's and the runner's entry points
 set(layers platform platform/system platform/raster platform/portable platform/headless replay shell
-  platform/sdl core play screens app host main sim)
+  platform/sdl core play screens app ghost host main sim)
 set(allowed_platform platform)
 set(allowed_platform/system platform platform/system)
 set(allowed_platform/raster platform platform/raster)
@@ -34,14 +35,17 @@ set(allowed_core platform core)
 set(allowed_play platform core play)
 set(allowed_screens platform core screens)
 set(allowed_app platform core play screens app)
-set(allowed_host platform platform/system platform/raster platform/portable shell platform/sdl replay core play screens app host)
-set(allowed_main platform platform/system platform/raster platform/portable shell platform/sdl replay core play screens app host main)
-set(allowed_sim platform platform/system platform/headless shell replay core play screens app sim)
+set(allowed_ghost platform platform/system platform/headless shell replay core play screens app ghost)
+set(allowed_host platform platform/system platform/raster platform/portable platform/headless shell platform/sdl
+  replay core play screens app ghost host)
+set(allowed_main platform platform/system platform/raster platform/portable platform/headless shell platform/sdl
+  replay core play screens app ghost host main)
+set(allowed_sim platform platform/system platform/headless shell replay core play screens app ghost sim)
 
 # Nothing under platform/ includes what stands above the platform. The one exception
 # left: the SDL kit still keeps the pause menu's state and the player's settings
 # (shell/), until the host keeps them.
-set(above_platform shell host core play screens app main sim)
+set(above_platform shell host core play screens app ghost main sim)
 set(platform_exceptions "platform/sdl>shell")
 
 set(faults "")
