@@ -198,6 +198,72 @@ void ShowLatestOfRun(void* context) {
     static_cast<GameRun*>(context)->sdl->ShowLatestFrame();
 }
 
+// The real kit's options for a run: the settings file's (unless the run reads none),
+// the records the pause menu shows, and the command line over the file's window.
+// `startRecords` gets the records before this run.
+SdlKitOptions LookOfRun(const RunPlan& options, const std::string& dataFolder, RunRecords& startRecords) {
+    SdlKitOptions look;
+    std::string error;
+    if (!options.noSettings) {
+        look.settingsPath = DefaultSettingsFilePath();
+        if (look.settingsPath.empty()) {
+            std::fprintf(stderr,
+                         "porukaton: %s: settings changed in the pause menu are kept for this run only\n",
+                         kNoSettingsPlace);
+        } else if (LoadSettingsFile(look.settingsPath, look.settings, error) == SettingsLoad::Refused) {
+            std::fprintf(stderr, "porukaton: %s; the default settings are used\n", error.c_str());
+        }
+    }
+    if (!dataFolder.empty()) {
+        bool rebuilt = false;
+        std::string note;
+        look.runs.dataFolder = dataFolder;
+        look.runs.records = LoadRecords(dataFolder, rebuilt, note);
+        if (!note.empty()) {
+            std::fprintf(stderr, "porukaton: %s\n", note.c_str());
+        }
+        startRecords = look.runs.records;
+    }
+    // The command line stands over the file for this run.
+    look.scale = options.scaleGiven ? options.scale : look.settings.windowScale;
+    look.fullscreen = options.fullscreen || look.settings.fullscreen;
+    look.fileOnItsWay = HostFileCheck();
+    return look;
+}
+
+// The kits a run's program plays on, stacked over the real kit: the theatre's (every run;
+// live for a new game) and the replay's (recording a new game, or playing a replay back
+// in the theatre). The kit the program is given.
+Kit& StackKits(GameRun& run, const RunPlan& options, bool open, const std::string& dataFolder) {
+    const bool recording = !options.recordPath.empty();
+    // Every run goes through the theatre's kit: a new game live, a replay in the theatre.
+    run.theatreKit = std::make_unique<TheatreKit>(*run.sdl, run.theatre, open);
+    Kit* kit = run.theatreKit.get();
+    if (options.replayPath.empty()) {
+        run.theatreKit->SetLive();
+        if (options.straightIntoPlay) {
+            run.theatreKit->PressShotOnce();
+        }
+    }
+    if (!options.replayPath.empty()) {
+        // The theatre: the replay plays through its kit; the run is watched, and kept only
+        // once the player takes over.
+        run.theatre.total = run.replay.passes;
+        // --at: the first pass seeks to it.
+        run.theatre.seekTo = options.startPass > 0 ? std::min(options.startPass, run.replay.passes) : -1;
+        run.inTheatre = true;
+        run.replayKit = std::make_unique<ReplayKit>(*run.theatreKit, run.replay, ReplayKit::Mode::Play);
+        run.watching = true;
+        run.dataFolder = dataFolder;
+        kit = run.replayKit.get();
+    } else if (run.watching) {
+        run.replayKit = std::make_unique<ReplayKit>(*run.theatreKit, run.replay, ReplayKit::Mode::Record,
+                                                    recording ? &run.target : nullptr);
+        kit = run.replayKit.get();
+    }
+    return *kit;
+}
+
 int StartRun(const RunPlan& options, std::unique_ptr<SdlKit>& window, NextRun& next) {
     next = NextRun{};
     std::string error;
@@ -233,61 +299,13 @@ int StartRun(const RunPlan& options, std::unique_ptr<SdlKit>& window, NextRun& n
     run->target = std::move(target);
     run->watching = recording || keeping;
     run->kept = std::move(kept);
-    SdlKitOptions look;
-    if (!options.noSettings) {
-        look.settingsPath = DefaultSettingsFilePath();
-        if (look.settingsPath.empty()) {
-            std::fprintf(stderr,
-                         "porukaton: %s: settings changed in the pause menu are kept for this run only\n",
-                         kNoSettingsPlace);
-        } else if (LoadSettingsFile(look.settingsPath, look.settings, error) == SettingsLoad::Refused) {
-            std::fprintf(stderr, "porukaton: %s; the default settings are used\n", error.c_str());
-        }
-    }
-    if (!dataFolder.empty()) {
-        bool rebuilt = false;
-        std::string note;
-        look.runs.dataFolder = dataFolder;
-        look.runs.records = LoadRecords(dataFolder, rebuilt, note);
-        if (!note.empty()) {
-            std::fprintf(stderr, "porukaton: %s\n", note.c_str());
-        }
-        run->startRecords = look.runs.records;
-    }
-    // The command line stands over the file for this run.
-    look.scale = options.scaleGiven ? options.scale : look.settings.windowScale;
-    look.fullscreen = options.fullscreen || look.settings.fullscreen;
-    look.fileOnItsWay = HostFileCheck();
+    const SdlKitOptions look = LookOfRun(options, dataFolder, run->startRecords);
     const bool open = window != nullptr;
     run->sdl = open ? std::move(window) : std::make_unique<SdlKit>(look);
     pageRun = run.get();
     run->sdl->SetTouchLayout(pageTouchLayout);
-    // Every run goes through the theatre's kit: a new game live, a replay in the theatre.
-    run->theatreKit = std::make_unique<TheatreKit>(*run->sdl, run->theatre, open);
-    Kit* kit = run->theatreKit.get();
-    if (options.replayPath.empty()) {
-        run->theatreKit->SetLive();
-        if (options.straightIntoPlay) {
-            run->theatreKit->PressShotOnce();
-        }
-    }
-    if (!options.replayPath.empty()) {
-        // The theatre: the replay plays through its kit; the run is watched, and kept only
-        // once the player takes over.
-        run->theatre.total = run->replay.passes;
-        // --at: the first pass seeks to it.
-        run->theatre.seekTo = options.startPass > 0 ? std::min(options.startPass, run->replay.passes) : -1;
-        run->inTheatre = true;
-        run->replayKit = std::make_unique<ReplayKit>(*run->theatreKit, run->replay, ReplayKit::Mode::Play);
-        run->watching = true;
-        run->dataFolder = dataFolder;
-        kit = run->replayKit.get();
-    } else if (recording || keeping) {
-        run->replayKit = std::make_unique<ReplayKit>(*run->theatreKit, run->replay, ReplayKit::Mode::Record,
-                                                     recording ? &run->target : nullptr);
-        kit = run->replayKit.get();
-    }
-    run->program = std::make_unique<Program>(*kit);
+    Kit& kit = StackKits(*run, options, open, dataFolder);
+    run->program = std::make_unique<Program>(kit);
     if (StartUp(*run->program) != 0) {
         run->program->kitFailed = true;
         return FinishRun(*run, false);
