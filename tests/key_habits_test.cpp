@@ -66,4 +66,16 @@ TEST(KeyHabits, AKeyGivenToAButtonMeansThatButtonOnly) {
     EXPECT_NE(game[kKeyX], 0) << "it cancels";
 }
 
+TEST(KeyHabits, TheHintsNameTheKeysThatShoot) {
+    KeyBindings spaceShoots;
+    ASSERT_TRUE(BindKey(spaceShoots, Action::Shot, kKeySpace));
+    KeyBindings aShootsReturnCancels;
+    ASSERT_TRUE(BindKey(aShootsReturnCancels, Action::Shot, kKeyA));
+    ASSERT_TRUE(BindKey(aShootsReturnCancels, Action::Cancel, kKeyReturn));
+    EXPECT_EQ(ShotKeyNames(KeyBindings{}), "Z / Enter / " + std::string(KeyName(kKeySpace)));
+    EXPECT_EQ(ShotKeyNames(spaceShoots), std::string(KeyName(kKeySpace)) + " / Enter");
+    EXPECT_EQ(ShotKeyNames(aShootsReturnCancels), "A / Enter / " + std::string(KeyName(kKeySpace)))
+        << "the keypad's Enter still shoots";
+}
+
 }  // namespace

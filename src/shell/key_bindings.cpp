@@ -188,3 +188,20 @@ int MapGamePad(const KeyBindings& bindings, int pressed) {
     }
     return bits;
 }
+
+std::string ShotKeyNames(const KeyBindings& bindings) {
+    const int bound = bindings.keys[static_cast<int>(Action::Shot)];
+    std::string names = KeyName(bound) != nullptr ? KeyName(bound) : "";
+    bool enterNamed = false;
+    for (const int key : kConfirmKeys) {
+        const bool taken =
+            std::find(std::begin(bindings.keys), std::end(bindings.keys), key) != std::end(bindings.keys);
+        const bool enter = key == kKeyReturn || key == kKeyNumpadEnter;
+        if (taken || (enter && enterNamed)) {
+            continue;
+        }
+        enterNamed = enterNamed || enter;
+        names += (names.empty() ? "" : " / ") + std::string(enter ? "Enter" : KeyName(key));
+    }
+    return names;
+}

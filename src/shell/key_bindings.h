@@ -8,6 +8,8 @@
 
 #include "platform/key_codes.h"
 
+#include <string>
+
 // The game's buttons that can be given other keys, in the order the controls list them.
 enum class Action : int { Shot, Cancel, Up, Down, Left, Right };
 constexpr int kActionCount = 6;
@@ -76,3 +78,8 @@ void MapGameKeys(const KeyBindings& bindings, const char pressed[256], char game
 // The joypad bits the game reads: shot and cancel from the bound buttons, whose
 // own bits are cleared; the other bits as they are.
 int MapGamePad(const KeyBindings& bindings, int pressed);
+
+// The keys that press the game's shot, for the hints the player reads: the bound key
+// and the confirm keys no other button has ("Z / Enter / Space"; "Space / Enter" when
+// the shot is on Space).
+std::string ShotKeyNames(const KeyBindings& bindings);
