@@ -286,10 +286,11 @@ TEST(RunRecords, GamesAreCountedInOrder) {
     AddGames(r, {Game(GameEnd::GameOver, 7200, 1, 30), Game(GameEnd::Cleared, 6000, 2, 48),
                  Game(GameEnd::Cleared, 5000, 3, 48), Game(GameEnd::Past48, 9000, 4, 49),
                  Game(GameEnd::Closed, 300, 5, 40), Game(GameEnd::Cleared, 5500, 6, 48)});
-    EXPECT_EQ(r.games, 6);
+    // The year closed after 300 passes holding 40 counts for nothing.
+    EXPECT_EQ(r.games, 5);
     EXPECT_EQ(r.clears, 3);
     EXPECT_EQ(r.fastestClear, 5000);
-    EXPECT_EQ(r.closest, 40);
+    EXPECT_EQ(r.closest, 30);
     EXPECT_EQ(r.streak, 1);
     EXPECT_EQ(r.bestStreak, 2);
     RunRecords read;
@@ -299,6 +300,39 @@ TEST(RunRecords, GamesAreCountedInOrder) {
     EXPECT_EQ(YearDateText(0), "4月1日 / April 1");
     EXPECT_EQ(YearDateText(5000), "12月11日 / December 11");
     EXPECT_EQ(YearDateText(7199), "3月30日 / March 30");
+}
+
+TEST(RunRecords, OnlyFinishedYearsCount) {
+    struct Case {
+        const char* what;
+        std::vector<GameRecord> games;
+        long long counted;
+        int closest;
+        long long streak;
+    };
+    const Case cases[] = {
+        {"a year closed after ten seconds", {Game(GameEnd::Closed, 600, 1, 10)}, 0, -1, 0},
+        {"a closed year between two clears",
+         {Game(GameEnd::Cleared, 6000, 1, 48), Game(GameEnd::Closed, 900, 2, 47),
+          Game(GameEnd::Cleared, 5000, 3, 48)},
+         2,
+         -1,
+         2},
+        {"a game over, then a closed year nearer 48",
+         {Game(GameEnd::GameOver, 7200, 1, 20), Game(GameEnd::Closed, 7000, 2, 46)},
+         1,
+         20,
+         0},
+        {"past 48 is a game", {Game(GameEnd::Past48, 9000, 1, 50)}, 1, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunRecords r;
+        AddGames(r, c.games);
+        EXPECT_EQ(r.games, c.counted);
+        EXPECT_EQ(r.closest, c.closest);
+        EXPECT_EQ(r.streak, c.streak);
+    }
 }
 
 TEST(RunRecords, ClearsBelowFullSpeedCountApartAndOlderFilesStillRead) {

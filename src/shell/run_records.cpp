@@ -69,6 +69,9 @@ void AddGames(RunRecords& records, const std::vector<GameRecord>& games, int spe
     long long& clears = assisted ? records.assistedClears : records.clears;
     long long& fastest = assisted ? records.fastestAssistedClear : records.fastestClear;
     for (const GameRecord& game : games) {
+        if (game.end == GameEnd::Closed) {
+            continue;  // a year closed midway was not played out: neither a game nor closest
+        }
         records.games += 1;
         if (game.end == GameEnd::Cleared) {
             clears += 1;

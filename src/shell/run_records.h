@@ -43,7 +43,8 @@ struct RunRecords {
 bool operator==(const RunRecords& a, const RunRecords& b);
 
 // Counts games, in the order they were played, of a run played at `speed` per cent at
-// its slowest.
+// its slowest. Only finished years count: a year closed midway is neither a game, nor
+// "closest", nor a break in the streak.
 void AddGames(RunRecords& records, const std::vector<GameRecord>& games, int speed = 100);
 
 std::string WriteRecords(const RunRecords& records);
