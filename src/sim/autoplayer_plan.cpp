@@ -22,8 +22,11 @@ struct PlanOutcome {
 // Notes in `out` whether, with the player at (x, y) in pass `t` (1 = the coming one), a
 // bullet touches the player, or a bullet or an enemy comes within its margin.
 void WatchDanger(const View& v, int t, int x, int y, PlanOutcome& out) {
-    for (const SeenMover& b : *v.nearBullets) {
-        const double d = Square(b.x + b.vx * t - x) + Square(b.y + b.vy * t - y);
+    const size_t count = v.nearBullets->size();
+    const double* ahead = v.bulletsAhead + static_cast<size_t>(t - 1) * count * 2;
+    for (size_t i = 0; i < count; i++) {
+        // The bullet's place in pass t, worked out once a step (FocusOnPlayer).
+        const double d = Square(ahead[2 * i] - x) + Square(ahead[2 * i + 1] - y);
         if (d < kBulletPlayerRadiusSquared) {
             out.hitAt = t;
             break;

@@ -172,6 +172,7 @@ Sight::Sight()
     seenShots.reserve(kShotCapacity);
     nearEnemies.reserve(kEnemyCapacity);
     nearBullets.reserve(kShotGroupCapacity * kBulletsPerGroup);
+    bulletsAhead.reserve(static_cast<size_t>(kBulletPasses) * 2 * 1024);
 }
 
 void LookAtPlay(Sight& s, const PlayState& p, long long pass) {
@@ -189,6 +190,15 @@ View FocusOnPlayer(Sight& s, const PlayState& p) {
     const int py = player.PlayerY;
     PickNear(s.seenEnemies, kEnemyMargin, px, py, s.nearEnemies);
     PickNear(s.seenBullets, kBulletMargin, px, py, s.nearBullets);
+    const size_t count = s.nearBullets.size();
+    s.bulletsAhead.resize(static_cast<size_t>(kBulletPasses) * count * 2);
+    for (int t = 1; t <= kBulletPasses; t++) {
+        double* ahead = s.bulletsAhead.data() + static_cast<size_t>(t - 1) * count * 2;
+        for (const SeenMover& b : s.nearBullets) {
+            *ahead++ = b.x + b.vx * t;
+            *ahead++ = b.y + b.vy * t;
+        }
+    }
     return View{px,           py,           GetCreditCount(p), &s.seenEnemies, &s.seenBullets,
-                &s.seenItems, &s.seenShots, &s.nearEnemies,    &s.nearBullets};
+                &s.seenItems, &s.seenShots, &s.nearEnemies,    &s.nearBullets, s.bulletsAhead.data()};
 }

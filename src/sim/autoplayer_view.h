@@ -66,6 +66,10 @@ struct Sight {
     std::vector<SeenMover> seenShots;
     std::vector<SeenMover> nearEnemies;  // the enemies that could come near the player soon
     std::vector<SeenMover> nearBullets;  // the bullets that could come near the player soon
+    // Where each near bullet will be in the passes of the look-ahead, worked out once a
+    // step for all the plans weighed in it: for pass t (1 to kBulletPasses) and near bullet
+    // i, x at ((t - 1) * count + i) * 2 and y just after.
+    std::vector<double> bulletsAhead;
 };
 
 // What the player sees of the play scene in this pass.
@@ -79,6 +83,7 @@ struct View {
     const std::vector<SeenMover>* shots;
     const std::vector<SeenMover>* nearEnemies;  // those that could come near the player soon
     const std::vector<SeenMover>* nearBullets;
+    const double* bulletsAhead;  // Sight::bulletsAhead
 };
 
 // Looks at the play scene in the autoplayer's pass `pass`: the enemies, the player's
