@@ -36,12 +36,19 @@ struct RecordedFile {
     long long passes;
 };
 
+// The replay files written, removed at the end.
+std::vector<std::string>& WrittenFiles() {
+    static std::vector<std::string> paths;
+    return paths;
+}
+
 // Records the autoplayer's run and writes it as a replay file in the temporary folder.
 RecordedFile RecordToFile(AutoplayMode mode, uint64_t seed, long long maxPasses) {
     const Replay replay = RecordAutoplayRun(mode, seed, maxPasses);
     const std::string path = "/tmp/porukaton-verify-bench-" + std::to_string(getpid()) + "-" +
                              std::to_string(static_cast<int>(mode)) + "-" + std::to_string(seed) + ".replay";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << WriteReplay(replay);
+    WrittenFiles().push_back(path);
     return RecordedFile{path, replay.passes};
 }
 
@@ -138,10 +145,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const std::vector<RecordedFile>* files : {&Year(), &Batch()}) {
-        for (const RecordedFile& file : *files) {
-            std::remove(file.path.c_str());
-        }
+    for (const std::string& path : WrittenFiles()) {
+        std::remove(path.c_str());
     }
     return 0;
 }

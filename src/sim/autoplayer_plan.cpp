@@ -22,11 +22,10 @@ struct PlanOutcome {
 // Notes in `out` whether, with the player at (x, y) in pass `t` (1 = the coming one), a
 // bullet touches the player, or a bullet or an enemy comes within its margin.
 void WatchDanger(const View& v, int t, int x, int y, PlanOutcome& out) {
-    const size_t count = v.nearBullets->size();
-    const double* ahead = v.bulletsAhead + static_cast<size_t>(t - 1) * count * 2;
-    for (size_t i = 0; i < count; i++) {
-        // The bullet's place in pass t, worked out once a step (FocusOnPlayer).
-        const double d = Square(ahead[2 * i] - x) + Square(ahead[2 * i + 1] - y);
+    // The places in pass t of the bullets that could matter then, worked out once a step
+    // (FocusOnPlayer); the others are too far to touch or come near any plan's spot.
+    for (int i = v.aheadStart[t - 1]; i < v.aheadStart[t]; i++) {
+        const double d = Square(v.bulletsAhead[2 * i] - x) + Square(v.bulletsAhead[2 * i + 1] - y);
         if (d < kBulletPlayerRadiusSquared) {
             out.hitAt = t;
             break;

@@ -190,15 +190,25 @@ View FocusOnPlayer(Sight& s, const PlayState& p) {
     const int py = player.PlayerY;
     PickNear(s.seenEnemies, kEnemyMargin, px, py, s.nearEnemies);
     PickNear(s.seenBullets, kBulletMargin, px, py, s.nearBullets);
-    const size_t count = s.nearBullets.size();
-    s.bulletsAhead.resize(static_cast<size_t>(kBulletPasses) * count * 2);
+    // By pass t the player is at most kPlayerStep * t from its spot on each axis, so
+    // within 1.5 * kPlayerStep * t: a bullet farther than that plus the margin (and a
+    // pixel to spare) cannot come within the margin of any plan's spot, and the plans'
+    // danger checks pass over it. Those left stay in their order.
+    s.bulletsAhead.clear();
+    s.aheadStart[0] = 0;
     for (int t = 1; t <= kBulletPasses; t++) {
-        double* ahead = s.bulletsAhead.data() + static_cast<size_t>(t - 1) * count * 2;
+        const double reach = kBulletMargin + 1.5 * kPlayerStep * t + 1.0;
         for (const SeenMover& b : s.nearBullets) {
-            *ahead++ = b.x + b.vx * t;
-            *ahead++ = b.y + b.vy * t;
+            const double x = b.x + b.vx * t;
+            const double y = b.y + b.vy * t;
+            if (Square(x - px) + Square(y - py) < reach * reach) {
+                s.bulletsAhead.push_back(x);
+                s.bulletsAhead.push_back(y);
+            }
         }
+        s.aheadStart[t] = static_cast<int>(s.bulletsAhead.size() / 2);
     }
     return View{px,           py,           GetCreditCount(p), &s.seenEnemies, &s.seenBullets,
-                &s.seenItems, &s.seenShots, &s.nearEnemies,    &s.nearBullets, s.bulletsAhead.data()};
+                &s.seenItems, &s.seenShots, &s.nearEnemies,    &s.nearBullets, s.bulletsAhead.data(),
+                s.aheadStart};
 }
