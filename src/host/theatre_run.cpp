@@ -1,4 +1,4 @@
-#include "main/theatre_run.h"
+#include "host/theatre_run.h"
 
 #include "app/main_loop.h"
 #include "play/credit_counter.h"
