@@ -49,6 +49,9 @@ echo "check-web: its share link is $(($(wc -c <"$work/check.link") - 1)) charact
 
 # The page's layout arithmetic on phones, tablets and desktops, under Node.
 node --test "$repo/web/check/layout.test.mjs"
+# The page's storage: two tabs, a reload mid-year, no or a stalled IndexedDB, a damaged
+# cached file, a damaged link (web/check/storage.mjs).
+PORUKATON_CHECK_SITE=$site node --test "$repo/web/check/storage.mjs"
 
 # The page's fit in the browser: a desktop's window used, the help scrolled where the
 # window is low, the touch controls off the play field on every emulated device.

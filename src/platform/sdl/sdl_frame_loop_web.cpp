@@ -30,6 +30,7 @@ struct BrowserLoop {
     FrameLoop loop;
     PassClock clock;
     bool waiting = false;  // for the files of the last pass
+    bool ended = false;    // the program has ended
     TouchLayout touchLayout;
 };
 
@@ -49,7 +50,9 @@ EM_JS(void, EndInPage, (int code), {
 // page sets it, runs once the last of them is done (a reload waits for it).
 EM_JS(void, StoreInPage, (), {
     Module.porukatonStoring = (Module.porukatonStoring || 0) + 1;
-    FS.syncfs(false, function(error) {
+    const store = typeof Module.porukatonStore === "function" ? Module.porukatonStore
+                                                               : function(done) { FS.syncfs(false, done); };
+    store(function(error) {
         if (error) {
             console.warn("porukaton: the settings or kept runs could not be stored in the browser: " + error);
         }
@@ -112,6 +115,7 @@ void OnRefresh(void* context) {
     for (int i = 0; i < due; ++i) {
         if (!b.loop.pass(b.loop.context)) {
             emscripten_cancel_main_loop();
+            b.ended = true;
             EndInPage(b.loop.finish(b.loop.context));
             return;
         }
@@ -165,6 +169,17 @@ EMSCRIPTEN_KEEPALIVE void porukaton_touch_tap(float x, float y) {
     if (browserLoop.kit != nullptr) {
         browserLoop.kit->TapPicture(x, y);
     }
+}
+
+// The tab is being closed or reloaded (pagehide): the run ends as when its window
+// closes, so that it is kept, trimmed, counted and stored.
+EMSCRIPTEN_KEEPALIVE void porukaton_page_closing() {
+    if (browserLoop.kit == nullptr || browserLoop.ended) {
+        return;
+    }
+    browserLoop.ended = true;
+    emscripten_cancel_main_loop();
+    browserLoop.loop.finish(browserLoop.loop.context);
 }
 
 }  // extern "C"
