@@ -53,6 +53,11 @@ node --test "$repo/web/check/layout.test.mjs"
 # cached file, a damaged link (web/check/storage.mjs).
 PORUKATON_CHECK_SITE=$site node --test "$repo/web/check/storage.mjs"
 
+# The page answers at once after Space, Z and the pause key, in the theatre of a share
+# link opened in a fresh browser and on the title.
+PORUKATON_CHECK_SITE=$site PORUKATON_CHECK_LINK=$work/check.link \
+  node --test "$repo/web/check/answers.test.mjs"
+
 # The page's fit in the browser: a desktop's window used, the help scrolled where the
 # window is low, the touch controls off the play field on every emulated device.
 PORUKATON_CHECK_OUTPUT=$out/check-fit node "$repo/web/check/fit.mjs" "$site"
