@@ -49,6 +49,9 @@ echo "check-web: its share link is $(($(wc -c <"$work/check.link") - 1)) charact
 
 # The page's layout arithmetic on phones, tablets and desktops, under Node.
 node --test "$repo/web/check/layout.test.mjs"
+# The page's storage: two tabs, a reload mid-year, no or a stalled IndexedDB, a damaged
+# cached file, a damaged link (web/check/storage.mjs).
+PORUKATON_CHECK_SITE=$site node --test "$repo/web/check/storage.mjs"
 
 # The page answers at once after Space, Z and the pause key, in the theatre of a share
 # link opened in a fresh browser and on the title.

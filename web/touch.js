@@ -13,8 +13,10 @@
   const knob = document.getElementById("knob");
   const probe = document.getElementById("safe");
 
-  const game = (name) => window.Module && typeof Module["_porukaton_touch_" + name] === "function"
-    ? Module["_porukaton_touch_" + name] : null;
+  // Only once the program has started (Module.porukatonStarted, set by the page): before
+  // that the functions may be named but not yet callable.
+  const game = (name) => window.Module && Module.porukatonStarted &&
+    typeof Module["_porukaton_touch_" + name] === "function" ? Module["_porukaton_touch_" + name] : null;
 
   // Shown where the device has a touch screen or at the first touch; hidden at a key
   // or a joypad, shown again at the next touch.

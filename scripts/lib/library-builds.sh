@@ -173,9 +173,10 @@ write_service_worker() {
   local -a files
   mapfile -t files < <(cd "$site" && find . -maxdepth 1 -type f ! -name sw.js -printf '%P\n' | LC_ALL=C sort)
   version=$(cd "$site" && sha256sum -- "${files[@]}" | sha256sum | cut -c1-16)
+  # Each file with its SHA-256: the worker serves nothing that does not match.
   list=""
   for name in "${files[@]}"; do
-    list+="${list:+,}\"$name\""
+    list+="${list:+,}\"$name\":\"$(cd "$site" && sha256sum -- "$name" | cut -c1-64)\""
   done
-  sed -e "s|@BUILD@|$version|" -e "s|@FILES@|[$list]|" "$template" >"$site/sw.js"
+  sed -e "s|@BUILD@|$version|" -e "s|@FILES@|{$list}|" "$template" >"$site/sw.js"
 }

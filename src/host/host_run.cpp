@@ -41,6 +41,7 @@ uint64_t SeedFromClock() {
 int Refuse(const std::string& message, int code) {
     std::fprintf(stderr, "porukaton: %s\n", message.c_str());
     ShowEndingMessage(message);
+    PublishToHost("refused", code);  // a browser's page says it (a damaged link)
     return code;
 }
 

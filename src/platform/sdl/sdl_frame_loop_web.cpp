@@ -28,6 +28,7 @@ struct BrowserLoop {
     FrameLoop loop;
     PassClock clock;
     bool waiting = false;  // for the files of the last pass
+    bool ended = false;    // the program has ended
 };
 
 BrowserLoop browserLoop;
@@ -43,7 +44,9 @@ EM_JS(void, EndInPage, (int code), {
 // page sets it, runs once the last of them is done (a reload waits for it).
 EM_JS(void, StoreInPage, (), {
     Module.porukatonStoring = (Module.porukatonStoring || 0) + 1;
-    FS.syncfs(false, function(error) {
+    const store = typeof Module.porukatonStore === "function" ? Module.porukatonStore
+                                                               : function(done) { FS.syncfs(false, done); };
+    store(function(error) {
         if (error) {
             console.warn("porukaton: the settings or kept runs could not be stored in the browser: " + error);
         }
@@ -107,6 +110,7 @@ void OnRefresh(void* context) {
     for (int i = 0; i < due; ++i) {
         if (!loop.pass(loop.context)) {
             emscripten_cancel_main_loop();
+            b.ended = true;
             EndInPage(loop.finish(loop.context));
             return;
         }
@@ -123,6 +127,17 @@ void OnRefresh(void* context) {
 }
 
 }  // namespace
+
+// The tab is being closed or reloaded (pagehide): the run ends as when its window
+// closes, so that it is kept, trimmed and counted.
+extern "C" EMSCRIPTEN_KEEPALIVE void porukaton_page_closing() {
+    if (browserLoop.loop.finish == nullptr || browserLoop.ended) {
+        return;
+    }
+    browserLoop.ended = true;
+    emscripten_cancel_main_loop();
+    browserLoop.loop.finish(browserLoop.loop.context);
+}
 
 bool RunFrameLoop(const FrameLoop& loop, int& exitCode) {
     browserLoop.loop = loop;

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <thread>
 
 #ifdef _WIN32
 #include <io.h>
@@ -18,6 +17,8 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include <thread>
 #endif
 
 namespace {
@@ -514,13 +515,11 @@ bool IsTemporaryName(const std::string& name, std::string& base) {
 
 bool TemporaryIsAbandoned(const std::string& path) {
     std::string base;
-    const size_t slash = path.find_last_of(
 #ifdef _WIN32
-        "\\/"
+    const size_t slash = path.find_last_of("\\/");
 #else
-        "/"
+    const size_t slash = path.rfind('/');
 #endif
-    );
     if (!IsTemporaryName(slash == std::string::npos ? path : path.substr(slash + 1), base)) {
         return false;
     }
@@ -583,7 +582,11 @@ bool LockFile(const std::string& path, int waitMilliseconds, FileLock& lock, std
             close(fd);
             return false;
         }
+#ifdef _WIN32
+        Sleep(5);
+#else
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+#endif
     }
 }
 
