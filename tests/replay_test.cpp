@@ -159,7 +159,7 @@ TEST(ReplayFile, DamagedOrForeignTextIsRefusedWithTheReason) {
         {"empty", "", "empty"},
         {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "not a replay file"},
         {"a key script", "2 Z\n10-20 LEFT\n", "not a replay file"},
-        {"version 3", Resealed("porukaton-replay 3\nseed 1\npasses 0\n"), "version 3 is not supported"},
+        {"version 4", Resealed("porukaton-replay 4\nseed 1\npasses 0\n"), "version 4 is not supported"},
         {"version 0", "porukaton-replay 0\n", "version 0 is not supported"},
         {"cut in a run", good.substr(0, good.size() - 20), "damaged"},
         {"cut at a line end", body, "cut short"},
