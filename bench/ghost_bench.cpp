@@ -4,7 +4,8 @@
 // autoplayer's clear of seed 2) each pass is followed by the ghost's, as the game does.
 // The counter pass_us is one live pass in microseconds; the ratio of the two runs' medians
 // is what a ghost costs. LiveYearOnTheRealKit is the same year in a window on the real kit
-// (the game's live pass); GhostPass is the ghost's pass alone.
+// (the game's live pass), the ghost's student and the split drawn over it as the host
+// draws them; GhostPass is the ghost's pass alone.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,8 @@
 #include "ghost/ghost_race.h"
 #include "platform/headless/headless_kit.h"
 #include "platform/sdl/sdl_kit.h"
+#include "play/play_field.h"
+#include "play/player.h"
 #include "replay/replay_kit.h"
 #include "sim/autoplayer.h"
 #include "sim/replay_input.h"
@@ -36,8 +39,12 @@ const Replay& GhostRun() {
     return replay;
 }
 
+// What is drawn over the live picture after each pass with a ghost (nothing headless).
+using GhostOverlay = std::function<void(Kit& inner, const Program& live, const GhostRace& race)>;
+
 // One whole live year per iteration on the kit `makeKit` gives, with or without a ghost.
-void RaceLiveYear(benchmark::State& state, const std::function<std::unique_ptr<Kit>(uint64_t)>& makeKit) {
+void RaceLiveYear(benchmark::State& state, const std::function<std::unique_ptr<Kit>(uint64_t)>& makeKit,
+                  const GhostOverlay& overlay = {}) {
     const bool withGhost = state.range(0) != 0;
     long long passes = 0;
     for ([[maybe_unused]] auto _ : state) {
@@ -62,6 +69,9 @@ void RaceLiveYear(benchmark::State& state, const std::function<std::unique_ptr<K
             passes += 1;
             if (withGhost) {
                 FollowLivePass(race, ViewOfPass(*program));
+                if (overlay) {
+                    overlay(*inner, *program, race);
+                }
             }
         }
         benchmark::DoNotOptimize(race.resultKnown);
@@ -92,11 +102,36 @@ void LiveYearOnTheRealKit(benchmark::State& state) {
         state.SkipWithError("PORUKATON_BENCH_ASSETS names no asset folder");
         return;
     }
-    RaceLiveYear(state, [](uint64_t) {
-        SdlKitOptions options;
-        options.paced = false;
-        return std::make_unique<SdlKit>(options);
-    });
+    // As the host draws it: the ghost's student see-through and the split's line.
+    int font = kFailureHandle;
+    const GhostOverlay overlay = [&font](Kit& inner, const Program& live, const GhostRace& race) {
+        if (!GhostShown(race)) {
+            return;
+        }
+        auto& sdl = static_cast<SdlKit&>(inner);
+        if (font == kFailureHandle) {
+            font = sdl.CreateFontToHandle("メイリオ", 16, 3, kFontAntialiasedEdge, -1, 1, 0, -1);
+        }
+        const Player& student = GetPlayer(live.play);
+        const GhostView& ghost = race.ghost.view;
+        if (!GhostHiddenByLive(ghost, student.PlayerX, student.PlayerY)) {
+            sdl.DrawImageFaded(static_cast<float>(ghost.playerX + GetFieldLeft()),
+                               static_cast<float>(ghost.playerY + GetFieldTop()),
+                               student.PlayerCells[ghost.animationCell], 110);
+        }
+        const std::string split = "ghost: " + SplitText(race.split);
+        sdl.DrawTextWithFont(30, 461, split.c_str(), sdl.MakeColor(250, 250, 250), font,
+                             sdl.MakeColor(40, 40, 60), 0);
+    };
+    RaceLiveYear(
+        state,
+        [&font](uint64_t) {
+            font = kFailureHandle;  // a new kit each year
+            SdlKitOptions options;
+            options.paced = false;
+            return std::make_unique<SdlKit>(options);
+        },
+        overlay);
 }
 BENCHMARK(LiveYearOnTheRealKit)
     ->ArgName("ghost")

@@ -273,9 +273,9 @@ TEST(Ghost, TheResultIsTheDifferenceOfTheTwoYears) {
          "60 passes (1.00 s) ahead of the ghost"},
         {{{GameEnd::Cleared, 4000, 4000, 48}, {GameEnd::Cleared, 4000, 4100, 48}}, "level with the ghost"},
         {{{GameEnd::GameOver, 7200, 7201, 40}, {GameEnd::Cleared, 4247, 4247, 48}},
-         "you: game over with 40 credits; ghost: cleared in 4247 passes"},
+         "you: game over (40 credits), ghost: cleared in 4247 passes"},
         {{{GameEnd::Cleared, 3000, 3001, 48}, {GameEnd::Past48, 2500, 2600, 49}},
-         "you: cleared in 3000 passes; ghost: past 48"},
+         "you: cleared in 3000 passes, ghost: past 48"},
     };
     for (const auto& t : texts) {
         EXPECT_EQ(ResultText(t.result), t.text);

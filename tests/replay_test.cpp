@@ -425,6 +425,31 @@ TEST_F(GameProgram, ReplayFilesItCannotUseEndItWithTwoBeforeAnyWindow) {
     }
 }
 
+TEST_F(GameProgram, GhostFilesItCannotRaceEndItWithTwoBeforeAnythingIsWritten) {
+    Replay titleOnly;
+    titleOnly.seed = 5;
+    for (int i = 0; i < 120; ++i) {
+        AppendReplayFrame(titleOnly, ReplayFrame{});
+    }
+    Write("title.replay", WriteReplay(titleOnly));
+    Write("foreign.replay", "not a replay\n");
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"no-such.replay", "no-such.replay: cannot open it"},
+        {"foreign.replay", "foreign.replay: "},
+        {"title.replay", "title.replay: the replay holds no year to race"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CommandOutcome r = Run(std::string("--record new.replay --ghost ") + c.file);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(std::string("porukaton: ") + c.reason), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(In("new.replay"))) << "the recording was never started";
+    }
+}
+
 TEST_F(GameProgram, RecordingKeepsAnExistingFile) {
     Write("kept.replay", "precious");
     const CommandOutcome r = Run("--record kept.replay");

@@ -31,11 +31,11 @@ void Rearm(GhostRace& race) {
 std::string EndText(const GameRecord& record) {
     switch (record.end) {
     case GameEnd::Cleared: return "cleared in " + std::to_string(record.yearPasses) + " passes";
-    case GameEnd::GameOver: return "game over with " + std::to_string(record.credits) + " credits";
+    case GameEnd::GameOver: return "game over (" + std::to_string(record.credits) + " credits)";
     case GameEnd::Past48: return "past 48";
     case GameEnd::Closed: break;
     }
-    return "stopped with " + std::to_string(record.credits) + " credits";
+    return "stopped (" + std::to_string(record.credits) + " credits)";
 }
 
 }  // namespace
@@ -131,7 +131,7 @@ std::string SplitText(const Split& split) {
 
 std::string ResultText(const YearResult& result) {
     if (!BothCleared(result)) {
-        return "you: " + EndText(result.live) + "; ghost: " + EndText(result.ghost);
+        return "you: " + EndText(result.live) + ", ghost: " + EndText(result.ghost);
     }
     const long long difference = PassDifference(result);
     if (difference == 0) {

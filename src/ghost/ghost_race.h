@@ -69,6 +69,6 @@ bool GhostHiddenByLive(const GhostView& ghost, int liveX, int liveY);
 // The split as a line: "ahead +2" (the live credits against the ghost's), "level",
 // "behind -1", with the credit counts.
 std::string SplitText(const Split& split);
-// The result as a line: "-37 passes (-0.62 s) on the ghost" for two clears, else how
-// each year ended.
+// The result as a line: "37 passes (0.62 s) ahead of the ghost" (or behind it, or level
+// with it) for two clears, else how each year ended.
 std::string ResultText(const YearResult& result);

@@ -8,17 +8,23 @@
 
 #include "app/main_loop.h"
 #include "app/program.h"
+#include "ghost/ghost_choice.h"
+#include "ghost/ghost_race.h"
 #include "host/theatre_run.h"
 #include "platform/frame_loop.h"
 #include "platform/key_codes.h"
 #include "platform/sdl/sdl_kit.h"
 #include "platform/sdl/sdl_messages.h"
 #include "platform/system/stop_signals.h"
+#include "play/collisions.h"
+#include "play/play_field.h"
+#include "play/player.h"
 #include "replay/replay_file.h"
 #include "replay/replay_kit.h"
 #include "replay/replay_link.h"
 #include "shell/game_speed.h"
 #include "shell/kept_run.h"
+#include "shell/replay_store.h"
 #include "shell/run_records.h"
 #include "shell/settings_file.h"
 #include "shell/touch_controls.h"
@@ -65,7 +71,84 @@ struct GameRun {
     std::string dataFolder;  // where a taken-over run is kept ("" nowhere)
     std::unique_ptr<Program> program;
     int passes = 0;
+    std::unique_ptr<GhostRace> ghost;  // the year raced beside the live one (none: no ghost)
+    int ghostFont = kFailureHandle;
 };
+
+// What a ghost's overlay is drawn with: the student at this weight (of 256), the
+// split's line on the wooden frame under the field, the result's under the clear or
+// game-over picture's title.
+constexpr int kGhostAlpha = 110;
+constexpr int kSplitX = 30;
+constexpr int kSplitY = 461;
+constexpr int kResultX = 20;
+constexpr int kResultY = 172;
+
+// The ghost to race in a new game: the --ghost file's year (its fastest clear, else its
+// first year), or the setting's kept run. None when there is none. False, with the
+// reason, when the file cannot be raced.
+bool ChooseGhost(const std::string& ghostPath, GhostChoice choice, const std::string& dataFolder,
+                 const std::string& current, std::unique_ptr<GhostRace>& race, std::string& error) {
+    race.reset();
+    std::string path = ghostPath;
+    int game = -1;
+    if (path.empty() && choice != GhostChoice::Off && !dataFolder.empty()) {
+        const std::vector<KeptReplay> kept = ListKeptReplays(ReplaysFolderOf(dataFolder));
+        const GhostPick pick =
+            choice == GhostChoice::MyBest ? PickBestGhost(kept, current) : PickLastRunGhost(kept, current);
+        path = pick.found ? pick.path : "";
+        game = pick.game;
+    }
+    if (path.empty()) {
+        return true;
+    }
+    Replay replay;
+    if (!LoadReplayFile(path, replay, error)) {
+        return false;
+    }
+    auto made = std::make_unique<GhostRace>();
+    if (!LoadGhost(made->ghost, replay, game >= 0 ? game : GhostGameOf(replay.header), error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    race = std::move(made);
+    return true;
+}
+
+// After a live pass: the ghost follows it, and its student with the split, or the
+// year's result, is drawn over the game's picture, to be shown with it. The game's
+// program, kits and random numbers are not touched.
+void RaceGhost(GameRun& run) {
+    GhostRace& race = *run.ghost;
+    const Program& live = *run.program;
+    FollowLivePass(race, ViewOfProgram(live));
+    SdlKit& sdl = *run.sdl;
+    if (run.ghostFont == kFailureHandle) {
+        run.ghostFont = sdl.CreateFontToHandle("メイリオ", 16, 3, kFontAntialiasedEdge, -1, 1, 0, -1);
+    }
+    const unsigned chalk = sdl.MakeColor(250, 250, 250);
+    const unsigned edge = sdl.MakeColor(40, 40, 60);
+    if (GhostShown(race)) {
+        const Player& student = GetPlayer(live.play);
+        const GhostView& ghost = race.ghost.view;
+        if (!GhostHiddenByLive(ghost, student.PlayerX, student.PlayerY)) {
+            const float cx = static_cast<float>(ghost.playerX + GetFieldLeft());
+            const float cy = static_cast<float>(ghost.playerY + GetFieldTop());
+            sdl.DrawImageFaded(cx, cy, student.PlayerCells[ghost.animationCell], kGhostAlpha);
+            if (ghost.hitState == HitStunned) {
+                sdl.DrawImageFaded(cx, cy, student.HitImage, kGhostAlpha);
+            }
+        }
+        const std::string split = "ghost: " + SplitText(race.split);
+        sdl.DrawTextWithFont(kSplitX, kSplitY, split.c_str(), chalk, run.ghostFont, edge, 0);
+        return;
+    }
+    const SceneId scene = live.core.scenes.CurrentScene;
+    if (race.resultKnown && (scene == SceneId::SceneEnding || scene == SceneId::SceneGameOver)) {
+        const std::string result = ResultText(race.result);
+        sdl.DrawTextWithFont(kResultX, kResultY, result.c_str(), chalk, run.ghostFont, edge, 0);
+    }
+}
 
 // The run a browser's page goes on with after the entry point has returned.
 std::unique_ptr<GameRun> hostedRun;
@@ -110,6 +193,9 @@ bool PassOfRun(void* context) {
     }
     bool goesOn = RunLoopPass(*run.program);
     ++run.passes;
+    if (run.ghost != nullptr && goesOn && !run.inTheatre) {
+        RaceGhost(run);
+    }
     if (run.watching) {
         const PassView view = ViewOfProgram(*run.program);
         std::string error;
@@ -295,6 +381,12 @@ int StartRun(const RunPlan& options, std::unique_ptr<SdlKit>& window, NextRun& n
         !BeginKeptRun(kept, keeping ? dataFolder : "", PORUKATON_VERSION, replay, error)) {
         std::fprintf(stderr, "porukaton: %s\n", error.c_str());
     }
+    // A --ghost file that cannot be raced is refused before anything is written.
+    std::unique_ptr<GhostRace> ghost;
+    if (!options.ghostPath.empty() &&
+        !ChooseGhost(options.ghostPath, GhostChoice::Off, "", "", ghost, error)) {
+        return Refuse(error, 2);
+    }
     if (recording) {
         if (!ClaimReplayTarget(options.recordPath, options.force, replay, target, error)) {
             return Refuse(error, 2);
@@ -315,6 +407,11 @@ int StartRun(const RunPlan& options, std::unique_ptr<SdlKit>& window, NextRun& n
     run->sdl = open ? std::move(window) : std::make_unique<SdlKit>(look);
     pageRun = run.get();
     run->sdl->SetTouchLayout(pageTouchLayout);
+    if (ghost == nullptr && options.replayPath.empty() &&
+        !ChooseGhost("", look.settings.ghost, dataFolder, run->kept.name, ghost, error)) {
+        std::fprintf(stderr, "porukaton: no ghost: %s\n", error.c_str());
+    }
+    run->ghost = std::move(ghost);
     Kit& kit = StackKits(*run, options, open, dataFolder);
     run->program = std::make_unique<Program>(kit);
     if (StartUp(*run->program) != 0) {

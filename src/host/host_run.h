@@ -27,6 +27,7 @@ struct RunPlan {
     bool noSettings = false;        // the settings file is neither read nor written, nothing kept
     bool noSave = false;            // the run is not kept, the records not touched
     bool straightIntoPlay = false;  // the first pass presses the shot on the title
+    std::string ghostPath;          // a replay whose year is raced beside each live one ("" the setting's)
 };
 
 // What the pause menu asked to run after the run that ends.

@@ -77,6 +77,7 @@ int RunGame(int argc, char** argv) {
         plan.noSettings = options.noSettings;
         plan.noSave = options.noSave;
         plan.straightIntoPlay = next.restart;
+        plan.ghostPath = options.ghostPath;
         code = HostRun(plan, window, next);
         first = false;
     } while (code == 0 && (!next.replay.empty() || next.restart));
