@@ -15,8 +15,10 @@
 #   play, screens       the game's modules (neither sees the other)
 #   app                 the program: start-up, the frame loop, the scene table
 #   main, sim           the game's and the runner's entry points
+#   board               the board server: it plays submitted runs with the runner's
+#                       verifier; nothing uses it
 set(layers platform platform/system platform/headless replay shell platform/sdl core play
-  screens app main sim)
+  screens app main sim board)
 set(allowed_platform platform)
 set(allowed_platform/system platform platform/system)
 set(allowed_platform/headless platform platform/system platform/headless)
@@ -29,6 +31,7 @@ set(allowed_screens platform core screens)
 set(allowed_app platform core play screens app)
 set(allowed_main platform platform/system shell platform/sdl replay core play screens app main)
 set(allowed_sim platform platform/system platform/headless shell replay core play screens app sim)
+set(allowed_board platform platform/system platform/headless shell replay core play screens app sim board)
 
 set(faults "")
 set(seen "")
