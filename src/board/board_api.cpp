@@ -576,6 +576,18 @@ BoardResponse Answer(BoardApp& app, const BoardRequest& request, const std::stri
     return response;
 }
 
+std::string ClientAddress(const BoardApp& app, const BoardRequest& request) {
+    const bool loopback = request.client == "127.0.0.1" || request.client == "::1";
+    if (!app.config.behindProxy || !loopback || request.forwardedFor.empty()) {
+        return request.client;
+    }
+    std::string last = request.forwardedFor.substr(request.forwardedFor.rfind(',') + 1);
+    const size_t start = last.find_first_not_of(" \t");
+    const size_t end = last.find_last_not_of(" \t");
+    last = start == std::string::npos ? "" : last.substr(start, end - start + 1);
+    return last.empty() || last.size() > 64 ? request.client : last;
+}
+
 }  // namespace
 
 BoardApp::BoardApp(BoardConfig given, std::unique_ptr<SqlEngine> engine)
@@ -608,7 +620,7 @@ void HandleBoardRequest(BoardApp& app, const BoardRequest& request, std::functio
         done(std::move(response));
     };
     int wait = 1;
-    if (!app.addressLimits.Take(request.client, wait)) {
+    if (!app.addressLimits.Take(ClientAddress(app, request), wait)) {
         BoardResponse response =
             RetryLater(429, "too many requests from this address; try again later", wait);
         response.route = "limited";

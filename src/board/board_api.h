@@ -25,7 +25,8 @@ struct BoardRequest {
     std::string authorization;
     std::string origin;
     std::string body;
-    std::string client;  // the peer's address, for the rate limit
+    std::string client;        // the peer's address, for the rate limit
+    std::string forwardedFor;  // X-Forwarded-For, taken as the client's only behind a proxy
 };
 
 struct BoardResponse {
@@ -43,6 +44,9 @@ struct BoardConfig {
     RateLimit perToken{10, 20};
     std::vector<std::string> allowedOrigins;
     std::string siteDir;  // "" : no static files
+    // Behind a proxy on this machine (TLS in front): a request from a loopback peer is
+    // limited by the last address of its X-Forwarded-For.
+    bool behindProxy = false;
 };
 
 struct BoardApp {

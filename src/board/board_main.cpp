@@ -19,8 +19,8 @@ constexpr const char* kUsage =
     "                       [--data DIR] [--site DIR] [--allow-origin ORIGIN]...\n"
     "                       [--verifiers N] [--queue N] [--io-threads N] [--max-connections N]\n"
     "                       [--read-timeout-ms MS] [--idle-timeout-ms MS]\n"
-    "                       [--rate PER_SECOND] [--burst N] [--token-rate PER_SECOND] [--token-burst N] "
-    "[--quiet]\n"
+    "                       [--rate PER_SECOND] [--burst N] [--token-rate PER_SECOND] [--token-burst N]\n"
+    "                       [--behind-proxy] [--quiet]\n"
     "\n"
     "Serves the board's API (/api/v1/...), /metrics and the board view (/board) on ADDRESS:PORT\n"
     "(default 127.0.0.1:8080; port 0 picks a free one). Without --database it keeps a SQLite file\n"
@@ -72,6 +72,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--quiet") {
             options.log = false;
+            continue;
+        }
+        if (arg == "--behind-proxy") {
+            config.behindProxy = true;
             continue;
         }
         if (i + 1 >= argc) {

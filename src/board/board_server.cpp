@@ -47,6 +47,7 @@ BoardRequest FromHttp(const http::request<http::string_body>& request, const std
     out.target = std::string(request.target());
     out.authorization = std::string(request[http::field::authorization]);
     out.origin = std::string(request[http::field::origin]);
+    out.forwardedFor = std::string(request["X-Forwarded-For"]);
     out.body = request.body();
     out.client = client;
     return out;
