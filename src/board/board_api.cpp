@@ -301,6 +301,7 @@ BoardResponse VerifyAndKeep(BoardApp& app, const BoardPlayer& player, const std:
     bool added = false;
     long long id = 0;
     AddRun(app.store, run, added, id);
+    app.pageCache.generation.fetch_add(1);
     if (!added) {
         return Duplicate(id);
     }
@@ -378,6 +379,19 @@ BoardResponse BoardPageRequest(BoardApp& app, const std::string& board, const st
     if (afterText && !afterText->empty() && !WholeNumber(*afterText, after)) {
         return ErrorResponse(400, "after is a cursor the board gave (a number)");
     }
+    const std::string key = board + "\n" + std::to_string(after) + "\n" + std::to_string(limit);
+    const auto now = std::chrono::steady_clock::now();
+    const long long generation = app.pageCache.generation.load();
+    {
+        std::lock_guard<std::mutex> hold(app.pageCache.lock);
+        const auto found = app.pageCache.pages.find(key);
+        if (found != app.pageCache.pages.end() && found->second.generation == generation &&
+            now - found->second.made < std::chrono::milliseconds(app.config.pageCacheMs)) {
+            BoardResponse response;
+            response.body = found->second.body;
+            return response;
+        }
+    }
     std::vector<BoardEntry> entries = BoardPage(app.store, board, after, limit + 1);
     const bool more = static_cast<long long>(entries.size()) > limit;
     if (more) {
@@ -395,7 +409,13 @@ BoardResponse BoardPageRequest(BoardApp& app, const std::string& board, const st
     } else {
         out["next"] = nullptr;
     }
-    return JsonResponse(200, out);
+    BoardResponse response = JsonResponse(200, out);
+    std::lock_guard<std::mutex> hold(app.pageCache.lock);
+    if (app.pageCache.pages.size() >= 4096) {
+        app.pageCache.pages.clear();
+    }
+    app.pageCache.pages[key] = PageCache::Page{response.body, generation, now};
+    return response;
 }
 
 BoardResponse AroundRequest(BoardApp& app, const std::string& board, const std::string& playerText,
@@ -613,7 +633,8 @@ std::string UtcNow() {
     return text;
 }
 
-void HandleBoardRequest(BoardApp& app, const BoardRequest& request, std::function<void(BoardResponse)> done) {
+void HandleBoardRequest(BoardApp& app, const BoardRequest& request,
+                        const std::function<void(BoardResponse)>& done) {
     auto finish = [&app, method = request.method, origin = request.origin, done](BoardResponse response) {
         AddCors(app, method, origin, response);
         app.metrics.CountRequest(response.route, response.status);

@@ -4,8 +4,12 @@
 // no sockets (the server in board_server.h carries them, the fuzz target feeds bytes).
 // A submitted run is played on the verifier's threads; the answer comes from there.
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +51,21 @@ struct BoardConfig {
     // Behind a proxy on this machine (TLS in front): a request from a loopback peer is
     // limited by the last address of its X-Forwarded-For.
     bool behindProxy = false;
+    // How long a board page read is answered from memory. This board's own new entries
+    // show at once; another board process's (PostgreSQL) within this time.
+    int pageCacheMs = 1000;
+};
+
+// The board pages answered lately, dropped when this board keeps a run.
+struct PageCache {
+    struct Page {
+        std::string body;
+        long long generation = 0;
+        std::chrono::steady_clock::time_point made;
+    };
+    std::mutex lock;
+    std::map<std::string, Page> pages;
+    std::atomic<long long> generation{0};
 };
 
 struct BoardApp {
@@ -57,11 +76,13 @@ struct BoardApp {
     RateLimiter tokenLimits;
     BoardMetrics metrics;
     VerifierPool pool;
+    PageCache pageCache;
     std::function<int()> connections = [] { return 0; };
 };
 
 // Answers the request through `done`, at once or later from a verifier thread.
-void HandleBoardRequest(BoardApp& app, const BoardRequest& request, std::function<void(BoardResponse)> done);
+void HandleBoardRequest(BoardApp& app, const BoardRequest& request,
+                        const std::function<void(BoardResponse)>& done);
 
 // The JSON error answer {"error": MESSAGE, "status": WORD}.
 BoardResponse ErrorResponse(int status, const std::string& message);

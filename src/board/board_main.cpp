@@ -1,6 +1,8 @@
 // porukaton-board: the online table of fastest clears, every entry played again by the
 // game's own rules before it is listed.
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +22,7 @@ constexpr const char* kUsage =
     "                       [--verifiers N] [--queue N] [--io-threads N] [--max-connections N]\n"
     "                       [--read-timeout-ms MS] [--idle-timeout-ms MS]\n"
     "                       [--rate PER_SECOND] [--burst N] [--token-rate PER_SECOND] [--token-burst N]\n"
-    "                       [--behind-proxy] [--quiet]\n"
+    "                       [--page-cache-ms MS] [--behind-proxy] [--quiet]\n"
     "\n"
     "Serves the board's API (/api/v1/...), /metrics and the board view (/board) on ADDRESS:PORT\n"
     "(default 127.0.0.1:8080; port 0 picks a free one). Without --database it keeps a SQLite file\n"
@@ -56,6 +58,11 @@ std::string DefaultDataDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // SQLite's ranking query takes and gives back a few hundred KiB each time: above
+    // glibc's threshold every read would map and unmap fresh pages (a fifth of the reads'
+    // speed). Blocks up to 32 MiB stay in the heap.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     BoardConfig config;
     const unsigned cores = std::thread::hardware_concurrency();
     config.verifierThreads = cores > 0 ? static_cast<int>(cores) : 1;
@@ -106,6 +113,8 @@ int main(int argc, char** argv) {
             options.readTimeoutMs = static_cast<int>(number);
         } else if (arg == "--idle-timeout-ms" && Whole(value, 10, 3600000, number)) {
             options.idleTimeoutMs = static_cast<int>(number);
+        } else if (arg == "--page-cache-ms" && Whole(value, 0, 60000, number)) {
+            config.pageCacheMs = static_cast<int>(number);
         } else if (arg == "--rate" && Rate(value, rate)) {
             config.perAddress.rate = rate;
         } else if (arg == "--burst" && Rate(value, rate)) {

@@ -215,6 +215,8 @@ void BoardServerState::Accept() {
             socket.close(ignored);
         } else {
             connections.fetch_add(1);
+            beast::error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);  // answers go out at once, not after an ACK
             std::make_shared<Session>(*this, std::move(socket))->Start();
         }
         Accept();

@@ -73,6 +73,7 @@ constexpr const char* kRanked =
 
 std::vector<BoardEntry> Entries(const std::vector<SqlRow>& rows) {
     std::vector<BoardEntry> entries;
+    entries.reserve(rows.size());
     for (const SqlRow& row : rows) {
         entries.push_back(
             BoardEntry{Number(row[0]), row[1], Number(row[2]), row[3], Number(row[4]), Number(row[5])});

@@ -38,6 +38,7 @@ public:
             texts.push_back(value.isInt ? std::to_string(value.number) : value.text);
         }
         std::vector<const char*> values;
+        values.reserve(texts.size());
         for (const std::string& text : texts) {
             values.push_back(text.c_str());
         }
