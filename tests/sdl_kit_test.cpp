@@ -4,8 +4,9 @@
 
 #include "platform/sdl/sdl_kit.h"
 #include "platform/sdl/sdl_input.h"
-#include "platform/sdl/sdl_raster.h"
+#include "platform/raster/raster.h"
 #include "platform/sdl/sdl_text.h"
+#include "desktop_loop.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -1153,7 +1154,7 @@ SDL_Event EscapeKey() {
 TEST_F(SdlKitTest, NeverFocusedWindowRunsButALostFocusHoldsUntilThePauseMenuCloses) {
     SDL_Event lost = WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     SDL_PushEvent(&lost);
-    EXPECT_EQ(kit->ProcessMessages(), 0) << "never focused: runs";
+    EXPECT_EQ(PassOfDesktopLoop(*kit), 0) << "never focused: runs";
 
     SDL_Event gained = WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     SDL_PushEvent(&gained);
@@ -1168,8 +1169,8 @@ TEST_F(SdlKitTest, NeverFocusedWindowRunsButALostFocusHoldsUntilThePauseMenuClos
         SDL_Event escape = EscapeKey();
         SDL_PushEvent(&escape);
     });
-    EXPECT_EQ(kit->ProcessMessages(), 0);
-    EXPECT_TRUE(released.load()) << "returned while the window had no focus";
+    EXPECT_EQ(PassOfDesktopLoop(*kit), 0);
+    EXPECT_TRUE(released.load()) << "a pass ran while the window had no focus";
     helper.join();
 
     // Minimised holds as well, until restored.
@@ -1185,8 +1186,8 @@ TEST_F(SdlKitTest, NeverFocusedWindowRunsButALostFocusHoldsUntilThePauseMenuClos
         SDL_Event escape = EscapeKey();
         SDL_PushEvent(&escape);
     });
-    EXPECT_EQ(kit->ProcessMessages(), 0);
-    EXPECT_TRUE(released.load()) << "returned while the window was minimised";
+    EXPECT_EQ(PassOfDesktopLoop(*kit), 0);
+    EXPECT_TRUE(released.load()) << "a pass ran while the window was minimised";
     restorer.join();
 }
 

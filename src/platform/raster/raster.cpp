@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_raster.h"
+#include "platform/raster/raster.h"
 
 #include <algorithm>
 #include <cmath>
