@@ -18,8 +18,6 @@ namespace json = boost::json;
 
 namespace {
 
-// The longest run the board plays: an hour of passes (the verifier takes some seconds).
-constexpr long long kBoardMaxPasses = 60LL * 60 * 60;
 constexpr const char* kApi = "/api/v1/";
 
 const char* StatusWord(int status) {

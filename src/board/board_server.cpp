@@ -303,6 +303,7 @@ void BoardServer::Run(bool signals, int drainSeconds) {
     }
     s.Accept();
     std::vector<std::thread> threads;
+    threads.reserve(static_cast<size_t>(s.options.ioThreads));
     for (int i = 0; i < s.options.ioThreads; ++i) {
         threads.emplace_back([&s] { s.io.run(); });
     }

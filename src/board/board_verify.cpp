@@ -3,7 +3,10 @@
 #include "sim/replay_verify.h"
 
 BoardVerdict VerifyForBoard(const std::string& text) {
-    const VerifyVerdict verdict = VerifyReplayText(text, "the replay", "");
+    VerifyLimits limits;
+    limits.maxPasses = kBoardMaxPasses;
+    limits.maxSeconds = kBoardMaxVerifySeconds;
+    const VerifyVerdict verdict = VerifyReplayText(text, "the replay", "", limits);
     BoardVerdict out;
     out.header = verdict.header;
     out.games = verdict.games;

@@ -19,4 +19,9 @@ struct BoardVerdict {
     long long clearPass = 0;
 };
 
+// The longest run the board plays: an hour of passes (the verifier takes a second or so),
+// and the most time one verification may take.
+constexpr long long kBoardMaxPasses = 60LL * 60 * 60;
+constexpr double kBoardMaxVerifySeconds = 20.0;
+
 BoardVerdict VerifyForBoard(const std::string& text);

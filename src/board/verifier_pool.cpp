@@ -3,6 +3,7 @@
 #include <utility>
 
 VerifierPool::VerifierPool(int threads, int limit) : queueLimit(limit) {
+    workers.reserve(static_cast<size_t>(threads));
     for (int i = 0; i < threads; ++i) {
         workers.emplace_back([this] { Work(); });
     }

@@ -424,6 +424,7 @@ TEST_P(Board, FiftyConcurrentCopiesGiveOneEntry) {
     std::atomic<int> duplicates{0};
     std::atomic<int> other{0};
     std::vector<std::thread> threads;
+    threads.reserve(50);
     for (int i = 0; i < 50; ++i) {
         threads.emplace_back([&] {
             const int status = Send(board.port, "POST", "/api/v1/runs", text, token, {}, 30000).status;
@@ -450,6 +451,7 @@ TEST_P(Board, AFullQueueAnswers503WithRetryAfter) {
     std::atomic<int> busy{0};
     std::atomic<int> retryAfter{0};
     std::vector<std::thread> threads;
+    threads.reserve(12);
     for (int i = 0; i < 12; ++i) {
         threads.emplace_back([&] {
             const Reply reply = Send(board.port, "POST", "/api/v1/runs", text, token, {}, 30000);

@@ -100,6 +100,7 @@ Round RunRound(int round, double readSeconds, const std::vector<std::string>& ru
     }
     // Submissions: every run by its own player, 8 connections at once.
     std::vector<std::string> tokens;
+    tokens.reserve(runs.size());
     for (size_t i = 0; i < runs.size(); ++i) {
         tokens.push_back(Register(board.port, "p" + std::to_string(i)));
     }
@@ -107,6 +108,7 @@ Round RunRound(int round, double readSeconds, const std::vector<std::string>& ru
     std::atomic<long> accepted{0};
     const auto submitStart = std::chrono::steady_clock::now();
     std::vector<std::thread> senders;
+    senders.reserve(8);
     for (int t = 0; t < 8; ++t) {
         senders.emplace_back([&] {
             for (size_t i = next++; i < runs.size(); i = next++) {
@@ -132,6 +134,7 @@ Round RunRound(int round, double readSeconds, const std::vector<std::string>& ru
     std::vector<std::vector<double>> micros(64);
     std::vector<long> failures(64, 0);
     std::vector<std::thread> readers;
+    readers.reserve(64);
     for (int c = 0; c < 64; ++c) {
         readers.emplace_back([&, c] {
             ReadLoop(board.port, "/api/v1/boards/clear?limit=20", stop, micros[static_cast<size_t>(c)],
@@ -164,6 +167,7 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const double readSeconds = argc > 2 ? std::max(0.5, std::atof(argv[2])) : 3.0;
     std::vector<std::string> runs;
+    runs.reserve(32);
     for (uint64_t seed = 1000; seed < 1032; ++seed) {
         runs.push_back(HeadedClear(seed));
     }
