@@ -82,7 +82,7 @@ std::string Expand(std::string text, const Vars& vars) {
     return text;
 }
 
-auto Fixed(std::string text) {
+auto Fixed(const std::string& text) {
     return [text](Vars&) { return text; };
 }
 auto NoBody() {
@@ -91,15 +91,15 @@ auto NoBody() {
 auto Nothing() {
     return [](const Reply&, Vars&) {};
 }
-auto Says(const char* key, std::string want) {
+auto Says(const char* key, const std::string& want) {
     return [key, want](const Reply& reply, Vars&) { EXPECT_EQ(Text(reply.json, key), want) << reply.body; };
 }
-auto Mentions(const char* key, std::string part) {
+auto Mentions(const char* key, const std::string& part) {
     return [key, part](const Reply& reply, Vars&) {
         EXPECT_NE(Text(reply.json, key).find(part), std::string::npos) << reply.body;
     };
 }
-auto IsError(std::string status) {
+auto IsError(const std::string& status) {
     return [status](const Reply& reply, Vars&) {
         EXPECT_EQ(Text(reply.json, "status"), status) << reply.body;
         EXPECT_TRUE(reply.json.as_object().contains("error")) << reply.body;

@@ -27,8 +27,6 @@ namespace http = beast::http;
 namespace fs = std::filesystem;
 using tcp = asio::ip::tcp;
 
-extern char** environ;
-
 Reply Send(unsigned short port, const std::string& method, const std::string& target, const std::string& body,
            const std::string& token, const Headers& headers, int timeoutMs) {
     Reply reply;
@@ -131,10 +129,10 @@ TestDatabase::TestDatabase(const std::string& engine) : folder(NewFolder()) {
 }
 
 TestDatabase::~TestDatabase() {
-    if (!schema.empty()) {
+    const char* pg = std::getenv("PORUKATON_BOARD_PG_URL");
+    if (!schema.empty() && pg) {
         std::string error;
-        PgRun(std::getenv("PORUKATON_BOARD_PG_URL"),
-              "SET client_min_messages TO warning; DROP SCHEMA IF EXISTS " + schema + " CASCADE", error);
+        PgRun(pg, "SET client_min_messages TO warning; DROP SCHEMA IF EXISTS " + schema + " CASCADE", error);
     }
     std::error_code ec;
     fs::remove_all(folder, ec);
@@ -171,6 +169,7 @@ BoardProcess::BoardProcess(const std::vector<std::string>& args, const std::stri
     std::vector<std::string> all = {PORUKATON_BOARD_PATH, "--listen", "127.0.0.1:0"};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(all.size() + 1);
     for (std::string& arg : all) {
         argv.push_back(arg.data());
     }
