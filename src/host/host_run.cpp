@@ -49,7 +49,9 @@ struct GameRun {
     Replay replay;
     bool recording = false;
     ReplayTarget target;
-    bool watching = false;  // the run is recorded: the kept run watches its games
+    bool recordsLive = false;        // a new game recorded (--record): snapshots every few seconds
+    bool recordFailureSaid = false;  // a failed snapshot has been said
+    bool watching = false;           // the run is recorded: the kept run watches its games
     KeptRun kept;
     RunRecords records;       // at the end: the records file's, with this run's games
     RunRecords startRecords;  // the records before this run
@@ -116,13 +118,18 @@ bool PassOfRun(void* context) {
         if (!KeepPass(run.kept, run.replay, view, error)) {
             std::fprintf(stderr, "porukaton: %s\n", error.c_str());
         }
+        // --record's snapshots follow the watch, so that each one's header claims its passes.
+        if (run.recordsLive && !SaveReplayWhenDue(run.target, run.replay) && !run.recordFailureSaid) {
+            run.recordFailureSaid = true;
+            std::fprintf(stderr, "porukaton: %s; trying again every few seconds\n", run.target.error.c_str());
+        }
         if (run.kept.target.lastSave != saved) {
             StoreWrittenFiles();  // a browser keeps the snapshot in its storage
         }
         if (!run.kept.dataFolder.empty() && run.kept.watch.games.size() != run.gamesShown) {
             run.gamesShown = run.kept.watch.games.size();
             RunRecords shown = run.startRecords;
-            AddGames(shown, run.kept.watch.games, run.replay.header.speed);
+            AddGames(shown, OwnGames(run.kept), run.replay.header.speed);
             run.sdl->ShowRecords(shown);
         }
         if (goesOn && run.inTheatre) {
@@ -162,6 +169,9 @@ int FinishRun(GameRun& run, bool started) {
         std::string error;
         if (!FinishKeptRun(run.kept, run.replay, run.records, error)) {
             std::fprintf(stderr, "porukaton: %s\n", error.c_str());
+        }
+        if (!run.kept.note.empty()) {
+            std::fprintf(stderr, "porukaton: %s\n", run.kept.note.c_str());
         }
         StoreWrittenFiles();
     }
@@ -257,8 +267,8 @@ Kit& StackKits(GameRun& run, const RunPlan& options, bool open, const std::strin
         run.dataFolder = dataFolder;
         kit = run.replayKit.get();
     } else if (run.watching) {
-        run.replayKit = std::make_unique<ReplayKit>(*run.theatreKit, run.replay, ReplayKit::Mode::Record,
-                                                    recording ? &run.target : nullptr);
+        run.replayKit = std::make_unique<ReplayKit>(*run.theatreKit, run.replay, ReplayKit::Mode::Record);
+        run.recordsLive = recording;
         kit = run.replayKit.get();
     }
     return *kit;

@@ -18,10 +18,12 @@ constexpr const char* kKeyNames[kActionCount] = {"key_shot", "key_cancel", "key_
 
 // The names this version reads, besides `version`.
 constexpr const char* kKnownNames[] = {
-    "music_volume", "effects_volume", "window_scale", "fullscreen",   "key_shot",
-    "key_cancel",   "key_up",         "key_down",     "key_left",     "key_right",
-    "pad_shot",     "pad_cancel",     "game_speed",   "toggled_fire", "high_contrast",
+    "music_volume", "effects_volume", "window_scale",  "fullscreen", "key_shot", "key_cancel",
+    "key_up",       "key_down",       "key_left",      "key_right",  "pad_shot", "pad_cancel",
+    "game_speed",   "toggled_fire",   "high_contrast", "ghost",
 };
+
+constexpr GhostChoice kGhostChoices[] = {GhostChoice::Off, GhostChoice::MyBest, GhostChoice::LastRun};
 
 std::string Trim(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t");
@@ -121,6 +123,15 @@ bool ApplySetting(const std::string& name, const std::string& value, GameSetting
     if (name == "high_contrast") {
         return ParseYesNo(value, s.highContrast);
     }
+    if (name == "ghost") {
+        for (const GhostChoice choice : kGhostChoices) {
+            if (value == GhostChoiceName(choice)) {
+                s.ghost = choice;
+                return true;
+            }
+        }
+        return false;
+    }
     if (name == "game_speed") {
         int speed = 0;
         if (!ParseNumber(value, kSlowestSpeed, kFullSpeed, speed) || !GameSpeedValid(speed)) {
@@ -177,11 +188,20 @@ std::filesystem::path FilePath(const std::string& path) {
 
 }  // namespace
 
+const char* GhostChoiceName(GhostChoice choice) {
+    switch (choice) {
+    case GhostChoice::MyBest: return "best";
+    case GhostChoice::LastRun: return "last";
+    case GhostChoice::Off: break;
+    }
+    return "off";
+}
+
 bool operator==(const GameSettings& a, const GameSettings& b) {
     return a.musicVolume == b.musicVolume && a.effectsVolume == b.effectsVolume &&
            a.windowScale == b.windowScale && a.fullscreen == b.fullscreen && a.bindings == b.bindings &&
            a.gameSpeed == b.gameSpeed && a.toggledFire == b.toggledFire && a.highContrast == b.highContrast &&
-           a.unknown == b.unknown;
+           a.ghost == b.ghost && a.unknown == b.unknown;
 }
 
 void CarryChangedSettings(const GameSettings& before, const GameSettings& after, GameSettings& saved) {
@@ -209,6 +229,9 @@ void CarryChangedSettings(const GameSettings& before, const GameSettings& after,
     if (after.highContrast != before.highContrast) {
         saved.highContrast = after.highContrast;
     }
+    if (after.ghost != before.ghost) {
+        saved.ghost = after.ghost;
+    }
 }
 
 std::string WriteSettings(const GameSettings& s) {
@@ -230,6 +253,7 @@ std::string WriteSettings(const GameSettings& s) {
     text += "game_speed = " + std::to_string(s.gameSpeed) + "\n";
     text += std::string("toggled_fire = ") + YesNo(s.toggledFire) + "\n";
     text += std::string("high_contrast = ") + YesNo(s.highContrast) + "\n";
+    text += std::string("ghost = ") + GhostChoiceName(s.ghost) + "\n";
     for (const auto& [name, value] : s.unknown) {
         text += name + " = " + value + "\n";
     }

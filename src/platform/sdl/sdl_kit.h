@@ -109,6 +109,10 @@ public:
     void TapPicture(float x, float y);
     // The records the pause menu's records page shows.
     void ShowRecords(const RunRecords& records);
+    // Draws a loaded picture unturned, centred on (cx, cy), see-through: its pixels
+    // weigh `alpha` (0 to 256) of what they would. For what the shell draws over the
+    // game's picture (a ghost); the game itself never calls it.
+    int DrawImageFaded(float cx, float cy, int image, int alpha);
     // The kept replay the player chose to watch in the pause menu, or the replay file
     // dropped on the window (either then ended the run as the window's closing does);
     // "" for none.
