@@ -21,8 +21,10 @@
 #   ghost               a recorded year played beside the live one, the split, which run
 #   host                one run of the real game composed (program, shell, kits), its passes
 #   main, sim           the game's and the runner's entry points
+#   board               the board server: it plays submitted runs with the runner's
+#                       verifier; nothing uses it
 set(layers platform platform/system platform/raster platform/portable platform/headless replay shell
-  platform/sdl core play screens app ghost host main sim)
+  platform/sdl core play screens app ghost host main sim board)
 set(allowed_platform platform)
 set(allowed_platform/system platform platform/system)
 set(allowed_platform/raster platform platform/raster)
@@ -45,8 +47,9 @@ set(allowed_sim platform platform/system platform/headless shell replay core pla
 # Nothing under platform/ includes what stands above the platform. The one exception
 # left: the SDL kit still keeps the pause menu's state and the player's settings
 # (shell/), until the host keeps them.
-set(above_platform shell host core play screens app ghost main sim)
+set(above_platform shell host core play screens app ghost main sim board)
 set(platform_exceptions "platform/sdl>shell")
+set(allowed_board platform platform/system platform/headless shell replay core play screens app ghost sim board)
 
 set(faults "")
 set(seen "")
