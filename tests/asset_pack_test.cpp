@@ -694,6 +694,7 @@ TEST_F(AssetPack, StatusBoardLabelsLieOnTheBoard) {
     }
     std::printf("least contrast of white behind any label: %.1f:1 (%s)\n", worst, face.path.c_str());
     CloseTextFont(font);
+    ReleaseFontLookup();
     TTF_Quit();
 }
 
