@@ -6,6 +6,7 @@
 #   platform/system     file access and the one atomic writer, stop signals, messages,
 #                       the picture header check
 #   platform/headless   the headless kit
+#   platform/net        the network (platform/network.h) on the machine's library
 #   replay              replay files and the kit that records or plays them
 #   shell               what the player meets around the game that is not the game:
 #                       the pause menu as data, the settings file, the key bindings,
@@ -15,11 +16,12 @@
 #   play, screens       the game's modules (neither sees the other)
 #   app                 the program: start-up, the frame loop, the scene table
 #   main, sim           the game's and the runner's entry points
-set(layers platform platform/system platform/headless replay shell platform/sdl core play
+set(layers platform platform/system platform/headless platform/net replay shell platform/sdl core play
   screens app main sim)
 set(allowed_platform platform)
 set(allowed_platform/system platform platform/system)
 set(allowed_platform/headless platform platform/system platform/headless)
+set(allowed_platform/net platform platform/net)
 set(allowed_replay platform platform/system replay)
 set(allowed_shell platform platform/system replay shell)
 set(allowed_platform/sdl platform platform/system shell platform/sdl)
@@ -27,7 +29,7 @@ set(allowed_core platform core)
 set(allowed_play platform core play)
 set(allowed_screens platform core screens)
 set(allowed_app platform core play screens app)
-set(allowed_main platform platform/system shell platform/sdl replay core play screens app main)
+set(allowed_main platform platform/system platform/net shell platform/sdl replay core play screens app main)
 set(allowed_sim platform platform/system platform/headless shell replay core play screens app sim)
 
 set(faults "")

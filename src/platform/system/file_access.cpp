@@ -85,6 +85,8 @@ int ProcessNumber() {
 
 constexpr int kNewFileFlags = _O_WRONLY | _O_CREAT | _O_EXCL;
 constexpr int kNewFileMode = _S_IREAD | _S_IWRITE;
+// Windows keeps a user's application data to that user already.
+constexpr int kOwnerOnlyMode = _S_IREAD | _S_IWRITE;
 constexpr int kReadFlags = _O_RDONLY;
 #else
 int OpenFile(const std::string& path, int flags, int mode) {
@@ -154,6 +156,7 @@ int ProcessNumber() {
 // O_EXCL with O_CREAT never follows a link, not even a dangling one.
 constexpr int kNewFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
 constexpr int kNewFileMode = 0666;
+constexpr int kOwnerOnlyMode = 0600;
 // A FIFO opened without O_NONBLOCK waits for a writer before open returns.
 constexpr int kReadFlags = O_RDONLY | O_NONBLOCK;
 #endif
@@ -215,13 +218,13 @@ bool FinishFile(int fd, const std::string& bytes, std::string& error) {
 
 // Creates a new temporary file beside `path`, under a name no other writer uses: its
 // descriptor, or -1 with the reason in `error`.
-int CreateTemporaryBeside(const std::string& path, std::string& temporary, std::string& error) {
+int CreateTemporaryBeside(const std::string& path, int mode, std::string& temporary, std::string& error) {
     static int attempt = 0;
     int fd = -1;
     for (int tries = 0; fd < 0 && tries < 100; tries++) {
         attempt += 1;
         temporary = path + ".tmp-" + std::to_string(ProcessNumber()) + "-" + std::to_string(attempt);
-        fd = OpenFile(temporary, kNewFileFlags, kNewFileMode);
+        fd = OpenFile(temporary, kNewFileFlags, mode);
         if (fd < 0 && errno != EEXIST) {
             break;
         }
@@ -393,7 +396,7 @@ bool CheckWritable(const std::string& path, std::string& error) {
         return false;
     }
     std::string temporary;
-    const int fd = CreateTemporaryBeside(path, temporary, error);
+    const int fd = CreateTemporaryBeside(path, kNewFileMode, temporary, error);
     if (fd < 0) {
         return false;
     }
@@ -402,14 +405,16 @@ bool CheckWritable(const std::string& path, std::string& error) {
     return true;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
+                         FileReaders readers) {
     // A device, a FIFO, a socket or a folder is never replaced; a link to one is left too.
     error = CheckReplaceable(path);
     if (!error.empty()) {
         return false;
     }
     std::string temporary;
-    const int fd = CreateTemporaryBeside(path, temporary, error);
+    const int fd = CreateTemporaryBeside(
+        path, readers == FileReaders::OwnerOnly ? kOwnerOnlyMode : kNewFileMode, temporary, error);
     if (fd < 0) {
         return false;
     }

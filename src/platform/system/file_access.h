@@ -52,13 +52,20 @@ bool CreateNewFile(const std::string& path, const std::string& bytes, std::strin
 // file can be made beside it (one is made and removed). Else false with the reason.
 bool CheckWritable(const std::string& path, std::string& error);
 
+// Who may read a file the game writes: anyone the folder lets in (the umask decides), or
+// its owner alone (mode 0600: the settings file, which holds the board's token).
+enum class FileReaders { Anyone, OwnerOnly };
+
 // The one writer of the files the game keeps. Writes `bytes` to a new temporary file
 // beside `path`, under a name of its own made exclusively (never through a link),
 // flushes it to the disk and renames it over `path`: at every moment `path` is either
 // the old file or the whole new one. A link at `path` is replaced, not followed; what
 // CheckReplaceable refuses is left alone. On failure `path` is left as it was, no
-// temporary file stays, and false is returned with the reason in `error`.
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
+// temporary file stays, and false is returned with the reason in `error`. With
+// FileReaders::OwnerOnly the new file is made readable and writable by its owner alone
+// from its first moment (a file that was readable by others is replaced by one that is not).
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
+                         FileReaders readers = FileReaders::Anyone);
 
 // `name` in `folder`, joined with the system's separator.
 std::string JoinPath(const std::string& folder, const std::string& name);
