@@ -9,7 +9,9 @@
 # program; then phones, tablets and a 4K screen (emulated): the picture fits, the touch
 # controls play (touch events with several points) and work the pause menu, the page is
 # installable, starts again offline, and a second build replaces the kept files.
-# Screenshots of each device go to build-web/check/. Then the same title checks on two
+# Screenshots of each device go to build-web/check/. web/check/fit.mjs checks the page's fit:
+# a desktop's window used, the help column scrolled at 900 x 600, the touch controls off the
+# play field (screenshots in build-web/check-fit/). Then the same title checks on two
 # damaged copies of the data (no font, no title picture), which must fail: the check can
 # see what it claims to see.
 #
@@ -47,6 +49,10 @@ echo "check-web: its share link is $(($(wc -c <"$work/check.link") - 1)) charact
 
 # The page's layout arithmetic on phones, tablets and desktops, under Node.
 node --test "$repo/web/check/layout.test.mjs"
+
+# The page's fit in the browser: a desktop's window used, the help scrolled where the
+# window is low, the touch controls off the play field on every emulated device.
+PORUKATON_CHECK_OUTPUT=$out/check-fit node "$repo/web/check/fit.mjs" "$site"
 
 # A second build of the site, one file changed, for the check that a new build
 # replaces the kept files.

@@ -2,11 +2,14 @@
 // decodes at the size the game cuts it to, and every sound decodes with the
 // kit's own sound loader, at 44.1 kHz and without clipping.
 
+#include "platform/kit.h"
 #include "platform/sdl/sdl_sound.h"
+#include "platform/sdl/sdl_text.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
+#include <SDL_ttf.h>
 
 #include <gtest/gtest.h>
 
@@ -579,6 +582,119 @@ TEST_F(AssetPack, HighContrastBulletsStandOutAgainstTheDarkenedField) {
         }
         std::printf("\n");
     }
+}
+
+// The status board's labels, written where the game writes them in the face the kit
+// finds for the game's font at the game's size (50 pixels, outlined), lie on the board
+// and not on the field: every pixel of a label's letters and outline, wherever the
+// background has scrolled to, is over a board picture or over the board's edge that
+// the background carries, on ground dark enough for the white labels (WCAG contrast
+// 4.5:1 or more).
+struct BoardLabel {
+    std::string text;
+    int x;
+    int y;
+};
+
+std::vector<BoardLabel> BoardLabels() {
+    std::vector<BoardLabel> labels;
+    for (const char* months :
+         {"残り12ヶ月", "残り11ヶ月", "残り10ヶ月", "残り 9ヶ月", "残り 8ヶ月", "残り 7ヶ月", "残り 6ヶ月",
+          "残り 5ヶ月", "残り 4ヶ月", "残り 3ヶ月", "残り 2ヶ月", "残り 1ヶ月"}) {
+        labels.push_back({months, 380, 60});
+    }
+    labels.push_back({"1年目", 420, 200});
+    for (int units = 0; units <= 9; ++units) {
+        labels.push_back({std::to_string(units) + "単位", 435, 120});
+    }
+    for (int tens = 0; tens <= 4; ++tens) {
+        labels.push_back({std::to_string(tens), 410, 120});
+    }
+    return labels;
+}
+
+// A picture the board draws opaque with its top-left corner at (x, y).
+struct PlacedPicture {
+    Picture picture;
+    int x;
+    int y;
+};
+
+double GroundLuminance(const Picture& p, int x, int y) {
+    const uint8_t* px = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
+    return RelativeLuminance(px[0], px[1], px[2]);
+}
+
+TEST_F(AssetPack, StatusBoardLabelsLieOnTheBoard) {
+    SdlImage image;
+    // Drawn in this order, so a later one is over an earlier one.
+    std::vector<PlacedPicture> board = {{{}, 0, 0}, {{}, 0, 464}, {{}, 0, 16}, {{}, 416, 0}};
+    const char* const files[] = {"イラスト/ボード/上.png", "イラスト/ボード/下.png", "イラスト/ボード/左.png",
+                                 "イラスト/ボード/右.png"};
+    for (size_t i = 0; i < board.size(); ++i) {
+        ASSERT_TRUE(LoadPicture(kPack / files[i], &board[i].picture)) << files[i];
+    }
+    Picture field;
+    ASSERT_TRUE(LoadPicture(kPack / "イラスト/ゲーム画面/1.png", &field));
+    const int fieldLeft = 32;  // the background's screen x; it scrolls through every row
+
+    // The darkest ground a screen pixel can have under it: 1 (white, fails) where
+    // nothing of the board is, the luminance of the lightest colour it can show otherwise.
+    const auto lightestGround = [&](int x, int y) -> double {
+        for (size_t i = board.size(); i-- > 0;) {
+            const PlacedPicture& b = board[i];
+            if (x >= b.x && x < b.x + b.picture.width && y >= b.y && y < b.y + b.picture.height) {
+                return GroundLuminance(b.picture, x - b.x, y - b.y);
+            }
+        }
+        if (x < fieldLeft || x >= fieldLeft + field.width) {
+            return 1.0;
+        }
+        double lightest = 0.0;
+        for (int row = 0; row < field.height; ++row) {
+            lightest = std::max(lightest, GroundLuminance(field, x - fieldLeft, row));
+        }
+        return lightest;
+    };
+
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    TextFont font;
+    const FontFile face = FindFontFile("メイリオ");
+    ASSERT_TRUE(OpenTextFont(font, face, 50, kFontAntialiasedEdge, -1))
+        << face.path << ": " << TTF_GetError();
+    double worst = 21.0;
+    for (const BoardLabel& label : BoardLabels()) {
+        SCOPED_TRACE(label.text);
+        const RasterPicture text = RenderText(font, label.text.c_str(), 0xFFFFFF, 0x000000);
+        ASSERT_GT(text.width, 0);
+        // The kit puts the body's corner at the point, the outline one pixel round it.
+        const int left = label.x - font.edgeSize;
+        const int top = label.y - font.edgeSize;
+        int inkLeft = 640;
+        int inkRight = -1;
+        int offBoard = 0;
+        double lowest = 21.0;
+        for (int y = 0; y < text.height; ++y) {
+            for (int x = 0; x < text.width; ++x) {
+                if ((text.blend[static_cast<size_t>(y) * text.width + x] >> 24) == 0) {
+                    continue;
+                }
+                inkLeft = std::min(inkLeft, left + x);
+                inkRight = std::max(inkRight, left + x);
+                const double contrast = ContrastRatio(1.0, lightestGround(left + x, top + y));
+                lowest = std::min(lowest, contrast);
+                offBoard += contrast < 4.5 ? 1 : 0;
+            }
+        }
+        std::printf("%s at (%d, %d): letters from x %d to %d, least contrast of white %.1f:1\n",
+                    label.text.c_str(), label.x, label.y, inkLeft, inkRight, lowest);
+        EXPECT_LT(inkRight, 640);
+        EXPECT_EQ(offBoard, 0) << "pixels of the label off the board or on light ground";
+        worst = std::min(worst, lowest);
+    }
+    std::printf("least contrast of white behind any label: %.1f:1 (%s)\n", worst, face.path.c_str());
+    CloseTextFont(font);
+    TTF_Quit();
 }
 
 }  // namespace

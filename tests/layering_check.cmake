@@ -15,9 +15,10 @@
 #   core                the kit handle, the buttons, scene requests, shared font and sounds
 #   play, screens       the game's modules (neither sees the other)
 #   app                 the program: start-up, the frame loop, the scene table
+#   ghost               a recorded year played beside the live one, the split, which run
 #   main, sim           the game's and the runner's entry points
 set(layers platform platform/system platform/headless platform/net replay shell platform/sdl core play
-  screens app main sim)
+  screens app ghost main sim)
 set(allowed_platform platform)
 set(allowed_platform/system platform platform/system)
 set(allowed_platform/headless platform platform/system platform/headless)
@@ -29,8 +30,9 @@ set(allowed_core platform core)
 set(allowed_play platform core play)
 set(allowed_screens platform core screens)
 set(allowed_app platform core play screens app)
-set(allowed_main platform platform/system platform/net shell platform/sdl replay core play screens app main)
-set(allowed_sim platform platform/system platform/headless shell replay core play screens app sim)
+set(allowed_ghost platform platform/system platform/headless shell replay core play screens app ghost)
+set(allowed_main platform platform/system platform/net shell platform/sdl replay core play screens app ghost main)
+set(allowed_sim platform platform/system platform/headless shell replay core play screens app ghost sim)
 
 set(faults "")
 set(seen "")

@@ -20,6 +20,8 @@ cases=(
   'platform/headless|#include "replay/replay_kit.h"|the headless kit including the replays'
   'replay|#include "core/core.h"|the replays including the game'
   'sim|#include "platform/sdl/sdl_kit.h"|the runner including the SDL kit'
+  'ghost|#include "platform/sdl/sdl_kit.h"|the ghost including the SDL kit'
+  'shell|#include "ghost/ghost.h"|the shell including the ghost above it'
   'shell|#include <SDL.h>|SDL outside the SDL kit'
   'core|#include "kit.h"|an include that does not name its folder'
   'extra|#include "platform/kit.h"|a source file outside every layer'

@@ -74,6 +74,7 @@ struct PlayRig {
         e.y = y;
         e.wait = wait;
         e.hitPoints = 50;
+        MarkEnemySlotTaken(p, slot);
         return e;
     }
 
@@ -81,6 +82,7 @@ struct PlayRig {
     PlayerShot& PutShot(int slot, double x, double y, int age = 1) {
         PlayerShot& s = p.shots.PlayerShotPool[slot];
         s = PlayerShot{ShotFlying, 10, age, x, y, -20.0};
+        MarkShotSlotTaken(p, slot);
         return s;
     }
 

@@ -509,6 +509,7 @@ TEST_F(PlayModules, StunnedPlayerStandsStillWithItsOverlay) {
     p.play.shots.FireCounter = 5;
     PlayerShot& inFlight = p.play.shots.PlayerShotPool[3];
     inFlight = PlayerShot{ShotFlying, 10, 4, 100.0, 200.0, kPlayerShotSpeed};
+    MarkShotSlotTaken(p.play, 3);
     p.play.collisions.HitState = HitStunned;
     p.play.clock.FrameCount = 40;
     Hold({p.core.input.ButtonRight, p.core.input.ButtonShot});

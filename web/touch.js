@@ -42,6 +42,7 @@
     canvas.style.width = page.picture.width + "px";
     canvas.style.height = page.picture.height + "px";
     document.body.dataset.layout = page.mode;
+    document.body.dataset.fill = page.fill || "";
     if (page.controls) {
       place(stage, page.picture);
       ["stick", "shot", "cancel", "pause"].forEach((name, i) => place(controls[i], page.controls[name]));

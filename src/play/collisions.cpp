@@ -41,7 +41,8 @@ struct EnemySpot {
 // Lists the live enemies with their positions, in slot order; returns how many there are.
 int ListLiveEnemies(const PlayState& p, EnemySpot* live) {
     int count = 0;
-    for (int slot = 0; slot < kEnemyCapacity; slot++) {
+    const int top = GetEnemyTop(p);
+    for (int slot = 0; slot < top; slot++) {
         const Enemy& e = p.enemies.EnemyPool[slot];
         if (e.state == EnemyAlive) {
             live[count] = EnemySpot{slot, e.x, e.y};
@@ -89,9 +90,14 @@ void CheckShotsAgainstEnemies(PlayState& p) {
     // Nothing moves during the pass; enemies only die. The live enemies and their positions
     // are read once, and a contact then checks that its enemy has not been destroyed by an
     // earlier shot of the same pass.
+    const int shotTop = GetShotTop(p);
+    if (shotTop == 0) {
+        return;  // no shot in flight
+    }
     EnemySpot live[kEnemyCapacity];
     const int liveCount = ListLiveEnemies(p, live);
-    for (PlayerShot& shot : p.shots.PlayerShotPool) {
+    for (int s = 0; s < shotTop; s++) {
+        PlayerShot& shot = p.shots.PlayerShotPool[s];
         // A shot that has not moved yet touches nothing.
         if (shot.state != ShotFlying || shot.age <= 0) {
             continue;

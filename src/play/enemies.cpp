@@ -43,6 +43,7 @@ void PlaceEnemy(Enemy& enemy, const SpawnEntry& row) {
 void ResetEnemies(PlayState& p) {
     Enemies& e = p.enemies;
     e.SpawnFrame = 1;
+    e.EnemyTop = 0;
     for (Enemy& enemy : e.EnemyPool) {
         enemy = Enemy{};
     }
@@ -67,20 +68,34 @@ void UpdateEnemies(PlayState& p) {
 
 void SpawnDueEnemies(PlayState& p) {
     Enemies& e = p.enemies;
-    for (const SpawnEntry& row : SpawnSchedule) {
-        if (row.frame != e.SpawnFrame) {
-            continue;
-        }
-        const int slot = FindFreeSlot(e.EnemyPool);
+    // The rows due in this pass, in table order.
+    for (const int row : SpawnRowsAt(e.SpawnFrame)) {
+        const int slot = FindFreeEnemySlot(p);
         if (slot == -1) {
             continue;
         }
-        PlaceEnemy(e.EnemyPool[slot], row);
+        PlaceEnemy(e.EnemyPool[slot], SpawnSchedule[row]);
+        RaiseTop(e.EnemyTop, slot);
     }
 }
 
+int FindFreeEnemySlot(const PlayState& p) {
+    return FindFreeSlotBelowTop(p.enemies.EnemyPool, p.enemies.EnemyTop);
+}
+
+void MarkEnemySlotTaken(PlayState& p, int slot) {
+    RaiseTop(p.enemies.EnemyTop, slot);
+}
+
+int GetEnemyTop(const PlayState& p) {
+    return p.enemies.EnemyTop;
+}
+
 void MoveEnemies(PlayState& p) {
-    for (int slot = 0; slot < kEnemyCapacity; slot++) {
+    // Enemies culled or destroyed at the top of the pool since the last pass lower the mark.
+    LowerTop(p.enemies.EnemyPool, p.enemies.EnemyTop);
+    const int top = p.enemies.EnemyTop;
+    for (int slot = 0; slot < top; slot++) {
         Enemy& e = p.enemies.EnemyPool[slot];
         if (e.state != EnemyAlive) {
             continue;
@@ -104,7 +119,8 @@ void MoveEnemies(PlayState& p) {
 
 void DrawEnemies(PlayState& p) {
     const Enemies& en = p.enemies;
-    for (const Enemy& e : en.EnemyPool) {
+    for (int slot = 0; slot < en.EnemyTop; slot++) {
+        const Enemy& e = en.EnemyPool[slot];
         if (e.state != EnemyAlive) {
             continue;
         }

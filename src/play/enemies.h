@@ -36,6 +36,8 @@ constexpr int kEnemySheetCells = 9;
 // The enemy pool, fed by the spawn schedule.
 struct Enemies {
     Enemy EnemyPool[kEnemyCapacity] = {};
+    // Every live enemy's slot is below this mark; the loops over the pool stop there.
+    int EnemyTop = 0;
     int SpawnFrame = 1;
     int EnemySheets[kEnemyKinds][kEnemySheetCells] = {};
     int EnemySheetsPending = 1;
@@ -51,6 +53,13 @@ void MoveEnemies(PlayState& p);
 void DrawEnemies(PlayState& p);
 // A uniform random value from -x to +x, in steps of x / 5000.
 double RandomSpread(PlayState& p, double x);
+
+// The lowest free enemy slot, or -1 when all 999 are live.
+int FindFreeEnemySlot(const PlayState& p);
+// Puts `slot` below the pool's top mark: for a slot made live by hand (tests, benchmarks).
+void MarkEnemySlotTaken(PlayState& p, int slot);
+// One past the highest slot that may hold a live enemy: the loops over the pool stop there.
+int GetEnemyTop(const PlayState& p);
 
 // The whole record of an enemy slot, for the modules that read it (volleys, collisions, credit items)
 // and for readers outside the game (the runner's trace and autoplayer).

@@ -20,6 +20,7 @@ void LoadPlayerShotAssets(PlayState& p) {
 }
 
 void ResetPlayerShots(PlayState& p) {
+    p.shots.ShotTop = 0;
     for (PlayerShot& shot : p.shots.PlayerShotPool) {
         shot = PlayerShot{};
     }
@@ -35,7 +36,11 @@ void UpdatePlayerShots(PlayState& p) {
 }
 
 void MovePlayerShots(PlayState& p) {
-    for (PlayerShot& shot : p.shots.PlayerShotPool) {
+    PlayerShots& s = p.shots;
+    // Shots gone at the top of the pool since the last pass lower the mark.
+    LowerTop(s.PlayerShotPool, s.ShotTop);
+    for (int i = 0; i < s.ShotTop; i++) {
+        PlayerShot& shot = s.PlayerShotPool[i];
         if (shot.state != ShotFlying) {
             continue;
         }
@@ -62,10 +67,11 @@ void FirePlayerShots(PlayState& p) {
 }
 
 void SpawnPlayerShot(PlayState& p) {
-    const int slot = FindFreeSlot(p.shots.PlayerShotPool);
+    const int slot = FindFreeSlotBelowTop(p.shots.PlayerShotPool, p.shots.ShotTop);
     if (slot == -1) {
         return;
     }
+    RaiseTop(p.shots.ShotTop, slot);
     PlayerShot& shot = p.shots.PlayerShotPool[slot];
     shot.state = ShotFlying;
     shot.age = 0;
@@ -77,7 +83,8 @@ void SpawnPlayerShot(PlayState& p) {
 
 void DrawPlayerShots(PlayState& p) {
     const PlayerShots& s = p.shots;
-    for (const PlayerShot& shot : s.PlayerShotPool) {
+    for (int i = 0; i < s.ShotTop; i++) {
+        const PlayerShot& shot = s.PlayerShotPool[i];
         if (shot.state == ShotFlying) {
             const double cx = GetFieldLeft() + shot.x;
             const double cy = GetFieldTop() + shot.y;
@@ -89,4 +96,12 @@ void DrawPlayerShots(PlayState& p) {
 
 const PlayerShot& GetPlayerShot(const PlayState& p, int shot) {
     return p.shots.PlayerShotPool[shot];
+}
+
+int GetShotTop(const PlayState& p) {
+    return p.shots.ShotTop;
+}
+
+void MarkShotSlotTaken(PlayState& p, int slot) {
+    RaiseTop(p.shots.ShotTop, slot);
 }

@@ -28,6 +28,8 @@ constexpr double kShotBottomLimit = 407;
 // The pencils the student fires straight up the field.
 struct PlayerShots {
     PlayerShot PlayerShotPool[kShotCapacity] = {};
+    // Every flying shot's slot is below this mark; the loops over the pool stop there.
+    int ShotTop = 0;
     int FireCounter = 0;  // frames the shot button has been held; carries across games
     int ShotImage = 0;
     int ShotSound = 0;
@@ -44,3 +46,7 @@ void SpawnPlayerShot(PlayState& p);
 void DrawPlayerShots(PlayState& p);
 
 const PlayerShot& GetPlayerShot(const PlayState& p, int shot);
+// One past the highest slot that may hold a flying shot: the loops over the pool stop there.
+int GetShotTop(const PlayState& p);
+// Puts `slot` below the pool's top mark: for a slot made live by hand (tests, benchmarks).
+void MarkShotSlotTaken(PlayState& p, int slot);

@@ -25,3 +25,30 @@ int FindFreeSlot(const Slot (&pool)[Capacity], int count = Capacity) {
     }
     return -1;
 }
+
+// A pool with a top mark: every live slot lies below `top` (the slots from `top` on are
+// free), so the loops over the pool stop there. The slot a new object takes is the same
+// as without the mark: the lowest free one below it, else `top` itself.
+template <typename Slot, int Capacity>
+int FindFreeSlotBelowTop(const Slot (&pool)[Capacity], int top) {
+    const int below = FindFreeSlot(pool, top);
+    if (below != -1) {
+        return below;
+    }
+    return top < Capacity ? top : -1;
+}
+
+// Raises `top` over a slot that has just been taken.
+constexpr void RaiseTop(int& top, int taken) {
+    if (taken >= top) {
+        top = taken + 1;
+    }
+}
+
+// Lowers `top` past the free slots at the top of the pool.
+template <typename Slot, int Capacity>
+void LowerTop(const Slot (&pool)[Capacity], int& top) {
+    while (top > 0 && IsFreeSlot(pool[top - 1])) {
+        top -= 1;
+    }
+}

@@ -1,15 +1,17 @@
 #include "play/spawn_schedule.h"
 
+#include <algorithm>
+
 // The enemies of the play, wave by wave. A wave's rows stand together, so the table is not
-// in frame order; the spawner scans every row on every pass. A pair is two rows with the same
-// frame and position: the two enemies appear on top of each other and then part.
-// Every row: kind 0, speed 0.0, shot start age ("age") 60. Rows 406 to 998 are empty (all zero).
-// A row names its flight (`MotionPatternId`) and its volley (`ShotPatternId`).
+// in frame order; the spawner finds the rows due in a pass through an index by frame (below). A pair is two
+// rows with the same frame and position: the two enemies appear on top of each other and then part. Every
+// row: kind 0, speed 0.0, shot start age ("age") 60. Rows 406 to 998 are empty (all zero). A row names its
+// flight (`MotionPatternId`) and its volley (`ShotPatternId`).
 using enum MotionPatternId;
 using enum ShotPatternId;
 
 // clang-format off
-const SpawnEntry SpawnSchedule[kSpawnScheduleRows] = {
+constexpr SpawnEntry SpawnSchedule[kSpawnScheduleRows] = {
     // ========================================================================================
     // First year (frames 60 to 7010): the school year of an ordinary game.
     // ========================================================================================
@@ -570,3 +572,33 @@ const SpawnEntry SpawnSchedule[kSpawnScheduleRows] = {
     { 28800, DropHoverRise,       0, 270.0,  50.0,  0.0, 60, SingleAimed,           0, 150,    0, 120 },
 };
 // clang-format on
+
+namespace {
+
+// Every row's number, ordered by frame and, within a frame, by row: the rows of one frame
+// stand together in table order.
+struct RowsByFrame {
+    int rows[kSpawnScheduleRows];
+};
+
+constexpr RowsByFrame IndexRowsByFrame() {
+    RowsByFrame index{};
+    for (int row = 0; row < kSpawnScheduleRows; row++) {
+        index.rows[row] = row;
+    }
+    std::ranges::sort(index.rows, [](int a, int b) {
+        const int fa = SpawnSchedule[a].frame;
+        const int fb = SpawnSchedule[b].frame;
+        return fa != fb ? fa < fb : a < b;
+    });
+    return index;
+}
+
+constexpr RowsByFrame kRowsByFrame = IndexRowsByFrame();
+
+}  // namespace
+
+std::span<const int> SpawnRowsAt(int frame) {
+    return std::ranges::equal_range(kRowsByFrame.rows, frame, {},
+                                    [](int row) { return SpawnSchedule[row].frame; });
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "play/motion_patterns.h"
 #include "play/shot_groups.h"
 
@@ -24,3 +26,7 @@ constexpr int kSpawnScheduleRows = 999;
 
 // Rows are written wave by wave, not in frame order; rows 406 to 998 are empty.
 extern const SpawnEntry SpawnSchedule[kSpawnScheduleRows];
+
+// The numbers of the rows whose frame is `frame`, in table order (looked up in an index of
+// the table by frame, made when the program is compiled).
+std::span<const int> SpawnRowsAt(int frame);

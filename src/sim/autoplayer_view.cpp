@@ -15,7 +15,7 @@ double Reach(double margin, double vx, double vy) {
 
 void LookAtEnemies(Sight& s, const PlayState& p) {
     s.seenEnemies.clear();
-    for (int i = 0; i < kEnemyCapacity; i++) {
+    for (int i = 0; i < GetEnemyTop(p); i++) {
         const Enemy& e = GetEnemy(p, i);
         if (e.state != EnemyAlive) {
             continue;

@@ -65,7 +65,7 @@ void WritePlayer(JsonWriter& json, const PlayState& p) {
     json.Key("hitTimer");
     json.Int(GetHitTimer(p));
     int liveShots = 0;
-    for (int s = 0; s < kShotCapacity; s++) {
+    for (int s = 0; s < GetShotTop(p); s++) {
         liveShots += GetPlayerShot(p, s).state == ShotFlying ? 1 : 0;
     }
     json.Key("shots");
@@ -94,7 +94,7 @@ void WriteItems(JsonWriter& json, const PlayState& p) {
 void WriteEnemies(JsonWriter& json, const PlayState& p) {
     json.Key("enemies");
     json.BeginArray();
-    for (int i = 0; i < kEnemyCapacity; i++) {
+    for (int i = 0; i < GetEnemyTop(p); i++) {
         const Enemy& e = GetEnemy(p, i);
         if (e.state != EnemyAlive) {
             continue;
@@ -123,8 +123,8 @@ void WriteGroups(JsonWriter& json, const PlayState& p) {
             continue;
         }
         int live = 0;
-        for (const Bullet& b : group.bullets) {
-            live += b.state == BulletFlying ? 1 : 0;
+        for (int b = 0; b < group.bulletTop; b++) {
+            live += group.bullets[b].state == BulletFlying ? 1 : 0;
         }
         liveBullets += live;
         json.BeginArray();

@@ -112,10 +112,12 @@ void ArrangeEverySoundAtOnce(Program& p) {
     target.y = 30.0;
     target.hitPoints = -1;
     p.play.shots.PlayerShotPool[199] = PlayerShot{ShotFlying, 10, 1, 30.0, 50.0, 0.0};
+    MarkShotSlotTaken(p.play, 199);
     Enemy& gunner = p.play.enemies.EnemyPool[997];
     gunner = target;
     gunner.x = 300.0;
     gunner.hitPoints = 100;
+    MarkEnemySlotTaken(p.play, 998);
     ShotGroup& g = p.play.groups.ShotGroupPool[29];
     g = ShotGroup{};
     g.state = GroupOpen;

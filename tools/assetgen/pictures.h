@@ -19,7 +19,17 @@ Canvas MakeBulletSheetStandingOut(int colourway);
 Canvas MakeFieldBackground();          // 384 x 700, joins top to bottom
 Canvas MakeFieldBackgroundDarkened();  // the same, darkened, for high contrast
 Canvas MakeBoardScreen();              // 640 x 480; the four frame pictures are cut from it
-Canvas MakeTitlePicture();             // 640 x 482
+// The board's edge beside the field: from screen x kBoardEdgeLeft up to the chalkboard's
+// moulding the frame is a rail of wood, the same in every row, so that the game's
+// labels that start left of the board's right-hand picture (the months left at x 380,
+// the tens digit at x 410) still lie on the board. The field background carries the
+// rail's left part, which scrolls with it unseen.
+constexpr int kBoardEdgeLeft = 376;
+constexpr int kBoardEdgeRight = 423;
+// Draws the rail's columns into the rows top to top + height - 1 of a canvas whose
+// column 0 is at screen x `screenLeft` (columns outside the canvas are left out).
+void DrawBoardEdge(Canvas& c, int screenLeft, int top, int height);
+Canvas MakeTitlePicture();  // 640 x 482
 // The band of the title picture the game writes its prompt over: kept plain board.
 constexpr int kTitlePromptTop = 272;
 constexpr int kTitlePromptHeight = 76;

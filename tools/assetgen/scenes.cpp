@@ -54,6 +54,11 @@ void ChalkLine(Canvas& c, const char* text, int pixels, int centreX, int y, Rgba
     ChalkWriting(c, line, centreX - line.width / 2, y, seed);
 }
 
+// A line set in the face, chalked on with its left end at x and its top at y.
+void ChalkLineFrom(Canvas& c, const char* text, int pixels, int x, int y, Rgba colour, uint32_t seed) {
+    ChalkWriting(c, TypesetLine(text, pixels, colour), x, y, seed);
+}
+
 // A line in the pixel font, chalked on with its middle at centreX and its top at y.
 void ChalkLetters(Canvas& c, FontId font, const char* text, int scale, int centreX, int y, Rgba colour,
                   uint32_t seed) {
@@ -213,7 +218,41 @@ void DrawDoodle(Canvas& c, int kind, int x, int y, Rng& rng) {
     }
 }
 
+// The colour of the board's edge at screen x, the same in every row: the groove along
+// the paper, then a rail of dark wood with straight grain, then a lit edge and a
+// shadow where it meets the chalkboard's moulding. Dark throughout, so the game's
+// white and red labels read on it.
+Rgba BoardEdgeColour(int x) {
+    // From the paper: the groove's three lines and the rail's shadow.
+    const uint32_t paperSide[] = {0x8a5a33, 0xa06c40, 0xb7844f, 0x4a2e18};
+    // From the moulding: a shadow, a dark line and the rail's lit edge.
+    const uint32_t mouldingSide[] = {0x4a2e18, 0x5a3a20, 0x7a4c2a};
+    if (x - kBoardEdgeLeft < 4) {
+        return Opaque(paperSide[x - kBoardEdgeLeft]);
+    }
+    if (kBoardEdgeRight - 1 - x < 3) {
+        return Opaque(mouldingSide[kBoardEdgeRight - 1 - x]);
+    }
+    const float grain = std::sin(float(x) * 0.9f) + 0.5f * std::sin(float(x) * 0.37f + 1.3f);
+    if (grain > 1.05f) {
+        return Opaque(0x5a3a20);
+    }
+    if (grain < -1.2f) {
+        return Opaque(0x7a4c2a);
+    }
+    return Opaque(0x6e4526);
+}
+
 }  // namespace
+
+void DrawBoardEdge(Canvas& c, int screenLeft, int top, int height) {
+    for (int x = kBoardEdgeLeft; x < kBoardEdgeRight; x++) {
+        const int column = x - screenLeft;
+        if (column >= 0 && column < c.width) {
+            FillRect(c, column, top, 1, height, BoardEdgeColour(x));
+        }
+    }
+}
 
 Canvas MakeFieldBackground() {
     const int width = 384;
@@ -252,6 +291,8 @@ Canvas MakeFieldBackground() {
         }
     }
     Blit(c, doodles, 0, 0);
+    // The picture is drawn at screen x 32; its right-hand columns are the board's edge.
+    DrawBoardEdge(c, 32, 0, height);
     return c;
 }
 
@@ -263,6 +304,8 @@ Canvas MakeFieldBackgroundDarkened() {
     for (Rgba& p : c.pixels) {
         p = Mix(night, p, 0.2f);
     }
+    // The board's edge stays as the board is.
+    DrawBoardEdge(c, 32, 0, c.height);
     return c;
 }
 
@@ -271,10 +314,13 @@ Canvas MakeBoardScreen() {
     // Wooden frame all round; the left side's grain runs downwards.
     DrawWood(c, 0, 0, 640, 480, false, 7);
     DrawWood(c, 0, 16, 32, 448, true, 11);
-    // A groove and a shadow around the play field (x 32 to 415, y 23 to 463).
-    DrawBevel(c, 29, 20, 390, 447, Opaque(0x5a3a20), Opaque(0xb7844f));
-    DrawBevel(c, 30, 21, 388, 445, Opaque(0x3c2614), Opaque(0xa06c40));
-    DrawBevel(c, 31, 22, 386, 443, kInk, Opaque(0x8a5a33));
+    // A groove and a shadow around the paper (x 32 to 375, y 23 to 463); right of it the
+    // board's edge, a rail between the top and bottom frames.
+    const int grooveRight = kBoardEdgeLeft + 2;
+    DrawBevel(c, 29, 20, grooveRight - 28, 447, Opaque(0x5a3a20), Opaque(0xb7844f));
+    DrawBevel(c, 30, 21, grooveRight - 30, 445, Opaque(0x3c2614), Opaque(0xa06c40));
+    DrawBevel(c, 31, 22, grooveRight - 32, 443, kInk, Opaque(0x8a5a33));
+    DrawBoardEdge(c, 0, 23, 441);
     DrawBevel(c, 0, 0, 640, 480, Opaque(0xb7844f), Opaque(0x4a2e18));
 
     // The right panel: a blackboard with a chalk tray.
@@ -286,8 +332,15 @@ Canvas MakeBoardScreen() {
     DrawBevel(c, boardX - 2, boardY - 2, boardW + 4, boardH + 4, Opaque(0x3c2614), Opaque(0xa06c40));
     DrawBevel(c, boardX - 1, boardY - 1, boardW + 2, boardH + 2, kInk, Opaque(0x6e4526));
     DrawBlackboard(c, boardX, boardY, boardW, boardH, 0xb0a4du, 0.6f);
-    // Keep the status labels on quiet ground (they sit at y 60 to 255).
-    FillRect(c, boardX, 52, boardW, 212, Opaque(0x2c4a3e));
+    // Keep the status labels and their captions on quiet ground (they sit at y 40 to 255).
+    FillRect(c, boardX, 36, boardW, 228, Opaque(0x2c4a3e));
+    // Small English captions beside the game's own words, which it writes at (380, 60)
+    // (months left), (410, 120) and (435, 120) (credits) and (420, 200) (the year),
+    // about 50 pixels high.
+    const Rgba caption = Opaque(0xb8d8c8);
+    ChalkLineFrom(c, "months left", 13, boardX + 6, 42, caption, 0x201u);
+    ChalkLineFrom(c, "credits", 13, 566, 139, caption, 0x202u);
+    ChalkLineFrom(c, "first year", 13, 548, 218, caption, 0x203u);
 
     // Chalk tray with chalk and a board eraser.
     FillRect(c, boardX - 6, 444, boardW + 12, 8, Opaque(0x9b6a3c));

@@ -1,6 +1,7 @@
 // The page's layout (web/layout.js) on phones, tablets and desktops: the picture
 // wholly on the screen and crisp, the touch controls large enough, apart, on the
-// screen and off the picture where there is room.
+// screen, off the picture where there is room and never over the play field; a
+// desktop's window used by the picture.
 //
 //   node --test web/check/layout.test.mjs
 import test from "node:test";
@@ -8,7 +9,7 @@ import assert from "node:assert/strict";
 import { createRequire } from "node:module";
 
 const require = createRequire(import.meta.url);
-const { layoutPage, pictureSize, GAP } = require("../layout.js");
+const { layoutPage, pictureSize, desktopPictureSize, fieldOf, GAP } = require("../layout.js");
 
 const screens = [
   { name: "320 x 568 phone", width: 320, height: 568, dpr: 2 },
@@ -72,6 +73,7 @@ for (const s of screens) {
       if (!page.over) {
         assert.ok(!overlaps(box, page.picture), `${name} off the picture (${page.mode})`);
       }
+      assert.ok(!overlaps(box, fieldOf(page.picture)), `${name} ${JSON.stringify(box)} off the play field`);
     }
     for (let i = 0; i < names.length; i++) {
       for (let j = i + 1; j < names.length; j++) {
@@ -103,11 +105,41 @@ test("a whole enlargement where one fits, the largest size that fits otherwise",
   }
 });
 
-test("a desktop keeps the picture beside the help, at a whole enlargement", () => {
-  const page = layoutPage({ width: 1280, height: 800 }, 1, false, 230);
-  assert.equal(page.mode, "desktop");
-  assert.equal(page.controls, null);
-  assert.equal(page.picture.width, 640);
-  const large = layoutPage({ width: 3840, height: 2160 }, 1, false, 230);
-  assert.equal(large.picture.width, 2560);
+test("a desktop keeps the picture beside the help and uses the window", () => {
+  const cases = [
+    // window width, height, help column -> picture width, fill
+    [1280, 800, 230, 1008, "smooth"],   // 1x would leave 37 % of the room's height unused
+    [1920, 969, 230, 1268, "smooth"],   // a maximised 1080p browser window: 2x needs 976 px
+    [1920, 1080, 230, 1280, "whole"],
+    [1366, 657, 230, 640, "whole"],     // 1x leaves a quarter unused
+    [900, 600, 230, 628, "smooth"],     // less than 1x: the largest that fits
+    [3840, 2160, 230, 2560, "whole"],
+  ];
+  for (const [w, h, side, width, fill] of cases) {
+    const page = layoutPage({ width: w, height: h }, 1, false, side);
+    assert.equal(page.mode, "desktop");
+    assert.equal(page.controls, null);
+    assert.equal(page.picture.width, width, `${w} x ${h}`);
+    assert.equal(page.fill, fill, `${w} x ${h}`);
+    assert.ok(page.picture.x + page.picture.width + side <= w, `${w} x ${h}: the help beside it`);
+    assert.ok(page.picture.y >= 0 && page.picture.y + page.picture.height <= h, `${w} x ${h}: on the screen`);
+  }
+  const maximised = layoutPage({ width: 1920, height: 969 }, 1, false, 230);
+  assert.ok(maximised.picture.width >= 1920 / 2, "at 1920 x 969 at least half the window's width");
+});
+
+test("a desktop's whole enlargements leave at most a third of the room unused", () => {
+  for (let w = 200; w <= 4000; w += 37) {
+    for (const dpr of [1, 1.25, 1.5, 2]) {
+      const h = Math.round(w * 0.55);
+      const size = desktopPictureSize(w, h, dpr);
+      const largest = Math.min(w / 640, h / 480) * 640;
+      assert.ok(size.width <= largest + 1e-6, `${w} x ${h} at ${dpr}: fits`);
+      assert.ok(size.width >= largest * 2 / 3 - 1e-6 || largest < 4 / dpr, `${w} x ${h} at ${dpr}: uses the room`);
+      if (size.fill === "whole") {
+        assert.ok(Math.abs(size.width * dpr / 640 - Math.round(size.width * dpr / 640)) < 1e-6,
+                  `${w} x ${h} at ${dpr}: a whole step in device pixels`);
+      }
+    }
+  }
 });
