@@ -32,6 +32,12 @@ packages=(
   xvfb xauth xdotool x11-utils
   # the install and packaging tests check the desktop entry and the AppStream metadata
   desktop-file-utils appstream
+  # the board server (porukaton-board): HTTP and JSON (Boost.Beast, Boost.JSON: Debian's
+  # Boost 1.81), its two databases (SQLite, PostgreSQL's libpq), SHA-256 of its tokens
+  # (OpenSSL's libcrypto), NFC of players' names (ICU); its tests start a throw-away
+  # PostgreSQL (scripts/pg-temp.sh) and read SQLite files with sqlite3
+  libboost1.81-dev libboost-json1.81-dev libsqlite3-dev libpq-dev libssl-dev libicu-dev
+  postgresql sqlite3
 )
 
 # ---- Windows build only (installed only with --windows) ----

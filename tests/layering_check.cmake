@@ -17,8 +17,10 @@
 #   app                 the program: start-up, the frame loop, the scene table
 #   ghost               a recorded year played beside the live one, the split, which run
 #   main, sim           the game's and the runner's entry points
+#   board               the board server: it plays submitted runs with the runner's
+#                       verifier; nothing uses it
 set(layers platform platform/system platform/headless platform/net replay shell platform/sdl core play
-  screens app ghost main sim)
+  screens app ghost main sim board)
 set(allowed_platform platform)
 set(allowed_platform/system platform platform/system)
 set(allowed_platform/headless platform platform/system platform/headless)
@@ -33,6 +35,7 @@ set(allowed_app platform core play screens app)
 set(allowed_ghost platform platform/system platform/headless shell replay core play screens app ghost)
 set(allowed_main platform platform/system platform/net shell platform/sdl replay core play screens app ghost main)
 set(allowed_sim platform platform/system platform/headless shell replay core play screens app ghost sim)
+set(allowed_board platform platform/system platform/headless shell replay core play screens app sim board)
 
 set(faults "")
 set(seen "")

@@ -22,6 +22,8 @@ cases=(
   'sim|#include "platform/sdl/sdl_kit.h"|the runner including the SDL kit'
   'ghost|#include "platform/sdl/sdl_kit.h"|the ghost including the SDL kit'
   'shell|#include "ghost/ghost.h"|the shell including the ghost above it'
+  'sim|#include "board/board_api.h"|the runner including the board above it'
+  'board|#include "main/launch.h"|the board including the game'"'"'s entry'
   'shell|#include <SDL.h>|SDL outside the SDL kit'
   'core|#include "kit.h"|an include that does not name its folder'
   'extra|#include "platform/kit.h"|a source file outside every layer'
