@@ -22,8 +22,6 @@
 #include "sim/replay_input.h"
 #include "sim/replay_verify.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -42,6 +40,7 @@ struct BoardProgram {
         std::vector<std::string> args = {kBoardProgram, "--listen", "127.0.0.1:" + std::to_string(wanted),
                                          "--data", data.string()};
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& arg : args) {
             argv.push_back(arg.data());
         }
