@@ -14,7 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/sdl/sdl_kit.h"
-#include "platform/sdl/sdl_raster.h"
+#include "platform/raster/raster.h"
 #include "play_frames_bench.h"
 
 #include <SDL.h>

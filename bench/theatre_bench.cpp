@@ -11,7 +11,7 @@
 
 #include "app/main_loop.h"
 #include "app/program.h"
-#include "main/theatre_run.h"
+#include "host/theatre_run.h"
 #include "platform/headless/headless_kit.h"
 #include "replay/replay_kit.h"
 #include "shell/theatre.h"

@@ -50,6 +50,11 @@ echo "check-web: its share link is $(($(wc -c <"$work/check.link") - 1)) charact
 # The page's layout arithmetic on phones, tablets and desktops, under Node.
 node --test "$repo/web/check/layout.test.mjs"
 
+# The page answers at once after Space, Z and the pause key, in the theatre of a share
+# link opened in a fresh browser and on the title.
+PORUKATON_CHECK_SITE=$site PORUKATON_CHECK_LINK=$work/check.link \
+  node --test "$repo/web/check/answers.test.mjs"
+
 # The page's fit in the browser: a desktop's window used, the help scrolled where the
 # window is low, the touch controls off the play field on every emulated device.
 PORUKATON_CHECK_OUTPUT=$out/check-fit node "$repo/web/check/fit.mjs" "$site"

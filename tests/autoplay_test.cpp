@@ -176,7 +176,7 @@ TEST_F(Autoplay, ReplayFilesTheRunnerCannotUseEndItWithTwo) {
         const char* message;
     };
     const Case cases[] = {
-        {"version", "porukaton-replay 3\n", "version 3 is not supported"},
+        {"version", "porukaton-replay 4\n", "version 4 is not supported"},
         {"truncated", "porukaton-replay 1\nseed 1\npasses 20\n20 10 00\n", "cut short"},
         {"foreign", "\x89PNG\r\n", ":1: "},  // not a replay, so a script, and a bad one
     };

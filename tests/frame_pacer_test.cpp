@@ -1,7 +1,7 @@
-// The kit's pacing arithmetic (platform/sdl/frame_pacer.h): when the game reads its
+// The kit's pacing arithmetic (platform/portable/frame_pacer.h): when the game reads its
 // input on a display's retrace, and how much of a wait is spun.
 
-#include "platform/sdl/frame_pacer.h"
+#include "platform/portable/frame_pacer.h"
 
 #include <gtest/gtest.h>
 

@@ -341,6 +341,28 @@ TEST(Ghost, TheSplitIsCalm) {
     EXPECT_EQ(SplitText(split), "ahead +2 (12 : 10)");
 }
 
+TEST(Ghost, TheGhostIsHiddenWhileItStandsCloseToTheLiveStudent) {
+    const struct {
+        int dx, dy;
+        bool hidden;
+    } cases[] = {
+        {0, 0, true},
+        {3, -6, true},
+        {kGhostHideDistance - 1, 0, true},
+        {0, -(kGhostHideDistance - 1), true},
+        {14, 14, true},
+        {15, 14, false},
+        {kGhostHideDistance, 0, false},
+        {-40, 90, false},
+    };
+    for (const auto& c : cases) {
+        GhostView ghost;
+        ghost.playerX = 192 + c.dx;
+        ghost.playerY = 336 + c.dy;
+        EXPECT_EQ(GhostHiddenByLive(ghost, 192, 336), c.hidden) << c.dx << ", " << c.dy;
+    }
+}
+
 TEST(Ghost, AReplayWithoutTheYearIsRefused) {
     Replay titleOnly;
     titleOnly.seed = 3;

@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/program.h"
@@ -88,6 +93,13 @@ Replay HeadedReplay() {
     AppendReplayFrame(r, ReplayFrame{kReplayShot, 0});
     AppendReplayFrame(r, ReplayFrame{0, kReplayLeft});
     return r;
+}
+
+// The replay with one run more, so that it holds `passes` passes.
+Replay WithPasses(Replay replay, long long passes) {
+    replay.runs.push_back(ReplayRun{passes - replay.passes, ReplayFrame{}});
+    replay.passes = passes;
+    return replay;
 }
 
 // ---- The header -------------------------------------------------------------------------
@@ -274,10 +286,11 @@ TEST(RunRecords, GamesAreCountedInOrder) {
     AddGames(r, {Game(GameEnd::GameOver, 7200, 1, 30), Game(GameEnd::Cleared, 6000, 2, 48),
                  Game(GameEnd::Cleared, 5000, 3, 48), Game(GameEnd::Past48, 9000, 4, 49),
                  Game(GameEnd::Closed, 300, 5, 40), Game(GameEnd::Cleared, 5500, 6, 48)});
-    EXPECT_EQ(r.games, 6);
+    // The year closed after 300 passes holding 40 counts for nothing.
+    EXPECT_EQ(r.games, 5);
     EXPECT_EQ(r.clears, 3);
     EXPECT_EQ(r.fastestClear, 5000);
-    EXPECT_EQ(r.closest, 40);
+    EXPECT_EQ(r.closest, 30);
     EXPECT_EQ(r.streak, 1);
     EXPECT_EQ(r.bestStreak, 2);
     RunRecords read;
@@ -287,6 +300,39 @@ TEST(RunRecords, GamesAreCountedInOrder) {
     EXPECT_EQ(YearDateText(0), "4月1日 / April 1");
     EXPECT_EQ(YearDateText(5000), "12月11日 / December 11");
     EXPECT_EQ(YearDateText(7199), "3月30日 / March 30");
+}
+
+TEST(RunRecords, OnlyFinishedYearsCount) {
+    struct Case {
+        const char* what;
+        std::vector<GameRecord> games;
+        long long counted;
+        int closest;
+        long long streak;
+    };
+    const Case cases[] = {
+        {"a year closed after ten seconds", {Game(GameEnd::Closed, 600, 1, 10)}, 0, -1, 0},
+        {"a closed year between two clears",
+         {Game(GameEnd::Cleared, 6000, 1, 48), Game(GameEnd::Closed, 900, 2, 47),
+          Game(GameEnd::Cleared, 5000, 3, 48)},
+         2,
+         -1,
+         2},
+        {"a game over, then a closed year nearer 48",
+         {Game(GameEnd::GameOver, 7200, 1, 20), Game(GameEnd::Closed, 7000, 2, 46)},
+         1,
+         20,
+         0},
+        {"past 48 is a game", {Game(GameEnd::Past48, 9000, 1, 50)}, 1, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunRecords r;
+        AddGames(r, c.games);
+        EXPECT_EQ(r.games, c.counted);
+        EXPECT_EQ(r.closest, c.closest);
+        EXPECT_EQ(r.streak, c.streak);
+    }
 }
 
 TEST(RunRecords, ClearsBelowFullSpeedCountApartAndOlderFilesStillRead) {
@@ -343,11 +389,11 @@ TEST(RunRecords, ALostOrDamagedFileIsRebuiltFromTheKeptReplays) {
     Folder data;
     const std::string replays = ReplaysFolderOf(data.Path());
     fs::create_directories(replays);
-    Replay older = HeadedReplay();
+    Replay older = WithPasses(HeadedReplay(), 9000);
     older.header.games = {Game(GameEnd::Cleared, 6100, 9000, 48)};
-    Replay newer = HeadedReplay();
-    newer.header.games = {Game(GameEnd::GameOver, 7200, 7400, 47), Game(GameEnd::Cleared, 6500, 15000, 48),
-                          Game(GameEnd::Cleared, 6400, 21000, 48)};
+    Replay newer = WithPasses(HeadedReplay(), 21000);
+    newer.header.games = {Game(GameEnd::GameOver, 7200, 7400, 47), Game(GameEnd::GameOver, 7200, 15000, 30),
+                          Game(GameEnd::Cleared, 5000, 21000, 48)};
     older.header.speed = 100;
     newer.header.speed = 60;  // its clears count apart
     WriteReplayFile(replays + "/20260101-000000.replay", older);
@@ -557,6 +603,424 @@ TEST(Verify, EachVerdictHasItsCode) {
     const CommandOutcome r = RunCaptured("'" PORUKATON_SIM_PATH "' --verify '" + path + "'", folder.Path());
     EXPECT_EQ(r.code, kVerifyFalse) << r.err;
     EXPECT_NE(r.out.find("\"claim\":\"false\""), std::string::npos) << r.out;
+}
+
+// ---- Kept runs that cannot clobber or be clobbered -------------------------------------------------------
+
+namespace fixture {
+
+// A view of the play scene with the year running at `frame`.
+PassView Playing(int frame, int credits = 0) {
+    return PassView{kWatchScenePlay, 1, frame, credits};
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string TextOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A kept run begun in `data` on the date given, with a few passes of a game that ends
+// in a game over (so that it is worth keeping).
+void PlayGameOver(KeptRun& kept, Replay& replay, int games = 1) {
+    std::string error;
+    for (int g = 0; g < games; ++g) {
+        for (int frame = 2; frame <= 7200; ++frame) {
+            AppendReplayFrame(replay, ReplayFrame{});
+            KeepPass(kept, replay, Playing(frame, 10), error);
+        }
+        AppendReplayFrame(replay, ReplayFrame{});
+        KeepPass(kept, replay, PassView{kWatchSceneGameOver, 1, 7200, 10}, error);
+    }
+}
+
+// The pid of a process that has ended.
+int EndedProcess() {
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return static_cast<int>(child);
+}
+
+void WriteSized(const std::string& path, const std::string& text, long long bytes) {
+    std::ofstream(path, std::ios::binary) << text;
+    if (bytes > 0) {
+        fs::resize_file(path, static_cast<uintmax_t>(bytes));
+    }
+}
+
+}  // namespace fixture
+
+TEST(KeptRunSafety, EveryRunStaysAndEveryGameIsCounted) {
+    using namespace fixture;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& data)> check;
+    };
+    const Case cases[] = {
+        {"two runs started in one second each keep their own file",
+         [](const std::string& data) {
+             Replay a;
+             Replay b;
+             KeptRun first;
+             KeptRun second;
+             std::string error;
+             ASSERT_TRUE(BeginKeptRun(first, data, "1.0.0", a, error)) << error;
+             ASSERT_TRUE(BeginKeptRun(second, data, "1.0.0", b, error)) << error;
+             b.header.date = a.header.date;  // the same second
+             second.name = first.name;
+             second.nameNumber = first.nameNumber;
+             a.seed = 1;
+             b.seed = 2;
+             PlayGameOver(first, a);
+             PlayGameOver(second, b);
+             RunRecords records;
+             EXPECT_TRUE(FinishKeptRun(first, a, records, error)) << error;
+             EXPECT_TRUE(FinishKeptRun(second, b, records, error)) << error;
+             EXPECT_NE(first.name, second.name);
+             const std::vector<KeptReplay> list = ListKeptReplays(ReplaysFolderOf(data));
+             ASSERT_EQ(list.size(), 2u);
+             std::vector<uint64_t> seeds;
+             for (const KeptReplay& kept : list) {
+                 Replay read;
+                 EXPECT_TRUE(LoadReplayFile(kept.path, read, error)) << error;
+                 seeds.push_back(read.seed);
+             }
+             std::sort(seeds.begin(), seeds.end());
+             EXPECT_EQ(seeds, (std::vector<uint64_t>{1, 2}));
+             EXPECT_EQ(records.games, 2);
+         }},
+        {"runs ending together in two threads lose no game from the records",
+         [](const std::string& data) {
+             constexpr int kRunsEach = 12;
+             auto window = [&data](uint64_t seed) {
+                 for (int n = 0; n < kRunsEach; ++n) {
+                     Replay replay;
+                     replay.seed = seed * 100 + static_cast<uint64_t>(n);
+                     KeptRun kept;
+                     std::string error;
+                     if (!BeginKeptRun(kept, data, "1.0.0", replay, error)) {
+                         ADD_FAILURE() << error;
+                         return;
+                     }
+                     PlayGameOver(kept, replay, 2);
+                     RunRecords records;
+                     EXPECT_TRUE(FinishKeptRun(kept, replay, records, error)) << error;
+                 }
+             };
+             // The first run of all finds no records file and rebuilds it from the replays.
+             std::string error;
+             ASSERT_TRUE(SaveRecords(data, RunRecords{}, error)) << error;
+             std::thread one(window, 1);
+             std::thread two(window, 2);
+             one.join();
+             two.join();
+             bool rebuilt = true;
+             std::string note;
+             const RunRecords records = LoadRecords(data, rebuilt, note);
+             EXPECT_FALSE(rebuilt) << note;
+             EXPECT_EQ(records.games, 2 * kRunsEach * 2);
+             EXPECT_EQ(ListKeptReplays(ReplaysFolderOf(data)).size(), 2u * kRunsEach);
+         }},
+        {"a large file that is no replay does not push the real runs out",
+         [](const std::string& data) {
+             const std::string folder = ReplaysFolderOf(data);
+             fs::create_directories(folder);
+             WriteSized(folder + "/00000000-000000.replay", "junk", (65ll << 20));
+             for (int n = 0; n < 50; ++n) {
+                 WriteReplayFile(folder + "/" + Name(n), WithPasses(HeadedReplay(), 20000));
+             }
+             Replay replay;
+             KeptRun kept;
+             std::string error;
+             ASSERT_TRUE(BeginKeptRun(kept, data, "1.0.0", replay, error)) << error;
+             PlayGameOver(kept, replay);
+             RunRecords records;
+             EXPECT_TRUE(FinishKeptRun(kept, replay, records, error)) << error;
+             EXPECT_EQ(NamesIn(folder).size(), 52u);
+             EXPECT_NE(
+                 kept.note.find("1 file this version cannot read is left as it is (00000000-000000.replay)"),
+                 std::string::npos)
+                 << kept.note;
+         }},
+        {"a replay of a newer format is kept, however old",
+         [](const std::string& data) {
+             const std::string folder = ReplaysFolderOf(data);
+             fs::create_directories(folder);
+             std::ofstream(folder + "/00000000-000000.replay")
+                 << "porukaton-replay 9\ngame cleared 5000 6000 48\nseed 1\npasses 6000\n6000 00 00\nend "
+                    "00000000\n";
+             for (int n = 0; n < kKeepNewest + 20; ++n) {
+                 WriteReplayFile(folder + "/" + Name(n), HeadedReplay());
+             }
+             Replay replay;
+             KeptRun kept;
+             std::string error;
+             ASSERT_TRUE(BeginKeptRun(kept, data, "1.0.0", replay, error)) << error;
+             PlayGameOver(kept, replay);
+             RunRecords records;
+             EXPECT_TRUE(FinishKeptRun(kept, replay, records, error)) << error;
+             EXPECT_TRUE(fs::exists(folder + "/00000000-000000.replay"));
+             // HeadedReplay holds a clear: those stay too; the newest hundred in all.
+             EXPECT_EQ(NamesIn(folder).size(), static_cast<size_t>(kKeepNewest + 20 + 2));
+         }},
+        {"what a killed save left is removed at the next start, and nothing else",
+         [](const std::string& data) {
+             const std::string folder = ReplaysFolderOf(data);
+             fs::create_directories(folder);
+             const std::string ended = std::to_string(EndedProcess());
+             const std::string alive = std::to_string(getpid());
+             const std::vector<std::string> gone = {
+                 folder + "/20260101-000000.replay.tmp-" + ended + "-1",
+                 folder + "/20260101-000000.replay.tmp-" + alive + "-7",  // made an hour ago
+                 data + "/records.txt.tmp-" + ended + "-3",
+             };
+             const std::vector<std::string> stay = {
+                 folder + "/20260101-000000.replay.tmp-" + alive + "-8",  // being written now
+                 folder + "/notes.txt.tmp-" + ended + "-1",               // not the game's
+                 folder + "/20260101-000000.replay.tmp-x-1",
+             };
+             for (const std::string& path : gone) {
+                 std::ofstream(path) << "porukaton-replay 2\n";
+             }
+             for (const std::string& path : stay) {
+                 std::ofstream(path) << "porukaton-replay 2\n";
+             }
+             fs::last_write_time(gone[1], fs::file_time_type::clock::now() - std::chrono::hours(1));
+             Replay replay;
+             KeptRun kept;
+             std::string error;
+             ASSERT_TRUE(BeginKeptRun(kept, data, "1.0.0", replay, error)) << error;
+             for (const std::string& path : gone) {
+                 EXPECT_FALSE(fs::exists(path)) << path;
+             }
+             for (const std::string& path : stay) {
+                 EXPECT_TRUE(fs::exists(path)) << path;
+             }
+         }},
+        {"a clock past the year 9999 writes a header the reader takes",
+         [](const std::string& data) {
+             EXPECT_EQ(DateOf(0), "1970-01-01T00:00:00Z");
+             EXPECT_EQ(DateOf(253402300799ll), "9999-12-31T23:59:59Z");
+             EXPECT_EQ(DateOf(253402300800ll), "");
+             EXPECT_EQ(DateOf(-62167219201ll), "");
+             EXPECT_EQ(ReplayFileName("", 1), "run.replay");
+             Replay replay = HeadedReplay();
+             replay.header.date = DateOf(253402300800ll);
+             Replay read;
+             std::string error;
+             EXPECT_TRUE(ReadReplay(WriteReplay(replay), read, error)) << error;
+             (void)data;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder data;
+        c.check(data.Path());
+    }
+}
+
+// A kept run cut short at any pass (a kill, a closed tab) leaves a replay whose header
+// claims what its passes play to.
+TEST(KeptRunSafety, ASnapshotProvesItsOwnClaimWhereverTheRunIsCut) {
+    using namespace fixture;
+    const RecordedRun played = RecordAutoplay(AutoplayMode::Timeout, 4, 9000);
+    ASSERT_GE(played.watch.games.size(), 1u);
+    const long long firstEnd = played.watch.games[0].endPass;
+    Folder data;
+    Replay replay;
+    replay.seed = 4;
+    KeptRun kept;
+    std::string error;
+    ASSERT_TRUE(BeginKeptRun(kept, data.Path(), "1.0.0", replay, error)) << error;
+    const std::vector<long long> cuts = {600,      4000,         firstEnd - 1,
+                                         firstEnd, firstEnd + 1, played.replay.passes - 1};
+    std::vector<std::pair<long long, std::string>> snapshots;
+    SimRun run;
+    run.seed = 4;
+    run.maxPasses = cuts.back() + 1;
+    run.chooseInput = RecordingInput(ReplayInput(played.replay), replay);
+    run.afterPass = [&](const Program& p, const HeadlessKit&, long long pass) {
+        EXPECT_TRUE(KeepPass(kept, replay, ViewOf(p), error)) << error;
+        if (std::find(cuts.begin(), cuts.end(), pass) != cuts.end()) {
+            ASSERT_TRUE(SaveReplaySnapshot(kept.target, replay)) << kept.target.error;
+            snapshots.emplace_back(pass, TextOf(kept.target.path));
+        }
+    };
+    RunSimulation(run);
+    ASSERT_EQ(snapshots.size(), cuts.size());
+    for (const auto& [pass, text] : snapshots) {
+        SCOPED_TRACE("cut at pass " + std::to_string(pass));
+        const VerifyVerdict verdict = VerifyReplayText(text, "cut.replay", "");
+        EXPECT_EQ(verdict.code, kVerifyHolds) << verdict.message;
+        EXPECT_EQ(verdict.header.games, verdict.games);
+    }
+}
+
+// ---- Records that hold only what can be ----------------------------------------------------
+
+TEST(RecordsTruth, ImpossibleValuesAreRefusedAndUnfitClaimsNotBelieved) {
+    using namespace fixture;
+    struct FileCase {
+        const char* name;
+        std::string text;
+    };
+    // games, clears, fastest clear, closest, streak, best streak, assisted clears, their fastest
+    const FileCase files[] = {
+        {"a fastest clear past the year", WriteRecords(RunRecords{5, 2, 49999999999670, 44, 1, 2, 0, 0})},
+        {"a fastest clear one pass past the latest", WriteRecords(RunRecords{5, 2, 7205, 44, 1, 2, 0, 0})},
+        {"a clear without a fastest clear", WriteRecords(RunRecords{5, 1, 0, 44, 1, 1, 0, 0})},
+        {"a fastest clear without a clear", WriteRecords(RunRecords{5, 0, 4000, 44, 0, 0, 0, 0})},
+        {"an assisted clear without its fastest", WriteRecords(RunRecords{5, 0, 0, 44, 1, 1, 1, 0})},
+        {"a closest with no game short of a clear", WriteRecords(RunRecords{2, 2, 4000, 44, 2, 2, 0, 0})},
+    };
+    for (const FileCase& c : files) {
+        SCOPED_TRACE(c.name);
+        RunRecords read;
+        std::string error;
+        EXPECT_FALSE(ReadRecords(c.text, read, error));
+        EXPECT_EQ(error, "its counts do not agree");
+        // In the data folder such a file is rebuilt from the replays (none here).
+        Folder data;
+        std::ofstream(RecordsFilePath(data.Path())) << c.text;
+        bool rebuilt = false;
+        std::string note;
+        EXPECT_EQ(LoadRecords(data.Path(), rebuilt, note), RunRecords{});
+        EXPECT_TRUE(rebuilt);
+        EXPECT_NE(note.find("damaged (its counts do not agree)"), std::string::npos) << note;
+    }
+
+    // The rebuild: only headers whose games fit their passes count.
+    struct ReplayCase {
+        const char* name;
+        std::vector<GameRecord> games;
+        long long passes;
+        bool believed;
+    };
+    const ReplayCase replays[] = {
+        {"a clear that fits",
+         {Game(GameEnd::GameOver, 7200, 7400, 31), Game(GameEnd::Cleared, 5123, 13000, 48)},
+         13000,
+         true},
+        {"a closed game", {Game(GameEnd::Closed, 300, 310, 3)}, 400, true},
+        {"10000 clears of one pass", std::vector<GameRecord>(10000, Game(GameEnd::Cleared, 1, 1, 48)), 20000,
+         false},
+        {"two clears in a run",
+         {Game(GameEnd::Cleared, 5000, 6000, 48), Game(GameEnd::Cleared, 5000, 12000, 48)},
+         12000,
+         false},
+        {"a game past the run's passes", {Game(GameEnd::Cleared, 5000, 6000, 48)}, 5999, false},
+        {"a clear past the year", {Game(GameEnd::Cleared, 49999999, 50000000, 48)}, 50000000, false},
+        {"a clear of 47 credits", {Game(GameEnd::Cleared, 5000, 6000, 47)}, 6000, false},
+        {"a game over before the year's end", {Game(GameEnd::GameOver, 300, 400, 3)}, 400, false},
+        {"games that overlap",
+         {Game(GameEnd::GameOver, 7200, 7400, 31), Game(GameEnd::Cleared, 5000, 8000, 48)},
+         8000,
+         false},
+    };
+    Folder data;
+    const std::string folder = ReplaysFolderOf(data.Path());
+    fs::create_directories(folder);
+    RunRecords expected;
+    int believed = 0;
+    for (size_t i = 0; i < std::size(replays); ++i) {
+        const ReplayCase& c = replays[i];
+        SCOPED_TRACE(c.name);
+        Replay replay = WithPasses(HeadedReplay(), c.passes);
+        replay.header.speed = 100;
+        replay.header.games = c.games;
+        std::string why;
+        EXPECT_EQ(GamesFitPasses(c.games, c.passes, why), c.believed) << why;
+        for (int copy = 0; copy < (c.believed ? 1 : 30); ++copy) {
+            WriteReplayFile(folder + "/" + Name(static_cast<int>(i) * 100 + copy), replay);
+        }
+        if (c.believed) {
+            AddGames(expected, c.games);
+            believed += 1;
+        }
+    }
+    bool rebuilt = false;
+    std::string note;
+    const RunRecords got = LoadRecords(data.Path(), rebuilt, note);
+    EXPECT_TRUE(rebuilt);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(got.clears, 1);
+    EXPECT_NE(note.find("210 kept replays claim games their passes cannot hold and are not counted"),
+              std::string::npos)
+        << note;
+}
+
+// Taking over a watched replay: its games stay in the new replay's header, which says so,
+// and count for no one.
+TEST(RecordsTruth, AWatchedClearTakenOverIsNotThePlayersOwn) {
+    using namespace fixture;
+    const RecordedRun played = RecordAutoplay(AutoplayMode::Clear, 3, 20000);
+    ASSERT_EQ(played.watch.games.size(), 1u);
+    ASSERT_EQ(played.watch.games[0].end, GameEnd::Cleared);
+    const long long clearPass = played.watch.games[0].endPass;
+    struct Case {
+        const char* name;
+        long long takeOverAt;  // the pass after which the player takes over
+        long long clears;      // the player's, in the records
+    };
+    const Case cases[] = {
+        {"after the clear", clearPass, 0},
+        {"one pass before the clear", clearPass - 1, 0},
+        {"in the middle of the year", clearPass / 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder data;
+        Replay replay;  // what the theatre plays, then the player records on
+        replay.seed = 3;
+        KeptRun kept;
+        std::string error;
+        SimRun run;
+        run.seed = 3;
+        run.chooseInput = RecordingInput(ReplayInput(played.replay), replay);
+        run.afterPass = [&](const Program& p, const HeadlessKit&, long long pass) {
+            if (pass <= c.takeOverAt) {
+                WatchPass(kept.watch, ViewOf(p));  // watched in the theatre
+                if (pass == c.takeOverAt) {
+                    ASSERT_TRUE(AdoptKeptRun(kept, data.Path(), "1.0.0", replay, error)) << error;
+                }
+                return;
+            }
+            EXPECT_TRUE(KeepPass(kept, replay, ViewOf(p), error)) << error;
+        };
+        RunSimulation(run);
+        RunRecords records;
+        ASSERT_TRUE(FinishKeptRun(kept, replay, records, error)) << error;
+        EXPECT_EQ(records.clears, c.clears);
+        EXPECT_EQ(records.games, 0);
+        const std::vector<KeptReplay> list = ListKeptReplays(ReplaysFolderOf(data.Path()));
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0].error, "");
+        EXPECT_EQ(list[0].header.takenOverPass, c.takeOverAt);
+        EXPECT_EQ(list[0].header.othersGames, 1);
+        const std::string text = TextOf(list[0].path);
+        EXPECT_EQ(text.rfind("porukaton-replay 3\n", 0), 0u);
+        EXPECT_NE(text.find("\ntaken-over " + std::to_string(c.takeOverAt) + " 1\n"), std::string::npos);
+        // It proves its games all the same, and a rebuild counts none of them.
+        const VerifyVerdict verdict = VerifyReplayText(text, "taken.replay", "");
+        EXPECT_EQ(verdict.code, kVerifyHolds) << verdict.message;
+        fs::remove(RecordsFilePath(data.Path()));
+        bool rebuilt = false;
+        std::string note;
+        EXPECT_EQ(LoadRecords(data.Path(), rebuilt, note), RunRecords{});
+        EXPECT_TRUE(rebuilt);
+    }
 }
 
 }  // namespace

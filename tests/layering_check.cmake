@@ -1,41 +1,57 @@
-# Refuses an include that points up the layers, and SDL outside the SDL kit.
+# Refuses an include that points up the layers, SDL outside the SDL kit, a file under
+# platform/ that includes the shell, the host or the game, and a folder that holds more
+# than a quarter of src/'s lines.
 # Run as: cmake -DSOURCE_DIR=<src> -P layering_check.cmake
 #
 #   platform            the kit interface and what every kit shares (key codes, the
 #                       frame loop's contract, the portable random numbers)
 #   platform/system     file access and the one atomic writer, stop signals, messages,
 #                       the picture header check
+#   platform/raster     the software rasteriser and the letterbox (no SDL)
+#   platform/portable   the input latch, the pacing arithmetic, the pass clock (no SDL)
 #   platform/headless   the headless kit
 #   platform/net        the network (platform/network.h) on the machine's library
 #   replay              replay files and the kit that records or plays them
 #   shell               what the player meets around the game that is not the game:
 #                       the pause menu as data, the settings file, the key bindings,
 #                       the kept replays, the records and the replay theatre
-#   platform/sdl        the SDL kit: it draws the shell's menu and feeds it input
+#   platform/sdl        the SDL kit (it still keeps the pause menu's state, from shell/)
 #   core                the kit handle, the buttons, scene requests, shared font and sounds
 #   play, screens       the game's modules (neither sees the other)
 #   app                 the program: start-up, the frame loop, the scene table
 #   ghost               a recorded year played beside the live one, the split, which run
+#   host                one run of the real game composed (program, shell, kits), its passes
 #   main, sim           the game's and the runner's entry points
 #   board               the board server: it plays submitted runs with the runner's
 #                       verifier; nothing uses it
-set(layers platform platform/system platform/headless platform/net replay shell platform/sdl core play
-  screens app ghost main sim board)
+set(layers platform platform/system platform/raster platform/portable platform/headless platform/net replay
+  shell platform/sdl core play screens app ghost host main sim board)
 set(allowed_platform platform)
 set(allowed_platform/system platform platform/system)
+set(allowed_platform/raster platform platform/raster)
+set(allowed_platform/portable platform platform/portable)
 set(allowed_platform/headless platform platform/system platform/headless)
 set(allowed_platform/net platform platform/net)
 set(allowed_replay platform platform/system replay)
 set(allowed_shell platform platform/system replay shell)
-set(allowed_platform/sdl platform platform/system shell platform/sdl)
+set(allowed_platform/sdl platform platform/system platform/raster platform/portable shell platform/sdl)
 set(allowed_core platform core)
 set(allowed_play platform core play)
 set(allowed_screens platform core screens)
 set(allowed_app platform core play screens app)
 set(allowed_ghost platform platform/system platform/headless shell replay core play screens app ghost)
-set(allowed_main platform platform/system platform/net shell platform/sdl replay core play screens app ghost main)
+set(allowed_host platform platform/system platform/raster platform/portable platform/headless platform/net
+  shell platform/sdl replay core play screens app ghost host)
+set(allowed_main platform platform/system platform/raster platform/portable platform/headless platform/net
+  shell platform/sdl replay core play screens app ghost host main)
 set(allowed_sim platform platform/system platform/headless shell replay core play screens app ghost sim)
 set(allowed_board platform platform/system platform/headless shell replay core play screens app sim board)
+
+# Nothing under platform/ includes what stands above the platform. The one exception
+# left: the SDL kit still keeps the pause menu's state and the player's settings
+# (shell/), until the host keeps them.
+set(above_platform shell host core play screens app ghost main sim)
+set(platform_exceptions "platform/sdl>shell")
 
 set(faults "")
 set(seen "")
@@ -46,8 +62,13 @@ foreach(layer ${layers})
     file(STRINGS "${file}" includes REGEX "^#include [\"<]")
     foreach(line ${includes})
       if(line MATCHES "^#include \"([a-z_/]+)/[a-z_]+\\.h\"")
-        list(FIND allowed_${layer} "${CMAKE_MATCH_1}" found)
-        if(found EQUAL -1)
+        set(included "${CMAKE_MATCH_1}")
+        list(FIND allowed_${layer} "${included}" found)
+        list(FIND above_platform "${included}" above)
+        list(FIND platform_exceptions "${layer}>${included}" excepted)
+        if(layer MATCHES "^platform" AND NOT above EQUAL -1 AND excepted EQUAL -1)
+          string(APPEND faults "${file}: platform/ serves and knows nothing above it: ${layer}/ includes ${included}/ (${line})\n")
+        elseif(found EQUAL -1)
           string(APPEND faults "${file}: ${layer}/ may not include ${CMAKE_MATCH_1}/ (${line})\n")
         endif()
       elseif(line MATCHES "^#include \"")
@@ -68,7 +89,37 @@ foreach(file ${all_files})
   endif()
 endforeach()
 
+# No folder holds more than a quarter of src/'s lines.
+function(count_lines files result)
+  set(count 0)
+  foreach(file ${files})
+    file(READ "${file}" text)
+    string(REGEX MATCHALL "\n" newlines "${text}")
+    list(LENGTH newlines n)
+    math(EXPR count "${count} + ${n}")
+  endforeach()
+  set(${result} ${count} PARENT_SCOPE)
+endfunction()
+count_lines("${all_files}" total_lines)
+foreach(layer ${layers})
+  file(GLOB files "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
+  count_lines("${files}" lines)
+  math(EXPR quadrupled "${lines} * 4")
+  if(quadrupled GREATER total_lines)
+    set(largest "")
+    set(largest_lines 0)
+    foreach(file ${files})
+      count_lines("${file}" n)
+      if(n GREATER largest_lines)
+        set(largest "${file}")
+        set(largest_lines ${n})
+      endif()
+    endforeach()
+    string(APPEND faults "${SOURCE_DIR}/${layer}/: holds ${lines} of src/'s ${total_lines} lines, more than a quarter (largest: ${largest}, ${largest_lines} lines)\n")
+  endif()
+endforeach()
+
 if(faults)
-  message(FATAL_ERROR "Includes against the layers:\n${faults}")
+  message(FATAL_ERROR "Against the layers:\n${faults}")
 endif()
 message(STATUS "layers: every include points down")

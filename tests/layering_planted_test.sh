@@ -27,6 +27,12 @@ cases=(
   'shell|#include <SDL.h>|SDL outside the SDL kit'
   'core|#include "kit.h"|an include that does not name its folder'
   'extra|#include "platform/kit.h"|a source file outside every layer'
+  'platform/raster|#include "shell/settings_file.h"|the rasteriser including the shell'
+  'platform/headless|#include "host/host_run.h"|a kit including the host'
+  'platform/sdl|#include "host/host_run.h"|the SDL kit including the host that runs it'
+  'platform/sdl|#include "app/program.h"|the SDL kit including the game'
+  'platform/portable|#include "core/core.h"|the pass clock'"'"'s folder including the game'
+  'host|@quarter|one folder holding more than a quarter of src/'
 )
 
 "${CMAKE:-cmake}" -DSOURCE_DIR="$src" -P "$check" >/dev/null || {
@@ -41,7 +47,13 @@ for entry in "${cases[@]}"; do
   rm -rf "$work/src"
   cp -r "$src" "$work/src"
   mkdir -p "$work/src/$folder"
-  printf '%s\n' "$line" >"$work/src/$folder/planted.cpp"
+  if [ "$line" = "@quarter" ]; then
+    # As many comment lines as src/ holds already: the folder then holds over half.
+    total=$(find "$src" \( -name '*.h' -o -name '*.cpp' \) -exec cat {} + | wc -l)
+    seq "$total" | sed 's|.*|// planted|' >"$work/src/$folder/planted.cpp"
+  else
+    printf '%s\n' "$line" >"$work/src/$folder/planted.cpp"
+  fi
   if "${CMAKE:-cmake}" -DSOURCE_DIR="$work/src" -P "$check" >"$work/out" 2>&1; then
     echo "FAIL: not refused: $what ($folder/planted.cpp: $line)"
     failed=$((failed + 1))

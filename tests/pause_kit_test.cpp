@@ -22,6 +22,7 @@
 #include <string>
 #include <thread>
 
+#include "desktop_loop.h"
 #include "test_support.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST(PauseKit, EscapeHoldsTheGameUntilTheMenuClosesAndAChangeIsWritten) {
         SDL_Event e = KeyDown(SDL_SCANCODE_ESCAPE);
         SDL_PushEvent(&e);
     });
-    EXPECT_EQ(kit.ProcessMessages(), 0);
+    EXPECT_EQ(PassOfDesktopLoop(kit), 0);
     EXPECT_TRUE(closing.load()) << "the game went on with the menu open";
     player.join();
 
@@ -81,7 +82,7 @@ TEST(PauseKit, EscapeHoldsTheGameUntilTheMenuClosesAndAChangeIsWritten) {
     SDL_PushEvent(&up);
     SDL_Event enter = KeyDown(SDL_SCANCODE_RETURN);
     SDL_PushEvent(&enter);
-    EXPECT_NE(kit.ProcessMessages(), 0);
+    EXPECT_NE(PassOfDesktopLoop(kit), 0);
     kit.EndKit();
 }
 

@@ -184,7 +184,8 @@ TEST(PauseMenu, MovesChangesAndClosesOverInput) {
         {"window size cycles on confirm", "ddddccc", ". . . . wf wf wf ", 10, 10, 1, false, true},
         {"fullscreen on and off", "dddddddrcl", ". . . . . . . wf wf . ", 10, 10, 1, false, true},
         {"up wraps to quit", "uc", ". CQ ", 10, 10, 1, false, false},
-        {"down wraps to resume", "dddddddddddddc", ". . . . . . . . . . . . . C ", 10, 10, 1, false, false},
+        {"down wraps to resume", std::string(kMainRows, 'd') + "c", ". . . . . . . . . . . . . . C ", 10, 10,
+         1, false, false},
         {"closing after a change", "ddlp", ". . sf C ", 9, 10, 1, false, false},
         {"controls and back", "uucb", ". . . . ", 10, 10, 1, false, true},
         {"Escape closes the controls page", "uucp", ". . . C ", 10, 10, 1, false, false},
@@ -199,6 +200,41 @@ TEST(PauseMenu, MovesChangesAndClosesOverInput) {
         EXPECT_EQ(settings.windowScale, c.scale) << c.what;
         EXPECT_EQ(settings.fullscreen, c.fullscreen) << c.what;
         EXPECT_EQ(menu.open, c.open) << c.what;
+    }
+}
+
+TEST(PauseMenu, ChoosesTheGhost) {
+    struct Case {
+        const char* what;
+        std::string inputs;  // from the ghost row
+        std::string flags;   // of those inputs
+        GhostChoice ghost;
+        const char* value;  // as the menu shows it
+    };
+    const Case cases[] = {
+        {"off at first", "", "", GhostChoice::Off, "オフ / Off"},
+        {"right: my best", "r", "gf ", GhostChoice::MyBest, "自己ベスト / My best"},
+        {"right twice: the last run", "rr", "gf gf ", GhostChoice::LastRun, "前回 / The last run"},
+        {"right round to off", "rrr", "gf gf gf ", GhostChoice::Off, "オフ / Off"},
+        {"left from off: the last run", "l", "gf ", GhostChoice::LastRun, "前回 / The last run"},
+        {"confirm steps on", "cc", "gf gf ", GhostChoice::LastRun, "前回 / The last run"},
+    };
+    for (const Case& c : cases) {
+        PauseMenu menu;
+        GameSettings settings;
+        OpenPauseMenu(menu);
+        for (int i = 0; i < kRowGhost; ++i) {
+            StepPauseMenu(menu, settings, MenuInput::Down, kBigScreen);
+        }
+        std::string flags;
+        for (const char input : c.inputs) {
+            const MenuResult r = StepPauseMenu(menu, settings, InputOf(input), kBigScreen);
+            flags += std::string(r.ghostChanged ? "g" : "") + (r.settingsChanged ? "f" : "") + " ";
+        }
+        EXPECT_EQ(flags, c.flags) << c.what;
+        EXPECT_EQ(settings.ghost, c.ghost) << c.what;
+        EXPECT_EQ(DescribePauseMenu(menu, settings).lines[kRowGhost].value, c.value) << c.what;
+        EXPECT_TRUE(menu.open) << c.what;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -79,6 +80,61 @@ TEST_F(ReplayTargets, ANewFileHoldsAValidReplayFromTheStart) {
     ASSERT_TRUE(LoadReplayFile(In("new.replay"), back, error)) << error;
     EXPECT_EQ(back.passes, 11);
     EXPECT_EQ(FileCount(), 1u);  // no temporary file left beside it
+}
+
+// Each snapshot writes only what is new to its runs, and what it writes is what
+// WriteReplay writes; a recording never grows past what the reader takes.
+TEST_F(ReplayTargets, SnapshotsWriteTheWholeReplayAndStayWithinTheReadersLimit) {
+    struct Step {
+        const char* name;
+        int frames;     // passes added before the snapshot
+        unsigned keys;  // 0xff: a new frame each pass
+        int games;      // games in the header
+    };
+    const Step steps[] = {
+        {"the first pass", 1, kReplayShot, 0},
+        {"the same button held", 500, kReplayShot, 0},
+        {"buttons changing each pass", 300, 0xff, 0},
+        {"a game ended", 1, 0, 1},
+        {"nothing new", 0, 0, 1},
+        {"many games", 200, 0xff, 400},
+    };
+    Replay replay;
+    replay.seed = 5;
+    replay.header.present = true;
+    ReplayTarget target;
+    std::string error;
+    ASSERT_TRUE(ClaimReplayTarget(In("grows.replay"), false, replay, target, error)) << error;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        for (int i = 0; i < step.frames; ++i) {
+            const unsigned keys =
+                step.keys == 0xff ? static_cast<unsigned>(i) & kReplayButtonMask : step.keys;
+            AppendReplayFrame(replay, ReplayFrame{keys, static_cast<unsigned>(i) & 1u});
+        }
+        replay.header.games.assign(static_cast<size_t>(step.games),
+                                   GameRecord{GameEnd::GameOver, 7200, 7300, 3});
+        ASSERT_TRUE(SaveReplaySnapshot(target, replay)) << target.error;
+        std::ifstream in(In("grows.replay"), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, WriteReplay(replay));
+    }
+    // A replay that holds the most runs takes no new one, and still reads.
+    Replay full;
+    full.header.present = true;
+    full.header.games.assign(static_cast<size_t>(kReplayMaxGames),
+                             GameRecord{GameEnd::Closed, kReplayMaxPasses, kReplayMaxPasses, 1000000});
+    full.runs.reserve(static_cast<size_t>(kReplayMaxRuns));
+    for (long long n = 0; n < kReplayMaxRuns; ++n) {
+        full.runs.push_back(ReplayRun{n == 0 ? kReplayMaxPasses - kReplayMaxRuns : 1,
+                                      ReplayFrame{static_cast<unsigned>(n) & 1u, kReplayCancel}});
+    }
+    full.passes = kReplayMaxPasses - 1;
+    const unsigned last = full.runs.back().frame.keys;
+    EXPECT_FALSE(AppendReplayFrame(full, ReplayFrame{last ^ 1u, kReplayCancel}));
+    EXPECT_TRUE(AppendReplayFrame(full, ReplayFrame{last, kReplayCancel}));
+    // Written, it is a file the reader opens (its longest lines would still fit).
+    EXPECT_LE(static_cast<long long>(WriteReplay(full).size()), kReplayFileLimit);
 }
 
 TEST_F(ReplayTargets, WithoutForceNothingOfThatNameIsReplaced) {

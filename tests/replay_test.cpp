@@ -159,7 +159,7 @@ TEST(ReplayFile, DamagedOrForeignTextIsRefusedWithTheReason) {
         {"empty", "", "empty"},
         {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "not a replay file"},
         {"a key script", "2 Z\n10-20 LEFT\n", "not a replay file"},
-        {"version 3", Resealed("porukaton-replay 3\nseed 1\npasses 0\n"), "version 3 is not supported"},
+        {"version 4", Resealed("porukaton-replay 4\nseed 1\npasses 0\n"), "version 4 is not supported"},
         {"version 0", "porukaton-replay 0\n", "version 0 is not supported"},
         {"cut in a run", good.substr(0, good.size() - 20), "damaged"},
         {"cut at a line end", body, "cut short"},
@@ -303,7 +303,7 @@ TEST(ReplayKit, EverythingElseReachesTheKitInside) {
 TEST(GameOptions, CommandLines) {
     struct Case {
         Strings args;
-        const char* parsed;  // "help version record replay force[ at]", or "error: PART"
+        const char* parsed;  // "help version record replay force[ at][ ghost G]", or "error: PART"
     };
     const Case cases[] = {
         {{}, "0 0 '' '' 0"},
@@ -326,6 +326,11 @@ TEST(GameOptions, CommandLines) {
         {{"--replay", "x", "--at", "0"}, "error: --at needs a pass of the replay, from 1, not '0'"},
         {{"--replay", "x", "--at", "6e2"}, "error: not '6e2'"},
         {{"--replay", "x", "--at"}, "error: --at needs a pass"},
+        {{"--ghost", "best.replay"}, "0 0 '' '' 0 ghost best.replay"},
+        {{"--record", "a", "--ghost", "b"}, "0 0 'a' '' 0 ghost b"},
+        {{"--ghost"}, "error: --ghost needs a file name"},
+        {{"--ghost", "a", "--ghost", "b"}, "error: --ghost is given twice"},
+        {{"--replay", "a", "--ghost", "b"}, "error: it cannot go with --replay"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"porukaton"};
@@ -341,7 +346,8 @@ TEST(GameOptions, CommandLines) {
         if (ParseGameOptions(static_cast<int>(argv.size()), argv.data(), options, error)) {
             got = std::to_string(options.help) + " " + std::to_string(options.version) + " '" +
                   options.recordPath + "' '" + options.replayPath + "' " + std::to_string(options.force) +
-                  (options.startPass > 0 ? " " + std::to_string(options.startPass) : "");
+                  (options.startPass > 0 ? " " + std::to_string(options.startPass) : "") +
+                  (options.ghostPath.empty() ? "" : " ghost " + options.ghostPath);
             EXPECT_EQ(got, c.parsed);
         } else {
             const std::string want = c.parsed;

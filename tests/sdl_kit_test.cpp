@@ -4,8 +4,9 @@
 
 #include "platform/sdl/sdl_kit.h"
 #include "platform/sdl/sdl_input.h"
-#include "platform/sdl/sdl_raster.h"
+#include "platform/raster/raster.h"
 #include "platform/sdl/sdl_text.h"
+#include "desktop_loop.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -617,6 +618,47 @@ TEST_F(SdlKitTest, DrawsPartlyOffTheScreenWithoutHarm) {
     EXPECT_EQ(kit->ReadPixel(320, 240), kBlack);
 }
 
+// A see-through copy: each pixel weighs alpha / 256 of itself over what was there, the
+// clear pixels leave it, and the edges of the target clip it.
+TEST(SdlRasterTest, FadedCopyWeighsItsPixels) {
+    std::vector<uint32_t> source(8 * 8, 0xFFFF8000u);  // opaque orange
+    source[0] = 0;                                     // one clear pixel
+    const RasterPicture picture = MakeRasterPicture(source.data(), 8, 8, 8, false);
+    const struct {
+        int alpha;
+        uint32_t over;  // an orange pixel over the grey 0xFF404040
+    } cases[] = {
+        {0, 0xFF404040u}, {128, 0xFF9F6020u}, {256, 0xFFFF8000u}, {-5, 0xFF404040u}, {999, 0xFFFF8000u}};
+    for (const auto& c : cases) {
+        std::vector<uint32_t> target(20 * 20, 0xFF404040u);
+        BlitRasterFaded(RasterTarget{target.data(), 20, 20}, picture, 4, 6, c.alpha);
+        EXPECT_TRUE(Near(target[7 * 20 + 6], c.over, 1)) << c.alpha << ": " << std::hex << target[7 * 20 + 6];
+        EXPECT_EQ(target[6 * 20 + 4], 0xFF404040u) << "the clear pixel leaves the target";
+        EXPECT_EQ(target[5 * 20 + 6], 0xFF404040u) << "above the picture";
+        EXPECT_EQ(target[7 * 20 + 12], 0xFF404040u) << "beside the picture";
+    }
+    std::vector<uint32_t> target(20 * 20, 0xFF404040u);
+    for (const int x : {-7, 16, -100000, 2000000}) {
+        BlitRasterFaded(RasterTarget{target.data(), 20, 20}, picture, x, 15, 128);
+    }
+    EXPECT_TRUE(Near(target[19 * 20 + 0], 0xFF9F6020u, 1)) << "the left edge's part is drawn";
+    EXPECT_TRUE(Near(target[19 * 20 + 19], 0xFF9F6020u, 1)) << "the right edge's part is drawn";
+    EXPECT_EQ(target[14 * 20 + 0], 0xFF404040u);
+}
+
+TEST_F(SdlKitTest, AFadedPictureIsDrawnSeeThrough) {
+    WriteSolidPng(PathOf("red.png"), 16, 16, Rgba{255, 0, 0, 255});
+    const int red = kit->LoadImage(PathOf("red.png").c_str(), 0);
+    ASSERT_NE(red, kFailureHandle);
+    kit->ClearScreen();
+    EXPECT_EQ(kit->DrawImageFaded(100.0f, 100.0f, red, 128), 0);
+    EXPECT_TRUE(Near(kit->ReadPixel(100, 100), 0x800000u, 1)) << std::hex << kit->ReadPixel(100, 100);
+    EXPECT_TRUE(Near(kit->ReadPixel(92, 92), 0x800000u, 1)) << "centred on the point";
+    EXPECT_EQ(kit->ReadPixel(91, 100), kBlack);
+    EXPECT_EQ(kit->DrawImageFaded(100.0f, 100.0f, 9999, 128), -1) << "a handle never issued";
+    EXPECT_EQ(kit->DrawImageFaded(1e9f, -3.0f, red, 128), 0);
+}
+
 // A turned copy made once, packed and copied to the screen lands on the same
 // pixels as the picture turned directly into the screen.
 TEST(SdlRasterTest, TurnedCopyMatchesADirectTurn) {
@@ -1153,7 +1195,7 @@ SDL_Event EscapeKey() {
 TEST_F(SdlKitTest, NeverFocusedWindowRunsButALostFocusHoldsUntilThePauseMenuCloses) {
     SDL_Event lost = WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     SDL_PushEvent(&lost);
-    EXPECT_EQ(kit->ProcessMessages(), 0) << "never focused: runs";
+    EXPECT_EQ(PassOfDesktopLoop(*kit), 0) << "never focused: runs";
 
     SDL_Event gained = WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     SDL_PushEvent(&gained);
@@ -1168,8 +1210,8 @@ TEST_F(SdlKitTest, NeverFocusedWindowRunsButALostFocusHoldsUntilThePauseMenuClos
         SDL_Event escape = EscapeKey();
         SDL_PushEvent(&escape);
     });
-    EXPECT_EQ(kit->ProcessMessages(), 0);
-    EXPECT_TRUE(released.load()) << "returned while the window had no focus";
+    EXPECT_EQ(PassOfDesktopLoop(*kit), 0);
+    EXPECT_TRUE(released.load()) << "a pass ran while the window had no focus";
     helper.join();
 
     // Minimised holds as well, until restored.
@@ -1185,8 +1227,8 @@ TEST_F(SdlKitTest, NeverFocusedWindowRunsButALostFocusHoldsUntilThePauseMenuClos
         SDL_Event escape = EscapeKey();
         SDL_PushEvent(&escape);
     });
-    EXPECT_EQ(kit->ProcessMessages(), 0);
-    EXPECT_TRUE(released.load()) << "returned while the window was minimised";
+    EXPECT_EQ(PassOfDesktopLoop(*kit), 0);
+    EXPECT_TRUE(released.load()) << "a pass ran while the window was minimised";
     restorer.join();
 }
 

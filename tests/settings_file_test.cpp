@@ -34,6 +34,7 @@ GameSettings ChangedSettings() {
     s.gameSpeed = 60;
     s.toggledFire = true;
     s.highContrast = true;
+    s.ghost = GhostChoice::MyBest;
     return s;
 }
 
@@ -57,7 +58,7 @@ TEST(SettingsFile, WhatIsWrittenReadsBackTheSame) {
     for (const char* line :
          {"music_volume = 0\n", "effects_volume = 7\n", "window_scale = 3\n", "fullscreen = yes\n",
           "key_shot = A\n", "key_left = Right\n", "key_right = Left\n", "pad_shot = B\n", "pad_cancel = A\n",
-          "game_speed = 60\n", "toggled_fire = yes\n", "high_contrast = yes\n"}) {
+          "game_speed = 60\n", "toggled_fire = yes\n", "high_contrast = yes\n", "ghost = best\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     }
 }
@@ -109,6 +110,32 @@ TEST(SettingsFile, TheAssistsReadFromTheFileAndFilesWithoutThemReadAsOff) {
         EXPECT_EQ(read.toggledFire, c.toggledFire) << c.what;
         EXPECT_EQ(read.highContrast, c.highContrast) << c.what;
     }
+}
+
+TEST(SettingsFile, TheGhostReadsFromTheFileAndFilesWithoutItReadAsOff) {
+    const struct {
+        const char* what;
+        std::string text;
+        bool read;
+        GhostChoice ghost;
+    } cases[] = {
+        {"a file written before the ghost", kHeader + "toggled_fire = yes\n", true, GhostChoice::Off},
+        {"off", kHeader + "ghost = off\n", true, GhostChoice::Off},
+        {"my best", kHeader + "ghost = best\n", true, GhostChoice::MyBest},
+        {"the last run", kHeader + "ghost = last\n", true, GhostChoice::LastRun},
+        {"another word", kHeader + "ghost = yes\n", false, GhostChoice::Off},
+    };
+    for (const auto& c : cases) {
+        GameSettings read;
+        std::string error;
+        EXPECT_EQ(ReadSettings(c.text, read, error), c.read) << c.what << ": " << error;
+        EXPECT_EQ(read.ghost, c.ghost) << c.what;
+    }
+    GameSettings changed;
+    changed.ghost = GhostChoice::LastRun;
+    GameSettings saved;
+    CarryChangedSettings(GameSettings{}, changed, saved);
+    EXPECT_EQ(saved.ghost, GhostChoice::LastRun);
 }
 
 TEST(SettingsFile, UnknownNamesAreKeptInOrderAndWrittenBack) {

@@ -8,7 +8,7 @@
 
 #include "app/main_loop.h"
 #include "app/program.h"
-#include "main/theatre_run.h"
+#include "host/theatre_run.h"
 #include "platform/headless/headless_kit.h"
 #include "platform/key_codes.h"
 #include "replay/replay_kit.h"

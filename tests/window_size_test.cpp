@@ -4,7 +4,7 @@
 
 #include "main/game_options.h"
 #include "platform/sdl/sdl_kit.h"
-#include "platform/sdl/sdl_letterbox.h"
+#include "platform/raster/letterbox.h"
 
 #include <SDL.h>
 

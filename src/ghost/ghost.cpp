@@ -9,9 +9,10 @@
 namespace {
 
 // One pass of a ghost's program: the one place that says how a ghost is stepped.
-// It runs the whole pass, the draw included, on the kit that draws nothing.
+// The quiet pass: the game's update without the draw pass's pictures, on the kit that
+// shows nothing.
 bool RunGhostPass(Program& p) {
-    return RunLoopPass(p);
+    return RunQuietLoopPass(p);
 }
 
 // Reads the program after a pass of its year (while the play scene shows it).

@@ -110,6 +110,12 @@ bool GhostShown(const GhostRace& race) {
     return race.racing;
 }
 
+bool GhostHiddenByLive(const GhostView& ghost, int liveX, int liveY) {
+    const int dx = ghost.playerX - liveX;
+    const int dy = ghost.playerY - liveY;
+    return dx * dx + dy * dy < kGhostHideDistance * kGhostHideDistance;
+}
+
 std::string SplitText(const Split& split) {
     const int difference = SplitDifference(split);
     char figures[64];

@@ -61,6 +61,11 @@ void FollowLivePass(GhostRace& race, const PassView& live);
 // The ghost is to be drawn: a live year runs beside it.
 bool GhostShown(const GhostRace& race);
 
+// The ghost's student is hidden while its centre is closer than this to the live
+// student's (play-field pixels), where the two would blur into one.
+constexpr int kGhostHideDistance = 20;
+bool GhostHiddenByLive(const GhostView& ghost, int liveX, int liveY);
+
 // The split as a line: "ahead +2" (the live credits against the ghost's), "level",
 // "behind -1", with the credit counts.
 std::string SplitText(const Split& split);

@@ -4,8 +4,8 @@
 
 const char* const kGameUsage =
     "usage: porukaton [--scale N] [--fullscreen] [--no-settings] [--no-save]\n"
-    "                 [--record FILE [--force] | --replay FILE [--at PASS]] [--records]\n"
-    "                 [--help] [--version]\n"
+    "                 [--record FILE [--force] | --replay FILE [--at PASS]] [--ghost FILE]\n"
+    "                 [--records] [--help] [--version]\n"
     "A vertical shoot-'em-up: collect exactly 48 credits within the school year.\n"
     "Run it in the folder that holds the game's 'イラスト' and 'サウンド' folders.\n"
     "Controls: arrow keys move, Z shoots and confirms, X quits on the title screen;\n"
@@ -28,6 +28,10 @@ const char* const kGameUsage =
     "                 closing the window ends it (porukaton-sim --input plays it too,\n"
     "                 porukaton-sim --verify checks its result)\n"
     "  --at PASS      with --replay, start at that pass of the replay (1 or more)\n"
+    "  --ghost FILE   race a replay file's year (its fastest clear, else its first\n"
+    "                 year) beside each year played, its student see-through, with\n"
+    "                 the credits against it and the difference at the year's end\n"
+    "                 (over the pause menu's ghost setting, for this run)\n"
     "  --help         show this help\n"
     "  --version      show the version\n";
 
@@ -75,13 +79,15 @@ bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, s
             }
             i += 1;
             options.startPass = pass;
-        } else if (arg == "--record" || arg == "--replay") {
+        } else if (arg == "--record" || arg == "--replay" || arg == "--ghost") {
             if (i + 1 >= argc || argv[i + 1][0] == '\0' || std::string(argv[i + 1]).rfind("--", 0) == 0) {
                 error = "option " + arg + " needs a file name";
                 return false;
             }
             i += 1;
-            std::string& path = arg == "--record" ? options.recordPath : options.replayPath;
+            std::string& path = arg == "--record"   ? options.recordPath
+                                : arg == "--replay" ? options.replayPath
+                                                    : options.ghostPath;
             if (!path.empty()) {
                 error = "option " + arg + " is given twice";
                 return false;
@@ -94,6 +100,10 @@ bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, s
     }
     if (!options.recordPath.empty() && !options.replayPath.empty()) {
         error = "--record and --replay cannot be used together";
+        return false;
+    }
+    if (!options.ghostPath.empty() && !options.replayPath.empty()) {
+        error = "--ghost races a year played live, not a replay: it cannot go with --replay";
         return false;
     }
     if (options.startPass > 0 && options.replayPath.empty()) {

@@ -11,6 +11,7 @@ struct GameOptions {
     bool version = false;
     std::string recordPath;   // --record FILE: write the run as a replay file
     std::string replayPath;   // --replay FILE: play a replay file back
+    std::string ghostPath;    // --ghost FILE: race a replay file's year beside each year played
     long long startPass = 0;  // --at PASS: the replay starts at this pass (the theatre seeks to it)
     bool force = false;       // --force: --record may replace an existing file
     int scale = 1;            // --scale N: the window is N times 640 x 480 (1 to 8)

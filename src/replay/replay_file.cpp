@@ -125,7 +125,8 @@ std::string GameLine(const GameRecord& game) {
 }
 
 // A header line of version 2 (`words` split from it); false when it is not one.
-bool ReadHeaderLine(const std::vector<std::string>& words, ReplayHeader& header, bool& bad) {
+bool ReadHeaderLine(const std::vector<std::string>& words, bool takenOverRead, ReplayHeader& header,
+                    bool& bad) {
     bad = true;
     unsigned long long value = 0;
     const std::string& key = words[0];
@@ -164,6 +165,16 @@ bool ReadHeaderLine(const std::vector<std::string>& words, ReplayHeader& header,
         game.endPass = static_cast<long long>(end);
         game.credits = static_cast<int>(credits);
         header.games.push_back(game);
+    } else if (key == "taken-over") {
+        unsigned long long pass = 0;
+        unsigned long long games = 0;
+        if (!takenOverRead || words.size() != 3 || header.takenOverPass >= 0 ||
+            !ParseDecimal(words[1], static_cast<unsigned long long>(kReplayMaxPasses), pass) ||
+            !ParseDecimal(words[2], kReplayMaxGames, games)) {
+            return true;
+        }
+        header.takenOverPass = static_cast<long long>(pass);
+        header.othersGames = static_cast<long long>(games);
     } else {
         bad = false;
         return false;
@@ -196,14 +207,18 @@ bool AppendReplayFrame(Replay& replay, ReplayFrame frame) {
     if (replay.passes >= kReplayMaxPasses) {
         return false;
     }
-    replay.passes += 1;
     if (!replay.runs.empty()) {
         ReplayRun& last = replay.runs.back();
         if (last.frame.keys == frame.keys && last.frame.pad == frame.pad) {
             last.count += 1;
+            replay.passes += 1;
             return true;
         }
     }
+    if (static_cast<long long>(replay.runs.size()) >= kReplayMaxRuns) {
+        return false;
+    }
+    replay.passes += 1;
     replay.runs.push_back(ReplayRun{1, frame});
     return true;
 }
@@ -253,11 +268,17 @@ int InputFromFrame(ReplayFrame frame, char keys[256]) {
     return static_cast<int>(frame.pad & kReplayButtonMask);
 }
 
-std::string WriteReplay(const Replay& replay) {
+namespace {
+
+// The lines of a replay above its runs, each ending in LF.
+std::string ReplayHead(const Replay& replay) {
     std::vector<std::string> lines;
     const ReplayHeader& header = replay.header;
+    const bool takenOver = header.present && header.takenOverPass >= 0;
     lines.push_back(std::string(kReplayMagic) + " " +
-                    std::to_string(header.present ? kReplayVersion : kReplayPlainVersion));
+                    std::to_string(takenOver        ? kReplayTakenOverVersion
+                                   : header.present ? kReplayVersion
+                                                    : kReplayPlainVersion));
     if (header.present) {
         if (!header.gameVersion.empty()) {
             lines.push_back("game-version " + header.gameVersion);
@@ -270,25 +291,51 @@ std::string WriteReplay(const Replay& replay) {
         for (const GameRecord& game : header.games) {
             lines.push_back(GameLine(game));
         }
+        if (takenOver) {
+            lines.push_back("taken-over " + std::to_string(header.takenOverPass) + " " +
+                            std::to_string(header.othersGames));
+        }
     }
     lines.push_back("seed " + std::to_string(replay.seed));
     lines.push_back("passes " + std::to_string(replay.passes));
     lines.push_back("# COUNT KEYS PAD; bits: 1 down, 2 left, 4 right, 8 up, 10 shot, 20 cancel");
-    for (const ReplayRun& run : replay.runs) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%lld %02x %02x", run.count, run.frame.keys, run.frame.pad);
-        lines.push_back(buffer);
-    }
     std::string out;
-    uint32_t hash = kHashStart;
     for (const std::string& line : lines) {
-        hash = HashLine(hash, line);
         out += line;
         out += '\n';
     }
+    return out;
+}
+
+void AppendRunLine(std::string& out, const ReplayRun& run) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%lld %02x %02x\n", run.count, run.frame.keys, run.frame.pad);
+    out += buffer;
+}
+
+// Every line above it is hashed as it stands, each with its LF: the hash of the text.
+uint32_t HashText(uint32_t hash, std::string_view text) {
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+std::string EndLine(uint32_t hash) {
     char end[32];
     std::snprintf(end, sizeof end, "end %08x\n", static_cast<unsigned>(hash));
-    out += end;
+    return end;
+}
+
+}  // namespace
+
+std::string WriteReplay(const Replay& replay) {
+    std::string out = ReplayHead(replay);
+    for (const ReplayRun& run : replay.runs) {
+        AppendRunLine(out, run);
+    }
+    out += EndLine(HashText(kHashStart, out));
     return out;
 }
 
@@ -314,7 +361,8 @@ bool ReadReplay(const std::string& text, Replay& replay, std::string& error) {
     std::vector<std::string> words;
     bool seedSeen = false;
     bool passesSeen = false;
-    bool headed = false;  // version 2
+    bool headed = false;         // version 2 or 3
+    bool takenOverRead = false;  // version 3
     long long declared = 0;
     int number = 0;
     size_t at = 0;
@@ -336,14 +384,15 @@ bool ReadReplay(const std::string& text, Replay& replay, std::string& error) {
                 !ParseDecimal(words[1], 1000000, version)) {
                 return Damaged(error, number, "bad format line");
             }
-            if (version != static_cast<unsigned long long>(kReplayVersion) &&
-                version != static_cast<unsigned long long>(kReplayPlainVersion)) {
+            if (version < static_cast<unsigned long long>(kReplayPlainVersion) ||
+                version > static_cast<unsigned long long>(kReplayTakenOverVersion)) {
                 error = "replay format version " + words[1] +
-                        " is not supported (this program reads versions 1 and " +
-                        std::to_string(kReplayVersion) + ")";
+                        " is not supported (this program reads versions 1 to " +
+                        std::to_string(kReplayTakenOverVersion) + ")";
                 return false;
             }
-            headed = version == static_cast<unsigned long long>(kReplayVersion);
+            headed = version != static_cast<unsigned long long>(kReplayPlainVersion);
+            takenOverRead = version == static_cast<unsigned long long>(kReplayTakenOverVersion);
             replay.header.present = headed;
             hash = HashLine(hash, line);
             continue;
@@ -375,10 +424,13 @@ bool ReadReplay(const std::string& text, Replay& replay, std::string& error) {
             if (!(lastLine || at == text.size())) {
                 return Damaged(error, number + 1, "text after the end line");
             }
+            if (takenOverRead && replay.header.takenOverPass < 0) {
+                return Damaged(error, number, "version 3 without its taken-over line");
+            }
             return true;
         }
         bool bad = false;
-        if (headed && !seedSeen && ReadHeaderLine(words, replay.header, bad)) {
+        if (headed && !seedSeen && ReadHeaderLine(words, takenOverRead, replay.header, bad)) {
             if (bad) {
                 return Damaged(error, number, "bad header line");
             }
@@ -471,8 +523,23 @@ bool ClaimReplayTarget(const std::string& path, bool force, const Replay& replay
 
 bool SaveReplaySnapshot(ReplayTarget& target, const Replay& replay) {
     target.lastSave = std::chrono::steady_clock::now();
+    // The runs written before stay as they were unless the replay was cut since.
+    const size_t whole = replay.runs.empty() ? 0 : replay.runs.size() - 1;
+    if (target.runsWritten > whole) {
+        target.runLines.clear();
+        target.runsWritten = 0;
+    }
+    for (; target.runsWritten < whole; ++target.runsWritten) {
+        AppendRunLine(target.runLines, replay.runs[target.runsWritten]);
+    }
+    const std::string head = ReplayHead(replay);
+    std::string last;
+    if (!replay.runs.empty()) {
+        AppendRunLine(last, replay.runs.back());
+    }
+    const std::string end = EndLine(HashText(HashText(HashText(kHashStart, head), target.runLines), last));
     std::string error;
-    if (!WriteFileAtomically(target.path, WriteReplay(replay), error)) {
+    if (!WriteFileAtomically(target.path, {head, target.runLines, last, end}, error)) {
         target.error = target.path + ": " + error;
         return false;
     }
@@ -499,7 +566,7 @@ void RecordPass(Replay& replay, ReplayFrame frame, ReplayTarget* target, Recordi
         std::fprintf(
             stderr,
             "%s: the recording holds %lld passes, the most a replay file can; it stops here and keeps them\n",
-            program, kReplayMaxPasses);
+            program, replay.passes);
     }
     if (target != nullptr && !SaveReplayWhenDue(*target, replay) && !notes.saveFailureSaid) {
         notes.saveFailureSaid = true;

@@ -14,6 +14,9 @@
 //                                 of its year, the run's pass it ended in, CREDITS
 //                                 held at the end (OUTCOME: cleared, game-over,
 //                                 past-48, closed)
+//   taken-over 3000 1             version 3 only: the run was a replay played back until
+//                                 a player took it over at this pass; its first games
+//                                 (here 1: ended or under way then) are the replay's
 //   seed 1234567890             RandomInt's seed, a decimal 64-bit number
 //   passes 4459                 how many loop passes read input
 //   # comment                   lines starting with '#' are ignored
@@ -36,13 +39,18 @@
 #include <vector>
 
 constexpr int kReplayVersion = 2;
-constexpr int kReplayPlainVersion = 1;  // a replay without a header is still written as version 1
+constexpr int kReplayPlainVersion = 1;      // a replay without a header is still written as version 1
+constexpr int kReplayTakenOverVersion = 3;  // version 2 with a taken-over line, written only with one
 // The version of the game's rules this program plays: a change to any rule that makes
 // a replay play differently raises it.
 constexpr int kRulesVersion = 1;
 constexpr int kReplayMaxGames = 10000;
 constexpr const char* kReplayMagic = "porukaton-replay";
 constexpr long long kReplayMaxPasses = 1000000000;  // some six months of play
+// The most runs (lines of COUNT KEYS PAD) a replay holds: with its longest lines and a
+// header of kReplayMaxGames games, a replay of this many runs stays within the size the
+// reader takes (kReplayFileLimit, 64 MiB). At one run a pass, some 18 hours of play.
+constexpr long long kReplayMaxRuns = ((64ll << 20) - (1ll << 20)) / 17;
 
 // Bits of the six buttons in KEYS and PAD.
 constexpr unsigned kReplayDown = 1u << 0;
@@ -88,6 +96,8 @@ struct ReplayHeader {
     std::string date;  // YYYY-MM-DDTHH:MM:SSZ
     int speed = 100;   // 1 to 1000
     std::vector<GameRecord> games;
+    long long takenOverPass = -1;  // the pass a player took the run over at (-1: played from the start)
+    long long othersGames = 0;     // the games that were the replay's then
 };
 
 struct Replay {
@@ -98,7 +108,8 @@ struct Replay {
 };
 
 // Adds one pass at the end; false (and nothing added) once the replay holds
-// kReplayMaxPasses, the most a replay file can.
+// kReplayMaxPasses, or kReplayMaxRuns and the pass would start a new run: the most a
+// replay file can.
 bool AppendReplayFrame(Replay& replay, ReplayFrame frame);
 
 // Keeps the first `passes` passes and drops the rest.
@@ -145,6 +156,10 @@ struct ReplayTarget {
     bool saved = false;    // a snapshot has replaced it since
     std::chrono::steady_clock::time_point lastSave;
     std::string error;  // why the last snapshot failed ("" when it did not), naming the file
+    // The text of the replay's runs but its last (which may still grow), kept between
+    // snapshots so that each one writes only what is new into it.
+    std::string runLines;
+    size_t runsWritten = 0;
 };
 
 constexpr int kReplaySnapshotSeconds = 3;

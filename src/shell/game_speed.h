@@ -3,7 +3,7 @@
 // The game's speed, an assist: the game runs the very same passes, only fewer of
 // them a second (at 50 % 30 passes a second instead of 60). The rules never see
 // the speed; the kit's pace (platform/sdl/sdl_kit_pace.cpp) and the browser's pass
-// clock (platform/sdl/pass_clock.h) wait longer between passes. Music and sounds
+// clock (platform/portable/pass_clock.h) wait longer between passes. Music and sounds
 // play as they are: they are started by the game and played by the mixer at their
 // own rate, so they keep their pitch and tempo.
 

@@ -20,6 +20,7 @@ void NoteRunningYear(GameWatch& watch, const PassView& view) {
 
 void WatchPass(GameWatch& watch, const PassView& view) {
     watch.passes += 1;
+    watch.lastView = view;
     const bool inPlay = view.scene == kWatchScenePlay;
     if (!watch.playing) {
         // A game starts in the first pass of the play scene with the year running.
@@ -52,4 +53,45 @@ void EndWatch(GameWatch& watch) {
 
 bool GamePlayed(const GameWatch& watch) {
     return watch.playing || !watch.games.empty();
+}
+
+std::vector<GameRecord> GamesSoFar(const GameWatch& watch) {
+    GameWatch now = watch;
+    if (now.passes > 0) {
+        WatchPass(now, now.lastView);
+    }
+    EndWatch(now);
+    return now.games;
+}
+
+bool GamesFitPasses(const std::vector<GameRecord>& games, long long passes, std::string& why) {
+    constexpr long long kYearEnd = 7200;
+    long long previousEnd = 0;
+    for (size_t i = 0; i < games.size(); ++i) {
+        const GameRecord& game = games[i];
+        const std::string which = "game " + std::to_string(i + 1) + " ";
+        const long long start = game.endPass - game.yearPasses;
+        if (game.yearPasses < 0 || game.endPass > passes || start < 0 || start + 1 < previousEnd) {
+            why = which + "does not fit in the run's " + std::to_string(passes) + " passes";
+            return false;
+        }
+        bool fits = true;
+        switch (game.end) {
+        case GameEnd::Cleared:
+            fits = i + 1 == games.size() && game.credits == kCreditsToClear && game.yearPasses >= 1 &&
+                   game.yearPasses <= kLatestClearPass;
+            break;
+        case GameEnd::GameOver: fits = game.credits < kCreditsToClear && game.yearPasses == kYearEnd; break;
+        case GameEnd::Past48: fits = game.credits > kCreditsToClear; break;
+        case GameEnd::Closed: fits = true; break;
+        }
+        if (!fits) {
+            why = which + "ended as no game can (" + GameEndName(game.end) + " with " +
+                  std::to_string(game.credits) + " credits after " + std::to_string(game.yearPasses) +
+                  " passes)";
+            return false;
+        }
+        previousEnd = game.endPass;
+    }
+    return true;
 }

@@ -6,6 +6,7 @@
 // program can see after a pass (the scene, the term clock, the credits); it never
 // changes the game.
 
+#include <string>
 #include <vector>
 
 #include "replay/replay_file.h"
@@ -29,6 +30,7 @@ struct GameWatch {
     long long lastPlayPass = 0;     // the last pass of the running year
     int lastFrame = 0;              // the year's frames in that pass
     int lastCredits = 0;
+    PassView lastView;  // what the last pass showed
 };
 
 // One pass after it ran.
@@ -41,3 +43,19 @@ void EndWatch(GameWatch& watch);
 
 // True when some game has started: the run is worth keeping.
 bool GamePlayed(const GameWatch& watch);
+
+// The games as they stand now: those that ended and the one under way ended as playing
+// the run's passes so far shows (its replay closes the window in the pass after them,
+// which shows what the last pass showed; then EndWatch).
+std::vector<GameRecord> GamesSoFar(const GameWatch& watch);
+
+// The latest pass of its year a clear can come in (a count of exactly 48 reached in the
+// year's last frames is cleared a few passes past its end).
+constexpr long long kLatestClearPass = 7204;
+
+// True when the games a header claims could have been played in a run of `passes`
+// passes: in order, each year within the run and after the game before, a clear only as
+// the run's last game (the clear screen ends the program) with 48 credits in its year,
+// a game over at the year's end short of 48, past 48 above 48. Otherwise false with the
+// reason in `why`.
+bool GamesFitPasses(const std::vector<GameRecord>& games, long long passes, std::string& why);

@@ -1,5 +1,6 @@
 #include "shell/key_bindings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -156,6 +157,20 @@ void MapGameKeys(const KeyBindings& bindings, const char pressed[256], char game
         const int key = bindings.keys[i];
         game[kGameKeys[i]] = key > 0 && key < 256 ? pressed[key] : 0;
     }
+    // The keys players press to start and to confirm are the shot as well, unless the
+    // player gave them to a button; they then read as the shot only. Alt+Enter is the
+    // whole screen's.
+    const bool alt = pressed[kKeyLeftAlt] != 0 || pressed[kKeyRightAlt] != 0;
+    const int shot = kGameKeys[static_cast<int>(Action::Shot)];
+    for (const int key : kConfirmKeys) {
+        if (std::find(std::begin(bindings.keys), std::end(bindings.keys), key) != std::end(bindings.keys)) {
+            continue;
+        }
+        if (pressed[key] != 0 && !(alt && key != kKeySpace)) {
+            game[shot] = 1;
+        }
+        game[key] = 0;
+    }
 }
 
 int MapGamePad(const KeyBindings& bindings, int pressed) {
@@ -172,4 +187,21 @@ int MapGamePad(const KeyBindings& bindings, int pressed) {
         bits |= cancel;
     }
     return bits;
+}
+
+std::string ShotKeyNames(const KeyBindings& bindings) {
+    const int bound = bindings.keys[static_cast<int>(Action::Shot)];
+    std::string names = KeyName(bound) != nullptr ? KeyName(bound) : "";
+    bool enterNamed = false;
+    for (const int key : kConfirmKeys) {
+        const bool taken =
+            std::find(std::begin(bindings.keys), std::end(bindings.keys), key) != std::end(bindings.keys);
+        const bool enter = key == kKeyReturn || key == kKeyNumpadEnter;
+        if (taken || (enter && enterNamed)) {
+            continue;
+        }
+        enterNamed = enterNamed || enter;
+        names += (names.empty() ? "" : " / ") + std::string(enter ? "Enter" : KeyName(key));
+    }
+    return names;
 }

@@ -8,6 +8,8 @@
 
 #include "platform/key_codes.h"
 
+#include <string>
+
 // The game's buttons that can be given other keys, in the order the controls list them.
 enum class Action : int { Shot, Cancel, Up, Down, Left, Right };
 constexpr int kActionCount = 6;
@@ -64,9 +66,20 @@ bool BindPadButton(KeyBindings& bindings, bool cancel, int bit);
 // buttons are known and different.
 bool BindingsValid(const KeyBindings& bindings);
 
+// Return, the keypad's Enter and Space: besides the bound shot key, they start a game
+// from the title and confirm on the game's screens, as players expect.
+constexpr int kConfirmKeys[] = {kKeyReturn, kKeyNumpadEnter, kKeySpace};
+
 // What the game reads: `game` (256 bytes) is the keyboard `pressed` with the
-// game's six keys replaced by the state of the keys bound to their actions.
+// game's six keys replaced by the state of the keys bound to their actions. A key of
+// kConfirmKeys that no action has reads as the shot (and not as itself); Return and
+// Enter not while an Alt key is down (Alt+Enter is the whole screen's).
 void MapGameKeys(const KeyBindings& bindings, const char pressed[256], char game[256]);
 // The joypad bits the game reads: shot and cancel from the bound buttons, whose
 // own bits are cleared; the other bits as they are.
 int MapGamePad(const KeyBindings& bindings, int pressed);
+
+// The keys that press the game's shot, for the hints the player reads: the bound key
+// and the confirm keys no other button has ("Z / Enter / Space"; "Space / Enter" when
+// the shot is on Space).
+std::string ShotKeyNames(const KeyBindings& bindings);

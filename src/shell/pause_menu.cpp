@@ -21,6 +21,7 @@ constexpr RowText kMainText[kMainRows] = {
     {"ゲームの速さ", "Game speed"},
     {"ショットの切り替え", "Toggled fire"},
     {"弾を見やすく", "High contrast"},
+    {"ゴースト", "Ghost"},
     {"操作の設定", "Controls"},
     {"ゲームをやめる", "Quit"},
 };
@@ -108,6 +109,14 @@ void SetAssist(bool& assist, bool on, MenuResult& result) {
     }
 }
 
+// Off, my best, the last run, and round again (`by` -1 the other way).
+void ChangeGhostChoice(GameSettings& settings, int by, MenuResult& result) {
+    constexpr int kChoices = 3;
+    settings.ghost = static_cast<GhostChoice>((static_cast<int>(settings.ghost) + kChoices + by) % kChoices);
+    result.ghostChanged = true;
+    result.settingsChanged = true;
+}
+
 MenuResult Close(PauseMenu& menu) {
     menu = PauseMenu{};
     MenuResult result;
@@ -126,6 +135,7 @@ MenuResult ChangeMainRow(const PauseMenu& menu, GameSettings& settings, int by, 
     case kRowSpeed: SetSpeed(settings, StepGameSpeed(settings.gameSpeed, by), result); break;
     case kRowToggledFire: SetAssist(settings.toggledFire, by > 0, result); break;
     case kRowHighContrast: SetAssist(settings.highContrast, by > 0, result); break;
+    case kRowGhost: ChangeGhostChoice(settings, by, result); break;
     default: break;
     }
     return result;
@@ -159,6 +169,11 @@ MenuResult ConfirmMainRow(PauseMenu& menu, GameSettings& settings, int largestSc
         MenuResult result;
         bool& assist = menu.cursor == kRowToggledFire ? settings.toggledFire : settings.highContrast;
         SetAssist(assist, !assist, result);
+        return result;
+    }
+    case kRowGhost: {
+        MenuResult result;
+        ChangeGhostChoice(settings, 1, result);
         return result;
     }
     case kRowControls:
@@ -228,6 +243,15 @@ MenuResult Bound(PauseMenu& menu, bool changed) {
 
 std::string YesNo(bool on) {
     return on ? "オン / On" : "オフ / Off";
+}
+
+std::string GhostValue(GhostChoice choice) {
+    switch (choice) {
+    case GhostChoice::MyBest: return "自己ベスト / My best";
+    case GhostChoice::LastRun: return "前回 / The last run";
+    case GhostChoice::Off: break;
+    }
+    return YesNo(false);
 }
 
 }  // namespace
@@ -364,6 +388,7 @@ MenuPicture DescribePauseMenu(const PauseMenu& menu, const GameSettings& setting
             case kRowSpeed: line.value = GameSpeedName(settings.gameSpeed); break;
             case kRowToggledFire: line.value = YesNo(settings.toggledFire); break;
             case kRowHighContrast: line.value = YesNo(settings.highContrast); break;
+            case kRowGhost: line.value = GhostValue(settings.ghost); break;
             default: break;
             }
             picture.lines.push_back(line);

@@ -6,7 +6,7 @@
 //
 // The first page holds Resume, Restart, the music and effects volumes, the window's size,
 // the records and replays pages, the whole screen, the assists (the game's speed,
-// toggled fire, high contrast), the controls page and Quit; the controls page gives the
+// toggled fire, high contrast), the ghost to race, the controls page and Quit; the controls page gives the
 // game's buttons other keys and joypad buttons. Up and Down move, Left and Right
 // change a value, Confirm chooses, Back returns (from the first page it closes
 // the menu), Pause (Escape, the joypad's Start) closes it from anywhere.
@@ -35,10 +35,11 @@ enum MainRow : int {
     kRowSpeed,
     kRowToggledFire,
     kRowHighContrast,
+    kRowGhost,
     kRowControls,
     kRowQuit
 };
-constexpr int kMainRows = 13;
+constexpr int kMainRows = 14;
 // Rows of the controls page: the six keys (in Action order), the joypad's two
 // buttons, the defaults and the way back.
 constexpr int kRowPadShot = kActionCount;
@@ -60,6 +61,7 @@ struct MenuResult {
     bool soundChanged = false;     // a volume
     bool windowChanged = false;    // the window's size or the whole screen
     bool assistsChanged = false;   // the game's speed, toggled fire or high contrast
+    bool ghostChanged = false;     // the ghost to race (from the next run on)
     bool settingsChanged = false;  // any setting: the file is to be written
     bool closed = false;           // the game goes on
     bool quit = false;             // the same as closing the window

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "platform/system/file_access.h"
 
@@ -71,6 +72,9 @@ std::vector<std::string> FilesBeyondBound(std::vector<KeptFile> files, const std
     long long total = 0;
     int newer = 0;
     for (const KeptFile& file : files) {
+        if (!file.readable) {
+            continue;  // neither removed nor counted
+        }
         const bool spared = file.name == current || file.cleared || newer < keepNewest;
         newer += 1;
         if (spared) {
@@ -130,7 +134,7 @@ std::vector<KeptReplay> ListKeptReplays(const std::string& folder) {
     return list;
 }
 
-std::string ReplayFileName(const std::string& date, const std::vector<std::string>& taken) {
+std::string ReplayFileName(const std::string& date, int number) {
     // 2026-12-16T20:25:01Z -> 20261216-202501
     std::string stem;
     for (const char c : date) {
@@ -144,36 +148,80 @@ std::string ReplayFileName(const std::string& date, const std::vector<std::strin
     if (stem.size() != 15) {
         stem = "run";
     }
+    return stem + (number <= 1 ? "" : "-" + std::to_string(number)) + kReplayExtension;
+}
+
+std::string ReplayFileName(const std::string& date, const std::vector<std::string>& taken) {
     for (int n = 1;; ++n) {
-        std::string name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + kReplayExtension;
+        std::string name = ReplayFileName(date, n);
         if (std::find(taken.begin(), taken.end(), name) == taken.end()) {
             return name;
         }
     }
 }
 
-std::string DateNow() {
-    const std::time_t now = std::time(nullptr);
+std::string DateOf(long long seconds) {
+    // Seconds of 0000-01-01 and of 10000-01-01, UTC.
+    constexpr long long kYearZero = -62167219200ll;
+    constexpr long long kYearTenThousand = 253402300800ll;
+    if (seconds < kYearZero || seconds >= kYearTenThousand) {
+        return "";
+    }
+    const auto now = static_cast<std::time_t>(seconds);
     std::tm parts{};
 #if defined(_WIN32)
-    gmtime_s(&parts, &now);
+    if (gmtime_s(&parts, &now) != 0) {
+        return "";
+    }
 #else
-    gmtime_r(&now, &parts);
+    if (gmtime_r(&now, &parts) == nullptr) {
+        return "";
+    }
 #endif
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", parts.tm_year + 1900, parts.tm_mon + 1,
+                  parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
     return text;
 }
 
-bool TrimReplayFolder(const std::string& folder, const std::string& current) {
+std::string DateNow() {
+    return DateOf(static_cast<long long>(std::time(nullptr)));
+}
+
+bool TrimReplayFolder(const std::string& folder, const std::string& current,
+                      std::vector<std::string>& unread) {
+    unread.clear();
     const std::vector<KeptReplay> list = ListKeptReplays(folder);
     std::vector<KeptFile> files;
     files.reserve(list.size());
     for (const KeptReplay& kept : list) {
-        files.push_back(KeptFile{kept.name, kept.bytes, HoldsClear(kept.header)});
+        const bool readable = kept.error.empty();
+        files.push_back(KeptFile{kept.name, kept.bytes, HoldsClear(kept.header), readable});
+        if (!readable && kept.name != current) {
+            unread.push_back(kept.name);
+        }
     }
     for (const std::string& name : FilesBeyondBound(files, current, kKeepNewest, kReplayFolderCap)) {
         RemoveFile(JoinPath(folder, name));
     }
     return true;
+}
+
+int RemoveAbandonedSaves(const std::string& folder) {
+    std::vector<FolderFile> files;
+    std::string error;
+    int removed = 0;
+    if (folder.empty() || !ListFolderFiles(folder, files, error)) {
+        return 0;
+    }
+    for (const FolderFile& file : files) {
+        std::string base;
+        const bool own =
+            IsTemporaryName(file.name, base) && (EndsWith(base, kReplayExtension) || base == "records.txt");
+        const std::string path = JoinPath(folder, file.name);
+        if (own && TemporaryIsAbandoned(path) && RemoveFile(path)) {
+            removed += 1;
+        }
+    }
+    return removed;
 }

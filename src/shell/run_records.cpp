@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/system/file_access.h"
+#include "shell/game_watch.h"
 
 namespace {
 
@@ -68,6 +69,9 @@ void AddGames(RunRecords& records, const std::vector<GameRecord>& games, int spe
     long long& clears = assisted ? records.assistedClears : records.clears;
     long long& fastest = assisted ? records.fastestAssistedClear : records.fastestClear;
     for (const GameRecord& game : games) {
+        if (game.end == GameEnd::Closed) {
+            continue;  // a year closed midway was not played out: neither a game nor closest
+        }
         records.games += 1;
         if (game.end == GameEnd::Cleared) {
             clears += 1;
@@ -171,8 +175,13 @@ bool ReadRecords(const std::string& text, RunRecords& records, std::string& erro
         error = "it is cut short";
         return false;
     }
+    const auto fastestFits = [](long long clears, long long fastest) {
+        return clears == 0 ? fastest == 0 : fastest >= 1 && fastest <= kLatestClearPass;
+    };
     if (read.clears + read.assistedClears > read.games || read.streak > read.bestStreak ||
-        read.bestStreak > read.clears + read.assistedClears) {
+        read.bestStreak > read.clears + read.assistedClears || !fastestFits(read.clears, read.fastestClear) ||
+        !fastestFits(read.assistedClears, read.fastestAssistedClear) ||
+        (read.closest >= 0 && read.clears + read.assistedClears >= read.games)) {
         error = "its counts do not agree";
         return false;
     }
@@ -180,10 +189,25 @@ bool ReadRecords(const std::string& text, RunRecords& records, std::string& erro
     return true;
 }
 
-RunRecords RecordsFromReplays(const std::vector<KeptReplay>& replays) {
+RunRecords RecordsFromReplays(const std::vector<KeptReplay>& replays, std::vector<std::string>* unbelieved) {
     RunRecords records;
     for (auto kept = replays.rbegin(); kept != replays.rend(); ++kept) {
-        AddGames(records, kept->header.games, kept->header.speed);
+        const std::vector<GameRecord>& games = kept->header.games;
+        std::string why;
+        if (!kept->error.empty()) {
+            continue;
+        }
+        const auto others = static_cast<size_t>(std::max<long long>(kept->header.othersGames, 0));
+        if (!GamesFitPasses(games, kept->passes, why) || others > games.size()) {
+            if (unbelieved != nullptr) {
+                unbelieved->push_back(kept->name + ": " +
+                                      (why.empty() ? "its taken-over line does not fit" : why));
+            }
+            continue;
+        }
+        AddGames(records,
+                 std::vector<GameRecord>(games.begin() + static_cast<std::ptrdiff_t>(others), games.end()),
+                 kept->header.speed);
     }
     return records;
 }
@@ -210,7 +234,14 @@ RunRecords LoadRecords(const std::string& dataFolder, bool& rebuilt, std::string
         note = "the records file '" + path + "' is damaged (" + error + "); rebuilt from the kept replays";
     }
     rebuilt = true;
-    return RecordsFromReplays(ListKeptReplays(ReplaysFolderOf(dataFolder)));
+    std::vector<std::string> unbelieved;
+    records = RecordsFromReplays(ListKeptReplays(ReplaysFolderOf(dataFolder)), &unbelieved);
+    if (!unbelieved.empty()) {
+        note += std::string(note.empty() ? "" : "; ") + std::to_string(unbelieved.size()) +
+                " kept replays claim games their passes cannot hold and are not counted (" +
+                unbelieved.front() + (unbelieved.size() > 1 ? "; ..." : "") + ")";
+    }
+    return records;
 }
 
 bool SaveRecords(const std::string& dataFolder, const RunRecords& records, std::string& error) {

@@ -16,6 +16,9 @@
 //   fastest-assisted-clear 4500   the fewest passes of those (optional)
 //   end
 //
+// A file whose values cannot be (a fastest clear past the year, clears without one,
+// counts that do not agree) is refused as damaged and rebuilt.
+//
 // A clear played below full speed (the replay's speed under 100 %) counts apart from
 // the full-speed ones, in the assisted lines; it still counts in the streaks.
 
@@ -40,15 +43,20 @@ struct RunRecords {
 bool operator==(const RunRecords& a, const RunRecords& b);
 
 // Counts games, in the order they were played, of a run played at `speed` per cent at
-// its slowest.
+// its slowest. Only finished years count: a year closed midway is neither a game, nor
+// "closest", nor a break in the streak.
 void AddGames(RunRecords& records, const std::vector<GameRecord>& games, int speed = 100);
 
 std::string WriteRecords(const RunRecords& records);
 // False with the reason in `error` for anything but a whole, valid records file.
 bool ReadRecords(const std::string& text, RunRecords& records, std::string& error);
 
-// The records the kept replays (as ListKeptReplays gives them, newest first) show.
-RunRecords RecordsFromReplays(const std::vector<KeptReplay>& replays);
+// The records the kept replays (as ListKeptReplays gives them, newest first) show: only
+// replays whose header's games fit their passes (GamesFitPasses) count, and of a
+// taken-over run only the games after the replay's. The names of the others, with the
+// reason, go to `unbelieved`.
+RunRecords RecordsFromReplays(const std::vector<KeptReplay>& replays,
+                              std::vector<std::string>* unbelieved = nullptr);
 
 // The records file in the data folder.
 std::string RecordsFilePath(const std::string& dataFolder);

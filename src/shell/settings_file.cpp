@@ -18,11 +18,13 @@ constexpr const char* kKeyNames[kActionCount] = {"key_shot", "key_cancel", "key_
 
 // The names this version reads, besides `version`.
 constexpr const char* kKnownNames[] = {
-    "music_volume", "effects_volume", "window_scale", "fullscreen",   "key_shot",
-    "key_cancel",   "key_up",         "key_down",     "key_left",     "key_right",
-    "pad_shot",     "pad_cancel",     "game_speed",   "toggled_fire", "high_contrast",
-    "board",        "board_url",      "board_name",   "board_token",
+    "music_volume", "effects_volume", "window_scale",  "fullscreen", "key_shot", "key_cancel",
+    "key_up",       "key_down",       "key_left",      "key_right",  "pad_shot", "pad_cancel",
+    "game_speed",   "toggled_fire",   "high_contrast", "ghost",
+    "board", "board_url", "board_name", "board_token",
 };
+
+constexpr GhostChoice kGhostChoices[] = {GhostChoice::Off, GhostChoice::MyBest, GhostChoice::LastRun};
 
 std::string Trim(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t");
@@ -133,6 +135,15 @@ bool ApplySetting(const std::string& name, const std::string& value, GameSetting
     if (name == "high_contrast") {
         return ParseYesNo(value, s.highContrast);
     }
+    if (name == "ghost") {
+        for (const GhostChoice choice : kGhostChoices) {
+            if (value == GhostChoiceName(choice)) {
+                s.ghost = choice;
+                return true;
+            }
+        }
+        return false;
+    }
     if (name == "board") {
         return ParseYesNo(value, s.board.on);
     }
@@ -204,6 +215,15 @@ std::filesystem::path FilePath(const std::string& path) {
 
 }  // namespace
 
+const char* GhostChoiceName(GhostChoice choice) {
+    switch (choice) {
+    case GhostChoice::MyBest: return "best";
+    case GhostChoice::LastRun: return "last";
+    case GhostChoice::Off: break;
+    }
+    return "off";
+}
+
 bool BoardUrlValid(const std::string& url) {
     const bool scheme = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
     if (!scheme || url.size() > 512) {
@@ -239,7 +259,7 @@ bool operator==(const GameSettings& a, const GameSettings& b) {
     return a.musicVolume == b.musicVolume && a.effectsVolume == b.effectsVolume &&
            a.windowScale == b.windowScale && a.fullscreen == b.fullscreen && a.bindings == b.bindings &&
            a.gameSpeed == b.gameSpeed && a.toggledFire == b.toggledFire && a.highContrast == b.highContrast &&
-           a.board == b.board && a.unknown == b.unknown;
+           a.ghost == b.ghost && a.board == b.board && a.unknown == b.unknown;
 }
 
 void CarryChangedSettings(const GameSettings& before, const GameSettings& after, GameSettings& saved) {
@@ -267,6 +287,9 @@ void CarryChangedSettings(const GameSettings& before, const GameSettings& after,
     if (after.highContrast != before.highContrast) {
         saved.highContrast = after.highContrast;
     }
+    if (after.ghost != before.ghost) {
+        saved.ghost = after.ghost;
+    }
     if (!(after.board == before.board)) {
         saved.board = after.board;
     }
@@ -291,6 +314,7 @@ std::string WriteSettings(const GameSettings& s) {
     text += "game_speed = " + std::to_string(s.gameSpeed) + "\n";
     text += std::string("toggled_fire = ") + YesNo(s.toggledFire) + "\n";
     text += std::string("high_contrast = ") + YesNo(s.highContrast) + "\n";
+    text += std::string("ghost = ") + GhostChoiceName(s.ghost) + "\n";
     if (s.board.on) {
         text += "board = yes\n";
     }

@@ -20,6 +20,8 @@
 //   game_speed = 100         100, 90, 80, 70, 60 or 50: per cent of the passes a second
 //   toggled_fire = no        yes: one press of shot starts firing, the next stops it
 //   high_contrast = no       yes: enemy bullets outlined, the background darkened
+//   ghost = off              off, best or last: the year raced beside the player's (the
+//                            fastest kept clear, or the last kept run's last game)
 //   board = no               yes: cleared runs go to the board (never on by default)
 //   board_url = https://...  the board's address (none: no board)
 //   board_name = ...         the player's name on the board (1 to 16 characters)
@@ -45,6 +47,12 @@
 #include <vector>
 
 constexpr int kSettingsVersion = 1;
+
+// The ghost raced beside the player's year (ghost/ghost_choice.h picks it from the kept runs).
+enum class GhostChoice { Off, MyBest, LastRun };
+
+// "off", "best", "last": the file's names.
+const char* GhostChoiceName(GhostChoice choice);
 constexpr int kMaxVolume = 10;
 constexpr int kMaxWindowScale = 8;
 constexpr size_t kMaxSettingsBytes = 64 * 1024;
@@ -73,6 +81,7 @@ struct GameSettings {
     int gameSpeed = kFullSpeed;  // per cent (shell/game_speed.h)
     bool toggledFire = false;    // shell/toggled_fire.h
     bool highContrast = false;   // the kit draws the high-contrast pictures where the pack has them
+    GhostChoice ghost = GhostChoice::Off;
     BoardSettings board;
     std::vector<std::pair<std::string, std::string>> unknown;  // names of later versions, in file order
 };

@@ -132,26 +132,34 @@ int TheatreKit::FlipScreen() {
     if (live) {
         return inner.FlipScreen();
     }
-    if (quiet) {
+    if (quiet || closed) {
         return 0;
     }
-    int result = showings > 0 ? Present() : 0;
-    // Paused: the picture stays, the theatre's keys are read, until play goes on, one
-    // pass is asked for, a seek or a take-over, or the window is closed.
-    while (result == 0 && theatre.paused && !theatre.step && theatre.seekTo < 0 && !theatre.takeOver) {
-        if (inner.ProcessMessages() != 0) {
-            closed = true;
-            break;
-        }
-        char keys[256];
-        inner.ReadAllKeys(keys);
-        ReadControls(keys);
-        ReadPadControls(inner.ReadPadButtons(kInputPad1));
-        result = Present();
-    }
+    const int result = showings > 0 ? Present() : 0;
     theatre.step = false;
     showings = ShowingsOfPass(theatre);
     return result;
+}
+
+bool TheatreKit::Holds() const {
+    return !live && !quiet && !closed && theatre.paused && !theatre.step && theatre.seekTo < 0 &&
+           !theatre.takeOver;
+}
+
+int TheatreKit::HeldPass() {
+    const int result = Present();
+    if (result != 0) {
+        return result;
+    }
+    if (inner.ProcessMessages() != 0) {
+        closed = true;  // the game's next pass ends the run
+        return 0;
+    }
+    char keys[256];
+    inner.ReadAllKeys(keys);
+    ReadControls(keys);
+    ReadPadControls(inner.ReadPadButtons(kInputPad1));
+    return 0;
 }
 
 int TheatreKit::ProcessMessages() {

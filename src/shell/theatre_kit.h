@@ -4,8 +4,8 @@
 // and the real kit, and passes every call on, except that
 //   - the theatre's keys (shell/theatre.h) are read in each pass and while paused;
 //   - FlipScreen shows the last picture as often as the speed asks (never, once, twice
-//     or four times) and, while paused, again and again until play goes on or one
-//     pass is asked for; the bar is drawn over the picture first;
+//     or four times), the bar drawn over the picture first; while the theatre is
+//     paused (Holds) the host runs no game pass but a held pass (HeldPass) instead;
 //   - quiet (a seek plays the run again from its start): nothing is shown, drawn or
 //     heard, the window is left alone, and the pictures, sounds and fonts the new
 //     game loads are the ones loaded before (the same handles for the same files);
@@ -40,6 +40,13 @@ public:
     void StopSounds();
     // Starts again the looping sounds that the game has on (a seek ended).
     void ResumeLoops();
+    // True while the theatre is paused and no single pass, seek or take-over is asked
+    // for: the host's pass is then a held pass, not the game's.
+    bool Holds() const;
+    // One pass of the paused theatre: shows the last picture again, takes the window's
+    // events and reads the theatre's keys. Returns at once; the inner kit's FlipScreen
+    // result. A window closed meanwhile ends the run in the game's next pass.
+    int HeldPass();
 
     int SetLogFileEnabled(int enabled) override;
     int SetWindowTitle(const char* title) override;
@@ -83,7 +90,7 @@ private:
     bool quietDrawing = false;
     bool live = false;
     bool started = false;  // the inner kit was started once
-    bool closed = false;   // the window was closed while paused
+    bool closed = false;   // the window was closed while paused (HeldPass)
     bool keepOpen = false;
     bool shotPending = false;
     int showings = 1;  // how often the picture being drawn is to be shown

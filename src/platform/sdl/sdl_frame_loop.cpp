@@ -1,10 +1,26 @@
-// The desktop's frame loop: the game's own, until the program ends.
+// The desktop's frame loop: passes until the run ends; while the run stands still
+// (the pause menu open, the window minimised or without the focus) the loop waits for
+// the device's next event, briefly, and asks again.
 
 #include "platform/frame_loop.h"
 
-bool RunFrameLoop(SdlKit& kit, const FrameLoop& loop, int& exitCode) {
-    (void)kit;
-    while (loop.pass(loop.context)) {
+#include <SDL.h>
+
+namespace {
+
+constexpr int kStillWaitMilliseconds = 50;
+
+}  // namespace
+
+bool RunFrameLoop(const FrameLoop& loop, int& exitCode) {
+    for (;;) {
+        if (loop.holdsStill != nullptr && loop.holdsStill(loop.context)) {
+            SDL_WaitEventTimeout(nullptr, kStillWaitMilliseconds);
+            continue;
+        }
+        if (!loop.pass(loop.context)) {
+            break;
+        }
     }
     exitCode = loop.finish(loop.context);
     return true;

@@ -3,10 +3,11 @@
 // the passes that are due by its own 60-a-second clock. While the page is
 // hidden or has lost the focus, or the pause menu is open, the game stands
 // still and the clock starts afresh when it goes on. At a slower game speed the
-// clock's passes are further apart (shell/game_speed.h). When the program ends the
-// page is told (Module.porukatonEnded) so that it can say so, and what the game
-// publishes goes to Module.porukatonPublish. The page's touch controls reach the
-// kit through the porukaton_touch_* functions below, called by the page's script.
+// clock's passes are further apart (the host's secondsPerPass). When the program ends
+// the page is told (Module.porukatonEnded) so that it can say so, and what the game
+// publishes goes to Module.porukatonPublish. Every call returns to the page: a run
+// that stands still (the pause menu, the theatre paused) is a state of the host's
+// pass, never a loop here.
 //
 // The page downloads the play scene's files and the music after the title has
 // started (Module.porukatonOnItsWay says which are still coming). A picture the
@@ -17,24 +18,17 @@
 
 #include "platform/frame_loop.h"
 
-#include "platform/sdl/pass_clock.h"
-#include "platform/sdl/sdl_kit.h"
-#include "shell/game_speed.h"
+#include "platform/portable/pass_clock.h"
 
 #include <emscripten.h>
 
 namespace {
 
 struct BrowserLoop {
-    SdlKit* kit = nullptr;
     FrameLoop loop;
     PassClock clock;
     bool waiting = false;  // for the files of the last pass
-    TouchLayout touchLayout;
 };
-
-constexpr TouchBox TouchLayout::*kTouchBoxes[] = {&TouchLayout::stick, &TouchLayout::shot,
-                                                  &TouchLayout::cancel, &TouchLayout::pause};
 
 BrowserLoop browserLoop;
 
@@ -98,81 +92,40 @@ void SetWaiting(BrowserLoop& b, bool waiting) {
 
 void OnRefresh(void* context) {
     BrowserLoop& b = *static_cast<BrowserLoop*>(context);
-    if (b.kit->HoldsStill()) {
+    const FrameLoop& loop = b.loop;
+    if (loop.holdsStill(loop.context)) {
         RestartPassClock(b.clock);
         return;
     }
-    SetWaiting(b, b.kit->WaitsForFiles());
+    SetWaiting(b, loop.waitsForFiles(loop.context));
     if (b.waiting) {
         RestartPassClock(b.clock);
         return;
     }
-    SetPassPeriod(b.clock, SecondsPerPass(b.kit->GameSpeed()));
+    SetPassPeriod(b.clock, loop.secondsPerPass(loop.context));
     const int due = PassesDue(b.clock, emscripten_get_now() / 1000);
     for (int i = 0; i < due; ++i) {
-        if (!b.loop.pass(b.loop.context)) {
+        if (!loop.pass(loop.context)) {
             emscripten_cancel_main_loop();
-            EndInPage(b.loop.finish(b.loop.context));
+            EndInPage(loop.finish(loop.context));
             return;
         }
         // The pass loaded a picture that is still on its way: the game waits for it.
-        if (b.kit->WaitsForFiles()) {
+        if (loop.waitsForFiles(loop.context)) {
             SetWaiting(b, true);
             RestartPassClock(b.clock);
             return;
         }
     }
     if (due > 0) {
-        b.kit->ShowLatestFrame();
+        loop.showLatest(loop.context);
     }
 }
 
 }  // namespace
 
-// The page's touch controls (web/touch.js): each is called at once from the
-// browser's event, between two refreshes.
-extern "C" {
-
-// Where the page shows one control (0 the stick, 1 shot, 2 cancel, 3 pause), in
-// page pixels.
-EMSCRIPTEN_KEEPALIVE void porukaton_touch_box(int control, float x, float y, float width, float height) {
-    if (control < 0 || control > 3) {
-        return;
-    }
-    browserLoop.touchLayout.*kTouchBoxes[control] = TouchBox{x, y, width, height};
-    if (browserLoop.kit != nullptr) {
-        browserLoop.kit->SetTouchLayout(browserLoop.touchLayout);
-    }
-}
-
-// phase: 0 a touch starts, 1 it moves, 2 it ends or the browser takes it.
-EMSCRIPTEN_KEEPALIVE void porukaton_touch_point(int phase, int id, float x, float y) {
-    if (browserLoop.kit == nullptr || phase < 0 || phase > 2) {
-        return;
-    }
-    constexpr TouchPhase kPhases[] = {TouchPhase::Start, TouchPhase::Move, TouchPhase::End};
-    browserLoop.kit->TouchChanged(kPhases[phase], id, x, y);
-}
-
-EMSCRIPTEN_KEEPALIVE void porukaton_touch_release_all() {
-    if (browserLoop.kit != nullptr) {
-        browserLoop.kit->ReleaseTouches();
-    }
-}
-
-// A tap or click on the picture, in picture pixels (640 x 480).
-EMSCRIPTEN_KEEPALIVE void porukaton_touch_tap(float x, float y) {
-    if (browserLoop.kit != nullptr) {
-        browserLoop.kit->TapPicture(x, y);
-    }
-}
-
-}  // extern "C"
-
-bool RunFrameLoop(SdlKit& kit, const FrameLoop& loop, int& exitCode) {
-    browserLoop.kit = &kit;
+bool RunFrameLoop(const FrameLoop& loop, int& exitCode) {
     browserLoop.loop = loop;
-    kit.SetTouchLayout(browserLoop.touchLayout);  // told before the program started
     exitCode = 0;
     // 0 frames a second: on every requestAnimationFrame. The call returns at once.
     emscripten_set_main_loop_arg(OnRefresh, &browserLoop, 0, 0);

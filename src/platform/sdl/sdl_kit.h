@@ -2,11 +2,11 @@
 
 // The real kit: a window, sound and input through SDL2 and its image, mixer
 // and ttf libraries. Pictures are drawn by the kit's own rasteriser into a
-// 640 x 480 frame in memory (platform/sdl/sdl_raster.h), which FlipScreen hands to
+// 640 x 480 frame in memory (platform/raster/raster.h), which FlipScreen hands to
 // SDL's renderer and then holds to 60 frames per second.
 
 #include "platform/kit.h"
-#include "platform/sdl/sdl_letterbox.h"
+#include "platform/raster/letterbox.h"
 #include "shell/runs_pages.h"
 #include "shell/settings_file.h"
 #include "shell/touch_controls.h"
@@ -79,9 +79,10 @@ public:
 
     int RandomInt(int max) override;
 
-    // Where the host owns the frame loop (a browser, platform/frame_loop.h).
-    // Takes the queued events and says whether the game stands still (its page
-    // hidden or without the focus, the pause menu open), showing the menu meanwhile.
+    // For the frame loop (platform/frame_loop.h), before each pass: takes the queued
+    // events and says whether the game stands still (its window minimised or without
+    // the focus, its page hidden, the pause menu open), showing the menu meanwhile.
+    // ProcessMessages takes the events that come during a pass and never waits.
     bool HoldsStill();
     // Shows the frame drawn so far at once: a browser shows its canvas when the
     // page's callback returns, so the newest picture goes there without waiting
@@ -108,6 +109,10 @@ public:
     void TapPicture(float x, float y);
     // The records the pause menu's records page shows.
     void ShowRecords(const RunRecords& records);
+    // Draws a loaded picture unturned, centred on (cx, cy), see-through: its pixels
+    // weigh `alpha` (0 to 256) of what they would. For what the shell draws over the
+    // game's picture (a ghost); the game itself never calls it.
+    int DrawImageFaded(float cx, float cy, int image, int alpha);
     // The kept replay the player chose to watch in the pause menu, or the replay file
     // dropped on the window (either then ended the run as the window's closing does);
     // "" for none.

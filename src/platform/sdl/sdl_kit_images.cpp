@@ -417,6 +417,21 @@ int SdlKit::DrawImageRotatedF(float cx, float cy, double scale, double angle, in
     return 0;
 }
 
+int SdlKit::DrawImageFaded(float cx, float cy, int image, int alpha) {
+    SdlKitState& s = *state;
+    KitImage* found = s.ready ? FindImage(s, image) : nullptr;
+    if (found == nullptr) {
+        return -1;
+    }
+    if (found->late || !CentreInReach(cx, cy)) {
+        return 0;
+    }
+    const RasterPicture& picture = found->picture;
+    BlitRasterFaded(FrameTarget(s), picture, CornerPixel(cx - picture.width / 2.0),
+                    CornerPixel(cy - picture.height / 2.0), alpha);
+    return 0;
+}
+
 int SdlKit::SetDrawFilter(int mode) {
     // Every draw goes to the frame at once, so a new filter applies exactly to the draws after it.
     state->drawFilter = mode == kFilterBilinear ? kFilterBilinear : kFilterNearest;

@@ -1,6 +1,6 @@
 // The SDL kit's keyboard, joypad (platform/sdl/sdl_input.h) and touch buttons
 // (sdl_kit_touch.cpp). A press that comes and goes between two frames still reads
-// as down once (platform/sdl/input_latch.h): SDL's event watch notes every press
+// as down once (platform/portable/input_latch.h): SDL's event watch notes every press
 // as it is queued, and the touch controls note theirs.
 
 #include "platform/sdl/sdl_kit_state.h"

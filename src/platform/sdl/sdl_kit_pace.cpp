@@ -2,7 +2,7 @@
 // holds 60 Hz, otherwise by the high-resolution timer. At a slower game speed
 // (shell/game_speed.h) always by the timer, with the frames further apart.
 // Either way the kit waits after presenting, right before the game reads its
-// input, and as late as the game's work allows (platform/sdl/frame_pacer.h): a
+// input, and as late as the game's work allows (platform/portable/frame_pacer.h): a
 // key press is read as close as possible to the picture that shows it.
 
 #include "platform/sdl/sdl_kit_state.h"

@@ -7,13 +7,13 @@
 // sdl_kit_pause.cpp (the pause menu), sdl_kit_touch.cpp.
 // Only those files include it.
 
-#include "platform/sdl/frame_pacer.h"
-#include "platform/sdl/input_latch.h"
+#include "platform/portable/frame_pacer.h"
+#include "platform/portable/input_latch.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_kit.h"
-#include "platform/sdl/sdl_letterbox.h"
+#include "platform/raster/letterbox.h"
 #include "platform/sdl/sdl_pause_picture.h"
-#include "platform/sdl/sdl_raster.h"
+#include "platform/raster/raster.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_text.h"
 #include "shell/pause_menu.h"
@@ -109,6 +109,7 @@ struct SdlKitState {
     bool focused = false;
     bool everFocused = false;
     bool minimized = false;
+    bool heldStill = false;  // HoldsStill last said the game stands still
 
     // Pace: frame n is due at paceStart + n / 60 s of the high-resolution counter.
     bool retrace = false;
@@ -118,7 +119,7 @@ struct SdlKitState {
     uint64_t retraceCheckStart = 0;
     uint64_t retraceFrames = 0;
     double sleepOverrun = 0;  // how late sleeps wake up, in counter ticks (decaying maximum)
-    // Late input and precise sleeps (platform/sdl/frame_pacer.h), in seconds of the steady clock.
+    // Late input and precise sleeps (platform/portable/frame_pacer.h), in seconds of the steady clock.
     double paceOrigin = 0;  // when frame 0 of the timer pace was due
     WakeRecord wakes;
     RetraceRecord retraces;

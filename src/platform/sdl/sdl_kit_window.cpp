@@ -284,20 +284,6 @@ int SdlKit::ProcessMessages() {
             HandleEvent(s, e);
         }
     }
-    bool held = false;
-    // A browser's page cannot wait here: its loop asks HoldsStill before each pass.
-    while (!kInBrowser && !s.closed && Held(s)) {
-        held = true;
-        if (!s.minimized) {
-            ShowPauseMenu(s);
-        }
-        if (SDL_WaitEventTimeout(&e, s.pause.menu.open ? 50 : 100) != 0 && !PauseMenuTakes(s, e)) {
-            HandleEvent(s, e);
-        }
-    }
-    if (held) {
-        RestartPace(s);
-    }
     return s.closed ? -1 : 0;
 }
 
@@ -314,8 +300,13 @@ bool SdlKit::HoldsStill() {
         }
     }
     if (s.closed || !Held(s)) {
+        if (s.heldStill) {
+            s.heldStill = false;
+            RestartPace(s);  // the pace starts afresh where the game goes on
+        }
         return false;
     }
+    s.heldStill = true;
     if (!s.minimized) {
         ShowPauseMenu(s);
     }

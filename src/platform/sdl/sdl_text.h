@@ -3,7 +3,7 @@
 // Text for the SDL kit: faces found through fontconfig, strings drawn by
 // SDL_ttf into pictures of the kit's rasteriser.
 
-#include "platform/sdl/sdl_raster.h"
+#include "platform/raster/raster.h"
 
 #include <SDL_ttf.h>
 

@@ -4,14 +4,19 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <thread>
 
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
 #else
+#include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -182,7 +187,7 @@ std::string SizeReason(long long limit) {
            (limit >= (1 << 20) ? std::to_string(limit >> 20) + " MB" : std::to_string(limit) + " bytes");
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAll(int fd, std::string_view bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         const size_t piece = bytes.size() - done < (1u << 20) ? bytes.size() - done : (1u << 20);
@@ -199,8 +204,11 @@ bool WriteAll(int fd, const std::string& bytes) {
 }
 
 // Writes, flushes and closes; the error (errno's text) of the first step that fails.
-bool FinishFile(int fd, const std::string& bytes, std::string& error) {
-    bool ok = WriteAll(fd, bytes);
+bool FinishFile(int fd, const std::vector<std::string_view>& pieces, std::string& error) {
+    bool ok = true;
+    for (size_t i = 0; ok && i < pieces.size(); ++i) {
+        ok = WriteAll(fd, pieces[i]);
+    }
     int saved = errno;
     if (ok && SyncFile(fd) != 0) {
         ok = false;
@@ -218,7 +226,8 @@ bool FinishFile(int fd, const std::string& bytes, std::string& error) {
 
 // Creates a new temporary file beside `path`, under a name no other writer uses: its
 // descriptor, or -1 with the reason in `error`.
-int CreateTemporaryBeside(const std::string& path, int mode, std::string& temporary, std::string& error) {
+int CreateTemporaryBeside(const std::string& path, std::string& temporary, std::string& error,
+                          int mode = kNewFileMode) {
     static int attempt = 0;
     int fd = -1;
     for (int tries = 0; fd < 0 && tries < 100; tries++) {
@@ -383,7 +392,7 @@ bool CreateNewFile(const std::string& path, const std::string& bytes, std::strin
         }
         return false;
     }
-    if (!FinishFile(fd, bytes, error)) {
+    if (!FinishFile(fd, {bytes}, error)) {
         RemoveFile(path);
         return false;
     }
@@ -396,7 +405,7 @@ bool CheckWritable(const std::string& path, std::string& error) {
         return false;
     }
     std::string temporary;
-    const int fd = CreateTemporaryBeside(path, kNewFileMode, temporary, error);
+    const int fd = CreateTemporaryBeside(path, temporary, error);
     if (fd < 0) {
         return false;
     }
@@ -405,21 +414,63 @@ bool CheckWritable(const std::string& path, std::string& error) {
     return true;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
-                         FileReaders readers) {
+namespace {
+
+// The whole text in a new temporary file beside `path`: its name, or false with the reason.
+bool WriteTemporaryBeside(const std::string& path, const std::vector<std::string_view>& pieces,
+                          std::string& temporary, std::string& error, int mode = kNewFileMode) {
     // A device, a FIFO, a socket or a folder is never replaced; a link to one is left too.
     error = CheckReplaceable(path);
     if (!error.empty()) {
         return false;
     }
-    std::string temporary;
-    const int fd = CreateTemporaryBeside(
-        path, readers == FileReaders::OwnerOnly ? kOwnerOnlyMode : kNewFileMode, temporary, error);
+    const int fd = CreateTemporaryBeside(path, temporary, error, mode);
     if (fd < 0) {
         return false;
     }
-    if (!FinishFile(fd, bytes, error)) {
+    if (!FinishFile(fd, pieces, error)) {
         RemoveFile(temporary);
+        return false;
+    }
+    return true;
+}
+
+// Gives the finished temporary the name `path` when nothing has it: false with errno set
+// (EEXIST when something has), the temporary left.
+bool RenameToNew(const std::string& temporary, const std::string& path) {
+#ifdef _WIN32
+    if (MoveFileExW(Wide(temporary).c_str(), Wide(path).c_str(), MOVEFILE_WRITE_THROUGH) != 0) {
+        return true;
+    }
+    const DWORD failure = GetLastError();
+    errno = failure == ERROR_ALREADY_EXISTS || failure == ERROR_FILE_EXISTS ? EEXIST : EIO;
+    return false;
+#else
+    // A second name for the temporary, made only where none is: one step that either
+    // claims the name or leaves what is there. Where links cannot be made, the name is
+    // claimed by creating it, then replaced.
+    if (link(temporary.c_str(), path.c_str()) == 0) {
+        RemoveFile(temporary);
+        return true;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    const int fd = OpenFile(path, kNewFileFlags, kNewFileMode);
+    if (fd < 0) {
+        return false;
+    }
+    close(fd);
+    return RenameOver(temporary, path);
+#endif
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, const std::vector<std::string_view>& pieces,
+                         std::string& error) {
+    std::string temporary;
+    if (!WriteTemporaryBeside(path, pieces, temporary, error)) {
         return false;
     }
     if (!RenameOver(temporary, path)) {
@@ -428,6 +479,138 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
         return false;
     }
     return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
+    return WriteFileAtomically(path, std::vector<std::string_view>{bytes}, error);
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
+                         FileReaders readers) {
+    std::string temporary;
+    const int mode = readers == FileReaders::OwnerOnly ? kOwnerOnlyMode : kNewFileMode;
+    if (!WriteTemporaryBeside(path, {bytes}, temporary, error, mode)) {
+        return false;
+    }
+    if (!RenameOver(temporary, path)) {
+        error = "cannot replace it: " + Reason(errno);
+        RemoveFile(temporary);
+        return false;
+    }
+    return true;
+}
+
+bool WriteNewFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
+    std::string temporary;
+    if (!WriteTemporaryBeside(path, {bytes}, temporary, error)) {
+        return false;
+    }
+    if (!RenameToNew(temporary, path)) {
+        error = errno == EEXIST ? "the file exists already" : "cannot create it: " + Reason(errno);
+        RemoveFile(temporary);
+        return false;
+    }
+    return true;
+}
+
+bool IsTemporaryName(const std::string& name, std::string& base) {
+    const size_t mark = name.rfind(".tmp-");
+    if (mark == std::string::npos || mark == 0) {
+        return false;
+    }
+    const std::string tail = name.substr(mark + 5);
+    const size_t dash = tail.find('-');
+    const auto digits = [](const std::string& text) {
+        return !text.empty() && text.size() <= 10 &&
+               text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (dash == std::string::npos || !digits(tail.substr(0, dash)) || !digits(tail.substr(dash + 1))) {
+        return false;
+    }
+    base = name.substr(0, mark);
+    return true;
+}
+
+bool TemporaryIsAbandoned(const std::string& path) {
+    std::string base;
+    const size_t slash = path.find_last_of(
+#ifdef _WIN32
+        "\\/"
+#else
+        "/"
+#endif
+    );
+    if (!IsTemporaryName(slash == std::string::npos ? path : path.substr(slash + 1), base)) {
+        return false;
+    }
+#if defined(_WIN32)
+    struct _stat64 info;
+    if (_wstat64(Wide(path).c_str(), &info) != 0) {
+        return false;
+    }
+#else
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) {
+        return false;
+    }
+#endif
+    if (std::time(nullptr) - static_cast<std::time_t>(info.st_mtime) > kAbandonedSeconds) {
+        return true;
+    }
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+    // The writer's process number is in the name: a process that is gone writes no more.
+    const size_t mark = path.rfind(".tmp-") + 5;
+    const long long pid = std::stoll(path.substr(mark, path.find('-', mark) - mark));
+    return pid > 0 && pid <= 0x7fffffff && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+#else
+    return false;
+#endif
+}
+
+bool LockFile(const std::string& path, int waitMilliseconds, FileLock& lock, std::string& error) {
+    UnlockFile(lock);
+#ifdef _WIN32
+    const int fd = OpenFile(path, _O_RDWR | _O_CREAT, kNewFileMode);
+#else
+    const int fd = OpenFile(path, O_RDWR | O_CREAT | O_NOFOLLOW, kNewFileMode);
+#endif
+    if (fd < 0) {
+        error = "cannot open it: " + Reason(errno);
+        return false;
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
+    for (;;) {
+#ifdef _WIN32
+        OVERLAPPED whole{};
+        const bool locked =
+            LockFileEx(reinterpret_cast<HANDLE>(_get_osfhandle(fd)),
+                       LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole) != 0;
+#else
+        const bool locked = flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (!locked && errno != EWOULDBLOCK && errno != EINTR) {
+            error = "cannot lock it: " + Reason(errno);
+            close(fd);
+            return false;
+        }
+#endif
+        if (locked) {
+            lock.fd = fd;
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= until) {
+            error = "another window holds it";
+            close(fd);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void UnlockFile(FileLock& lock) {
+    if (lock.fd >= 0) {
+        close(lock.fd);  // closing the descriptor lets the lock go
+        lock.fd = -1;
+    }
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {

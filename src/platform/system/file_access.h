@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Size limits of the files the game reads, far above the largest real one of each kind.
@@ -52,20 +53,49 @@ bool CreateNewFile(const std::string& path, const std::string& bytes, std::strin
 // file can be made beside it (one is made and removed). Else false with the reason.
 bool CheckWritable(const std::string& path, std::string& error);
 
-// Who may read a file the game writes: anyone the folder lets in (the umask decides), or
-// its owner alone (mode 0600: the settings file, which holds the board's token).
-enum class FileReaders { Anyone, OwnerOnly };
-
 // The one writer of the files the game keeps. Writes `bytes` to a new temporary file
 // beside `path`, under a name of its own made exclusively (never through a link),
 // flushes it to the disk and renames it over `path`: at every moment `path` is either
 // the old file or the whole new one. A link at `path` is replaced, not followed; what
 // CheckReplaceable refuses is left alone. On failure `path` is left as it was, no
-// temporary file stays, and false is returned with the reason in `error`. With
-// FileReaders::OwnerOnly the new file is made readable and writable by its owner alone
-// from its first moment (a file that was readable by others is replaced by one that is not).
+// temporary file stays, and false is returned with the reason in `error`.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
+// Who may read a file the game writes: anyone the folder lets in (the umask decides), or
+// its owner alone (mode 0600 from its first moment: the settings file, which holds the
+// board's token; a file that was readable by others is replaced by one that is not).
+enum class FileReaders { Anyone, OwnerOnly };
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
-                         FileReaders readers = FileReaders::Anyone);
+                         FileReaders readers);
+// The same for a text given in pieces, written one after the other.
+bool WriteFileAtomically(const std::string& path, const std::vector<std::string_view>& pieces,
+                         std::string& error);
+
+// As WriteFileAtomically, but only where nothing is at `path`: the whole file appears
+// under its name in one step, or, when anything has that name already (a dangling link
+// included), nothing changes and the error is "the file exists already". Two writers
+// racing for one name never both succeed.
+bool WriteNewFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
+
+// A temporary file of the atomic writer is named "NAME.tmp-PID-N" beside NAME. True
+// when `name` is one, with NAME in `base`.
+bool IsTemporaryName(const std::string& name, std::string& base);
+
+// A temporary older than this was left by a write that never finished.
+constexpr long long kAbandonedSeconds = 600;
+
+// True when `path` is a temporary of the atomic writer left by a write that never
+// finished (its process ended, or it is kAbandonedSeconds old): safe to remove.
+bool TemporaryIsAbandoned(const std::string& path);
+
+// An exclusive lock on a file, held until UnlockFile (or the process ends).
+struct FileLock {
+    int fd = -1;
+};
+
+// Takes the lock of `path` (made when missing), waiting at most `waitMilliseconds` for
+// another process to let it go. False with the reason in `error`.
+bool LockFile(const std::string& path, int waitMilliseconds, FileLock& lock, std::string& error);
+void UnlockFile(FileLock& lock);
 
 // `name` in `folder`, joined with the system's separator.
 std::string JoinPath(const std::string& folder, const std::string& name);

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_raster.h"
+#include "platform/raster/raster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -166,6 +166,29 @@ void BlitRaster(const RasterTarget& target, const RasterPicture& picture, int x,
         BlendRow(dst + (x + first), src + first, solidFirst - first);
         CopyRow(dst + (x + solidFirst), src + solidFirst, solidEnd - solidFirst);
         BlendRow(dst + (x + solidEnd), src + solidEnd, end - solidEnd);
+    }
+}
+
+void BlitRasterFaded(const RasterTarget& target, const RasterPicture& picture, int x, int y, int alpha) {
+    if (picture.spans.size() < static_cast<size_t>(picture.height)) {
+        return;
+    }
+    const uint32_t weight = static_cast<uint32_t>(std::clamp(alpha, 0, 256));
+    const int fromColumn = std::max(0, -x);
+    const int toColumn = std::min(picture.width, target.width - x);
+    const int fromRow = std::max(0, -y);
+    const int toRow = std::min(picture.height, target.height - y);
+    for (int row = fromRow; row < toRow; ++row) {
+        uint32_t* dst = target.pixels + static_cast<size_t>(y + row) * target.width + x;
+        const uint32_t* src = picture.blend.data() + static_cast<size_t>(row) * picture.width;
+        const RasterSpan& span = picture.spans[row];
+        for (int column = std::max(span.first, fromColumn); column < std::min(span.end, toColumn); ++column) {
+            // Every channel of the premultiplied pixel, alpha too, scaled by the weight.
+            const uint32_t p = src[column];
+            const uint32_t redBlue = (((p & 0x00FF00FFu) * weight) >> 8) & 0x00FF00FFu;
+            const uint32_t alphaGreen = (((p >> 8) & 0x00FF00FFu) * weight) & 0xFF00FF00u;
+            dst[column] = BlendPixel(dst[column], redBlue | alphaGreen);
+        }
     }
 }
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/pass_clock.h"
+#include "platform/portable/pass_clock.h"
 
 #include <cmath>
 

@@ -50,6 +50,10 @@ void FillRaster(const RasterTarget& target, uint32_t color);
 // Draws the picture unscaled and unrotated with its top-left corner at (x, y).
 void BlitRaster(const RasterTarget& target, const RasterPicture& picture, int x, int y, bool transparent);
 
+// Draws the picture's transparent pixels unscaled at (x, y), each weighing `alpha`
+// (0 to 256) of what it would: a see-through copy.
+void BlitRasterFaded(const RasterTarget& target, const RasterPicture& picture, int x, int y, int alpha);
+
 // Draws the picture centred on (cx, cy), scaled, rotated clockwise by `angle`
 // radians and mirrored left to right when asked, sampling each covered pixel at
 // its centre with nearest or bilinear filtering.

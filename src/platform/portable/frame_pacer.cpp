@@ -1,4 +1,4 @@
-#include "platform/sdl/frame_pacer.h"
+#include "platform/portable/frame_pacer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/sdl/input_latch.h"
+#include "platform/portable/input_latch.h"
 
 void LatchKey(InputLatch& latch, int key) {
     if (key <= 0 || key > 255) {

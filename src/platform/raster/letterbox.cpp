@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_letterbox.h"
+#include "platform/raster/letterbox.h"
 
 #include "platform/kit.h"
 

@@ -1,0 +1,423 @@
+#include "host/host_run.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/main_loop.h"
+#include "app/program.h"
+#include "host/theatre_run.h"
+#include "platform/frame_loop.h"
+#include "platform/key_codes.h"
+#include "platform/sdl/sdl_kit.h"
+#include "platform/sdl/sdl_messages.h"
+#include "platform/system/stop_signals.h"
+#include "replay/replay_file.h"
+#include "replay/replay_kit.h"
+#include "replay/replay_link.h"
+#include "shell/game_speed.h"
+#include "shell/kept_run.h"
+#include "shell/run_records.h"
+#include "shell/settings_file.h"
+#include "shell/touch_controls.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
+namespace {
+
+// A recording's seed: different from one run to the next, like the kit's own.
+uint64_t SeedFromClock() {
+    const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
+    const auto steady = std::chrono::steady_clock::now().time_since_epoch().count();
+    return static_cast<uint64_t>(wall) ^ (static_cast<uint64_t>(steady) << 17);
+}
+
+// Says why the game ends before it starts: on stderr and, where the player has no
+// stderr to read, in a message box.
+int Refuse(const std::string& message, int code) {
+    std::fprintf(stderr, "porukaton: %s\n", message.c_str());
+    ShowEndingMessage(message);
+    return code;
+}
+
+// Everything one run of the game holds, alive for as long as its frame loop.
+struct GameRun {
+    Replay replay;
+    bool recording = false;
+    ReplayTarget target;
+    bool recordsLive = false;        // a new game recorded (--record): snapshots every few seconds
+    bool recordFailureSaid = false;  // a failed snapshot has been said
+    bool watching = false;           // the run is recorded: the kept run watches its games
+    KeptRun kept;
+    RunRecords records;       // at the end: the records file's, with this run's games
+    RunRecords startRecords;  // the records before this run
+    size_t gamesShown = 0;    // the games the pause menu's records include
+    std::unique_ptr<SdlKit> sdl;
+    std::unique_ptr<ReplayKit> replayKit;
+    Theatre theatre;  // a replay played back: the theatre's controls
+    std::unique_ptr<TheatreKit> theatreKit;
+    bool inTheatre = false;  // a replay plays back (not yet taken over)
+    std::string dataFolder;  // where a taken-over run is kept ("" nowhere)
+    std::unique_ptr<Program> program;
+    int passes = 0;
+};
+
+// The run a browser's page goes on with after the entry point has returned.
+std::unique_ptr<GameRun> hostedRun;
+// The run under way, for the page's touch controls, and where the page shows them.
+GameRun* pageRun = nullptr;
+TouchLayout pageTouchLayout;
+
+// The theatre's seek and take-over, after a pass of a replay played back.
+void RunTheatre(GameRun& run, const PassView& view) {
+    NoteTheatrePass(run.theatre, *run.theatreKit, *run.replayKit, view);
+    if (run.theatre.seekTo >= 0) {
+        if (!SeekTheatre(run.program, *run.replayKit, *run.theatreKit, run.theatre, run.kept.watch,
+                         run.theatre.seekTo)) {
+            run.program->kitFailed = true;
+        }
+    }
+    if (run.theatre.takeOver) {
+        // From the pass on screen the player plays on, live, and the run is kept as a new replay.
+        run.theatre.takeOver = false;
+        run.inTheatre = false;
+        run.theatre.paused = false;
+        run.theatre.speed = kTheatreNormalSpeed;
+        run.replayKit->TakeOver();
+        run.theatreKit->SetLive();
+        std::string error;
+        if (!AdoptKeptRun(run.kept, run.dataFolder, PORUKATON_VERSION, run.replay, error)) {
+            std::fprintf(stderr, "porukaton: %s\n", error.c_str());
+        }
+        run.gamesShown = run.kept.watch.games.size();
+    }
+}
+
+bool PassOfRun(void* context) {
+    GameRun& run = *static_cast<GameRun*>(context);
+    if (run.inTheatre && run.theatreKit->Holds()) {
+        // The theatre paused: the last picture again, the window's events, the theatre's keys.
+        if (run.theatreKit->HeldPass() != 0) {
+            run.program->kitFailed = true;
+            return false;
+        }
+        return true;
+    }
+    bool goesOn = RunLoopPass(*run.program);
+    ++run.passes;
+    if (run.watching) {
+        const PassView view = ViewOfProgram(*run.program);
+        std::string error;
+        const auto saved = run.kept.target.lastSave;
+        // For the record only: the slowest speed the run was played at so far.
+        run.replay.header.speed = run.sdl->SlowestGameSpeed();
+        if (!KeepPass(run.kept, run.replay, view, error)) {
+            std::fprintf(stderr, "porukaton: %s\n", error.c_str());
+        }
+        // --record's snapshots follow the watch, so that each one's header claims its passes.
+        if (run.recordsLive && !SaveReplayWhenDue(run.target, run.replay) && !run.recordFailureSaid) {
+            run.recordFailureSaid = true;
+            std::fprintf(stderr, "porukaton: %s; trying again every few seconds\n", run.target.error.c_str());
+        }
+        if (run.kept.target.lastSave != saved) {
+            StoreWrittenFiles();  // a browser keeps the snapshot in its storage
+        }
+        if (!run.kept.dataFolder.empty() && run.kept.watch.games.size() != run.gamesShown) {
+            run.gamesShown = run.kept.watch.games.size();
+            RunRecords shown = run.startRecords;
+            AddGames(shown, OwnGames(run.kept), run.replay.header.speed);
+            run.sdl->ShowRecords(shown);
+        }
+        if (goesOn && run.inTheatre) {
+            RunTheatre(run, view);
+            goesOn = !run.program->kitFailed;
+        }
+    }
+    PublishToHost("scene", static_cast<int>(run.program->core.scenes.CurrentScene));
+    PublishToHost("passes", run.passes);
+    // Where the student stands and which of the game's keys it read down, for a
+    // page's checks of its controls: bits of up, down, left, right, Z and X.
+    PublishToHost("playerX", run.program->play.player.PlayerX);
+    PublishToHost("playerY", run.program->play.player.PlayerY);
+    int keysDown = 0;
+    const int gameKeys[] = {kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeyZ, kKeyX};
+    for (int i = 0; i < 6; ++i) {
+        keysDown |= run.program->core.input.KeyHoldCount[gameKeys[i]] > 0 ? 1 << i : 0;
+    }
+    PublishToHost("keysDown", keysDown);
+    // What a page offers to share: a run played back, or one recorded once a game of it
+    // has ended.
+    PublishToHost("theatre", run.inTheatre ? 1 : 0);
+    PublishToHost("gamesEnded", run.watching ? static_cast<int>(run.kept.watch.games.size()) : 0);
+    return goesOn;
+}
+
+// Ends the run: the replay being recorded is saved, and a failure said. The exit code.
+int FinishRun(GameRun& run, bool started) {
+    if (!run.sdl->ChosenReplay().empty() || run.sdl->RestartChosen()) {
+        run.theatreKit->KeepOpen();  // the next run plays in this window
+    }
+    if (started) {
+        ShutDown(*run.program);
+    }
+    int code = run.program->kitFailed ? 1 : 0;
+    if (run.watching) {
+        std::string error;
+        if (!FinishKeptRun(run.kept, run.replay, run.records, error)) {
+            std::fprintf(stderr, "porukaton: %s\n", error.c_str());
+        }
+        if (!run.kept.note.empty()) {
+            std::fprintf(stderr, "porukaton: %s\n", run.kept.note.c_str());
+        }
+        StoreWrittenFiles();
+    }
+    if (run.recording && code != 0 && run.replay.passes == 0) {
+        AbandonReplayTarget(run.target);  // the run never started: the old file stays as it was
+    } else if (run.recording && !SaveReplaySnapshot(run.target, run.replay)) {
+        std::fprintf(stderr, "porukaton: %s\n", run.target.error.c_str());
+        code = code == 0 ? 1 : code;
+    }
+    if (code != 0) {
+        ShowEndingMessage("The game could not go on.");  // the kit has said why
+    }
+    PublishToHost("restart", run.sdl->RestartChosen() ? 1 : 0);  // a browser's page starts again
+    return code;
+}
+
+int FinishStartedRun(void* context) {
+    return FinishRun(*static_cast<GameRun*>(context), true);
+}
+
+bool RunHoldsStill(void* context) {
+    return static_cast<GameRun*>(context)->sdl->HoldsStill();
+}
+
+bool RunWaitsForFiles(void* context) {
+    return static_cast<GameRun*>(context)->sdl->WaitsForFiles();
+}
+
+double SecondsPerPassOfRun(void* context) {
+    return SecondsPerPass(static_cast<GameRun*>(context)->sdl->GameSpeed());
+}
+
+void ShowLatestOfRun(void* context) {
+    static_cast<GameRun*>(context)->sdl->ShowLatestFrame();
+}
+
+// The real kit's options for a run: the settings file's (unless the run reads none),
+// the records the pause menu shows, and the command line over the file's window.
+// `startRecords` gets the records before this run.
+SdlKitOptions LookOfRun(const RunPlan& options, const std::string& dataFolder, RunRecords& startRecords) {
+    SdlKitOptions look;
+    std::string error;
+    if (!options.noSettings) {
+        look.settingsPath = DefaultSettingsFilePath();
+        if (look.settingsPath.empty()) {
+            std::fprintf(stderr,
+                         "porukaton: %s: settings changed in the pause menu are kept for this run only\n",
+                         kNoSettingsPlace);
+        } else if (LoadSettingsFile(look.settingsPath, look.settings, error) == SettingsLoad::Refused) {
+            std::fprintf(stderr, "porukaton: %s; the default settings are used\n", error.c_str());
+        }
+    }
+    if (!dataFolder.empty()) {
+        bool rebuilt = false;
+        std::string note;
+        look.runs.dataFolder = dataFolder;
+        look.runs.records = LoadRecords(dataFolder, rebuilt, note);
+        if (!note.empty()) {
+            std::fprintf(stderr, "porukaton: %s\n", note.c_str());
+        }
+        startRecords = look.runs.records;
+    }
+    // The command line stands over the file for this run.
+    look.scale = options.scaleGiven ? options.scale : look.settings.windowScale;
+    look.fullscreen = options.fullscreen || look.settings.fullscreen;
+    look.fileOnItsWay = HostFileCheck();
+    return look;
+}
+
+// The kits a run's program plays on, stacked over the real kit: the theatre's (every run;
+// live for a new game) and the replay's (recording a new game, or playing a replay back
+// in the theatre). The kit the program is given.
+Kit& StackKits(GameRun& run, const RunPlan& options, bool open, const std::string& dataFolder) {
+    const bool recording = !options.recordPath.empty();
+    // Every run goes through the theatre's kit: a new game live, a replay in the theatre.
+    run.theatreKit = std::make_unique<TheatreKit>(*run.sdl, run.theatre, open);
+    Kit* kit = run.theatreKit.get();
+    if (options.replayPath.empty()) {
+        run.theatreKit->SetLive();
+        if (options.straightIntoPlay) {
+            run.theatreKit->PressShotOnce();
+        }
+    }
+    if (!options.replayPath.empty()) {
+        // The theatre: the replay plays through its kit; the run is watched, and kept only
+        // once the player takes over.
+        run.theatre.total = run.replay.passes;
+        // --at: the first pass seeks to it.
+        run.theatre.seekTo = options.startPass > 0 ? std::min(options.startPass, run.replay.passes) : -1;
+        run.inTheatre = true;
+        run.replayKit = std::make_unique<ReplayKit>(*run.theatreKit, run.replay, ReplayKit::Mode::Play);
+        run.watching = true;
+        run.dataFolder = dataFolder;
+        kit = run.replayKit.get();
+    } else if (run.watching) {
+        run.replayKit = std::make_unique<ReplayKit>(*run.theatreKit, run.replay, ReplayKit::Mode::Record);
+        run.recordsLive = recording;
+        kit = run.replayKit.get();
+    }
+    return *kit;
+}
+
+int StartRun(const RunPlan& options, std::unique_ptr<SdlKit>& window, NextRun& next) {
+    next = NextRun{};
+    std::string error;
+    Replay replay;
+    const bool recording = !options.recordPath.empty();
+    const bool saving = !options.noSettings && !options.noSave;
+    const bool keeping = saving && options.replayPath.empty();
+    const std::string dataFolder = saving ? DefaultDataFolder() : "";
+    ReplayTarget target;
+    if (!options.replayPath.empty() && !LoadReplayFile(options.replayPath, replay, error)) {
+        return Refuse(error, 2);
+    }
+    if (recording || keeping) {
+        replay.seed = SeedFromClock();
+    }
+    KeptRun kept;
+    if ((recording || keeping) &&
+        !BeginKeptRun(kept, keeping ? dataFolder : "", PORUKATON_VERSION, replay, error)) {
+        std::fprintf(stderr, "porukaton: %s\n", error.c_str());
+    }
+    if (recording) {
+        if (!ClaimReplayTarget(options.recordPath, options.force, replay, target, error)) {
+            return Refuse(error, 2);
+        }
+        // A closed terminal (SIGHUP) ends the run as SIGINT and SIGTERM do, which SDL turns
+        // into the window being closed: the replay is saved.
+        TreatHangUpAsTerminate();
+    }
+
+    auto run = std::make_unique<GameRun>();
+    run->replay = std::move(replay);
+    run->recording = recording;
+    run->target = std::move(target);
+    run->watching = recording || keeping;
+    run->kept = std::move(kept);
+    const SdlKitOptions look = LookOfRun(options, dataFolder, run->startRecords);
+    const bool open = window != nullptr;
+    run->sdl = open ? std::move(window) : std::make_unique<SdlKit>(look);
+    pageRun = run.get();
+    run->sdl->SetTouchLayout(pageTouchLayout);
+    Kit& kit = StackKits(*run, options, open, dataFolder);
+    run->program = std::make_unique<Program>(kit);
+    if (StartUp(*run->program) != 0) {
+        run->program->kitFailed = true;
+        return FinishRun(*run, false);
+    }
+    int code = 0;
+    const FrameLoop loop{PassOfRun,           FinishStartedRun, RunHoldsStill, RunWaitsForFiles,
+                         SecondsPerPassOfRun, ShowLatestOfRun,  run.get()};
+    if (!RunFrameLoop(loop, code)) {
+        // The page's loop goes on with the run after this returns, until the page closes.
+        hostedRun = std::move(run);
+        return code;
+    }
+    pageRun = nullptr;
+    next.replay = run->sdl->TakeChosenReplay();
+    next.restart = run->sdl->TakeRestart();
+    if (!next.replay.empty() || next.restart) {
+        window = std::move(run->sdl);
+    }
+    return code;
+}
+
+}  // namespace
+
+#if defined(__EMSCRIPTEN__)
+// The page's share and touch controls (web/share.js, web/touch.js), called from the
+// browser's events.
+extern "C" {
+
+// The run on the page, to share: its link's fragment ("shareLink", "" when there is no
+// recorded run), its replay file's text ("replayFile") and a name for that file
+// ("replayName").
+EMSCRIPTEN_KEEPALIVE void porukaton_share_run() {
+    const GameRun* run = hostedRun.get();
+    if (run == nullptr || !run->watching || run->replay.passes == 0) {
+        PublishTextToHost("shareLink", "");
+        return;
+    }
+    PublishTextToHost("replayName", run->kept.name.empty() ? "porukaton.replay" : run->kept.name);
+    PublishTextToHost("replayFile", WriteReplay(run->replay));
+    PublishTextToHost("shareLink", ReplayToLink(run->replay));
+}
+
+// A replay file the player dropped on the page, written by the page to /dropped.replay:
+// its link ("droppedLink"), which the page opens to play it, or why it cannot be
+// played ("droppedError").
+EMSCRIPTEN_KEEPALIVE void porukaton_read_dropped_replay() {
+    Replay replay;
+    std::string error;
+    if (!LoadReplayFile("/dropped.replay", replay, error)) {
+        PublishTextToHost("droppedError", error);
+        return;
+    }
+    PublishTextToHost("droppedLink", ReplayToLink(replay));
+}
+
+// The page's touch controls (web/touch.js): each is called at once from the
+// browser's event, between two refreshes.
+
+namespace {
+
+constexpr TouchBox TouchLayout::*kTouchBoxes[] = {&TouchLayout::stick, &TouchLayout::shot,
+                                                  &TouchLayout::cancel, &TouchLayout::pause};
+
+}  // namespace
+
+// Where the page shows one control (0 the stick, 1 shot, 2 cancel, 3 pause), in
+// page pixels.
+EMSCRIPTEN_KEEPALIVE void porukaton_touch_box(int control, float x, float y, float width, float height) {
+    if (control < 0 || control > 3) {
+        return;
+    }
+    pageTouchLayout.*kTouchBoxes[control] = TouchBox{x, y, width, height};
+    if (pageRun != nullptr) {
+        pageRun->sdl->SetTouchLayout(pageTouchLayout);
+    }
+}
+
+// phase: 0 a touch starts, 1 it moves, 2 it ends or the browser takes it.
+EMSCRIPTEN_KEEPALIVE void porukaton_touch_point(int phase, int id, float x, float y) {
+    if (pageRun == nullptr || phase < 0 || phase > 2) {
+        return;
+    }
+    constexpr TouchPhase kPhases[] = {TouchPhase::Start, TouchPhase::Move, TouchPhase::End};
+    pageRun->sdl->TouchChanged(kPhases[phase], id, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void porukaton_touch_release_all() {
+    if (pageRun != nullptr) {
+        pageRun->sdl->ReleaseTouches();
+    }
+}
+
+// A tap or click on the picture, in picture pixels (640 x 480).
+EMSCRIPTEN_KEEPALIVE void porukaton_touch_tap(float x, float y) {
+    if (pageRun != nullptr) {
+        pageRun->sdl->TapPicture(x, y);
+    }
+}
+
+}  // extern "C"
+#endif
+
+int HostRun(const RunPlan& plan, std::unique_ptr<SdlKit>& window, NextRun& next) {
+    return StartRun(plan, window, next);
+}
