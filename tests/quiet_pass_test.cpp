@@ -253,7 +253,7 @@ TEST(Verifier, TheRunnerVerifiesManyFilesAndExitsWithTheWorstVerdict) {
     const Replay clear = RecordedRun(AutoplayMode::Clear, 5, 20000);
     Replay lying = clear;
     lying.header.games[0].yearPasses -= 1;
-    const std::string dir = folder.Path();
+    const std::string& dir = folder.Path();
     std::ofstream(dir + "/clear.replay", std::ios::binary) << WriteReplay(clear);
     std::ofstream(dir + "/lying.replay", std::ios::binary) << WriteReplay(lying);
     std::ofstream(dir + "/damaged.replay", std::ios::binary) << WriteReplay(clear).substr(0, 40);

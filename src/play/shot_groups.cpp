@@ -1,5 +1,6 @@
 #include "play/shot_groups.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -181,7 +182,11 @@ void StartShotGroup(PlayState& p, int slot) {
         if (group.state != GroupFree) {
             continue;
         }
-        group = ShotGroup{};
+        // The whole group starts zeroed. Bullets at and above its top mark have not flown
+        // since it was last zeroed, so zeroing those below the mark zeroes them all.
+        std::fill(group.bullets, group.bullets + group.bulletTop, Bullet{});
+        group.bulletTop = 0;
+        group.savedAngle = 0.0;
         group.state = GroupOpen;
         group.shotPattern = GetEnemy(p, slot).shotPattern;
         group.owner = slot;

@@ -587,11 +587,16 @@ constexpr RowsByFrame IndexRowsByFrame() {
     for (int row = 0; row < kSpawnScheduleRows; row++) {
         index.rows[row] = row;
     }
-    std::ranges::sort(index.rows, [](int a, int b) {
-        const int fa = SpawnSchedule[a].frame;
-        const int fb = SpawnSchedule[b].frame;
-        return fa != fb ? fa < fb : a < b;
-    });
+    // An insertion sort, stable and constexpr in every standard library the game is built with.
+    for (int i = 1; i < kSpawnScheduleRows; i++) {
+        const int row = index.rows[i];
+        int j = i;
+        while (j > 0 && SpawnSchedule[index.rows[j - 1]].frame > SpawnSchedule[row].frame) {
+            index.rows[j] = index.rows[j - 1];
+            j -= 1;
+        }
+        index.rows[j] = row;
+    }
     return index;
 }
 

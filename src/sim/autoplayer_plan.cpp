@@ -22,8 +22,10 @@ struct PlanOutcome {
 // Notes in `out` whether, with the player at (x, y) in pass `t` (1 = the coming one), a
 // bullet touches the player, or a bullet or an enemy comes within its margin.
 void WatchDanger(const View& v, int t, int x, int y, PlanOutcome& out) {
-    for (const SeenMover& b : *v.nearBullets) {
-        const double d = Square(b.x + b.vx * t - x) + Square(b.y + b.vy * t - y);
+    // The places in pass t of the bullets that could matter then, worked out once a step
+    // (FocusOnPlayer); the others are too far to touch or come near any plan's spot.
+    for (int i = v.aheadStart[t - 1]; i < v.aheadStart[t]; i++) {
+        const double d = Square(v.bulletsAhead[2 * i] - x) + Square(v.bulletsAhead[2 * i + 1] - y);
         if (d < kBulletPlayerRadiusSquared) {
             out.hitAt = t;
             break;

@@ -172,6 +172,7 @@ Sight::Sight()
     seenShots.reserve(kShotCapacity);
     nearEnemies.reserve(kEnemyCapacity);
     nearBullets.reserve(kShotGroupCapacity * kBulletsPerGroup);
+    bulletsAhead.reserve(static_cast<size_t>(kBulletPasses) * 2 * 1024);
 }
 
 void LookAtPlay(Sight& s, const PlayState& p, long long pass) {
@@ -189,6 +190,25 @@ View FocusOnPlayer(Sight& s, const PlayState& p) {
     const int py = player.PlayerY;
     PickNear(s.seenEnemies, kEnemyMargin, px, py, s.nearEnemies);
     PickNear(s.seenBullets, kBulletMargin, px, py, s.nearBullets);
+    // By pass t the player is at most kPlayerStep * t from its spot on each axis, so
+    // within 1.5 * kPlayerStep * t: a bullet farther than that plus the margin (and a
+    // pixel to spare) cannot come within the margin of any plan's spot, and the plans'
+    // danger checks pass over it. Those left stay in their order.
+    s.bulletsAhead.clear();
+    s.aheadStart[0] = 0;
+    for (int t = 1; t <= kBulletPasses; t++) {
+        const double reach = kBulletMargin + 1.5 * kPlayerStep * t + 1.0;
+        for (const SeenMover& b : s.nearBullets) {
+            const double x = b.x + b.vx * t;
+            const double y = b.y + b.vy * t;
+            if (Square(x - px) + Square(y - py) < reach * reach) {
+                s.bulletsAhead.push_back(x);
+                s.bulletsAhead.push_back(y);
+            }
+        }
+        s.aheadStart[t] = static_cast<int>(s.bulletsAhead.size() / 2);
+    }
     return View{px,           py,           GetCreditCount(p), &s.seenEnemies, &s.seenBullets,
-                &s.seenItems, &s.seenShots, &s.nearEnemies,    &s.nearBullets};
+                &s.seenItems, &s.seenShots, &s.nearEnemies,    &s.nearBullets, s.bulletsAhead.data(),
+                s.aheadStart};
 }

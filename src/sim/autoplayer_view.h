@@ -66,6 +66,12 @@ struct Sight {
     std::vector<SeenMover> seenShots;
     std::vector<SeenMover> nearEnemies;  // the enemies that could come near the player soon
     std::vector<SeenMover> nearBullets;  // the bullets that could come near the player soon
+    // Where the near bullets will be in the passes of the look-ahead, worked out once a
+    // step for all the plans weighed in it. For pass t (1 to kBulletPasses), the bullets
+    // that could come within the margin of a spot the player can reach by then, in their
+    // order: x and y pairs from bulletsAhead[2 * aheadStart[t - 1]] to aheadStart[t].
+    std::vector<double> bulletsAhead;
+    int aheadStart[kBulletPasses + 1] = {};
 };
 
 // What the player sees of the play scene in this pass.
@@ -79,6 +85,8 @@ struct View {
     const std::vector<SeenMover>* shots;
     const std::vector<SeenMover>* nearEnemies;  // those that could come near the player soon
     const std::vector<SeenMover>* nearBullets;
+    const double* bulletsAhead;  // Sight::bulletsAhead
+    const int* aheadStart;       // Sight::aheadStart
 };
 
 // Looks at the play scene in the autoplayer's pass `pass`: the enemies, the player's

@@ -51,8 +51,10 @@ void JsonWriter::Int(long long value) {
 void JsonWriter::Double(double value) {
     Separate();
     char buffer[40];
-    const int length = std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    out_.append(buffer, static_cast<size_t>(length));
+    // As printf's "%.17g" writes it, without the locale and the format string's parsing.
+    const std::to_chars_result end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
+    out_.append(buffer, end.ptr);
     afterValue_ = true;
 }
 

@@ -210,9 +210,12 @@ async function checkTitle(page, started) {
   const prompt = await compare(page, "/reference/イラスト/タイトル画面/背景.png", 0, -2,
                                { x: 80, y: 270, w: 340, h: 50 });
   check(prompt.white > 150, "the white prompt is drawn over it", `${prompt.white} white pixels`);
-  const width = await page.evaluate(() => document.getElementById("canvas").style.width);
-  check(width === "640px", "a 1280 x 800 window shows the picture at the largest whole scale that fits",
-        `canvas ${width} wide`);
+  const fit = await page.evaluate(() => ({ width: document.getElementById("canvas").style.width,
+                                             fill: document.body.dataset.fill }));
+  // 1x would leave more than a third of a 1280 x 800 window unused: the picture fills it smoothly.
+  check(fit.width === "1008px" && fit.fill === "smooth",
+        "a 1280 x 800 window shows the picture filling it smoothly (a whole step would leave a third unused)",
+        `canvas ${fit.width} wide, fill ${fit.fill}`);
   const footer = await page.evaluate(() => {
     const line = document.getElementById("version");
     const box = line.getBoundingClientRect();

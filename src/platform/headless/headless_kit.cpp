@@ -1,5 +1,6 @@
 #include "platform/headless/headless_kit.h"
 
+#include <cstring>
 #include <utility>
 
 #include "platform/system/file_access.h"
@@ -95,9 +96,7 @@ int HeadlessKit::EndKit() {
 }
 
 int HeadlessKit::ReadAllKeys(char keys[256]) {
-    for (int k = 0; k < 256; k++) {
-        keys[k] = input.keys[k];
-    }
+    std::memcpy(keys, input.keys, sizeof input.keys);
     return 0;
 }
 
