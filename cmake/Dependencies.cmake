@@ -1,5 +1,17 @@
 # Third-party libraries, found the same way on every build.
 
+# JSON for the board client (shell/board_api.cpp): Debian's header-only nlohmann/json. The
+# cross builds take the same header from the machine, through a folder that holds it alone
+# (the machine's /usr/include as a whole is not theirs).
+find_path(PORUKATON_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT PORUKATON_JSON_INCLUDE)
+  message(FATAL_ERROR "nlohmann/json.hpp not found: run scripts/install-deps.sh (nlohmann-json3-dev)")
+endif()
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/json-include)
+file(CREATE_LINK ${PORUKATON_JSON_INCLUDE}/nlohmann ${CMAKE_BINARY_DIR}/json-include/nlohmann SYMBOLIC)
+add_library(porukaton_json INTERFACE)
+target_include_directories(porukaton_json SYSTEM INTERFACE ${CMAKE_BINARY_DIR}/json-include)
+
 # The browser build links SDL2 and its companions compiled for it by scripts/build-web.sh
 # (Emscripten's own ports would be downloaded at build time).
 if(EMSCRIPTEN)
@@ -31,6 +43,9 @@ set(PORUKATON_SDL_LIBRARIES SDL2::SDL2 SDL2_image::SDL2_image SDL2_mixer::SDL2_m
 
 if(NOT WIN32)
   find_package(PkgConfig REQUIRED)
+  # The network on Linux (platform/net/curl_network.cpp), with OpenSSL's TLS.
+  pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl>=7.85)
+  find_package(Threads REQUIRED)
   pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
   list(APPEND PORUKATON_SDL_LIBRARIES PkgConfig::FONTCONFIG)
   # The kit names its window in X11's WM_NAME itself (platform/sdl/sdl_window_title.cpp).

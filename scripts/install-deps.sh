@@ -22,6 +22,8 @@ packages=(
   # the game: SDL2 and its companions, Xlib (the window's name), font lookup, a Japanese font
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libx11-dev
   libfontconfig-dev fonts-vlgothic
+  # the board client: HTTP with TLS on Linux (libcurl, OpenSSL) and JSON (header-only nlohmann)
+  libcurl4-openssl-dev nlohmann-json3-dev
   # the asset generator: PNG and MP3 encoders (its text uses SDL2_ttf and the font above)
   libpng-dev zlib1g-dev libmp3lame-dev
   # tests and benchmarks (the pace benchmark presses keys through the X server's XTEST)

@@ -10,6 +10,7 @@
 #   platform/raster     the software rasteriser and the letterbox (no SDL)
 #   platform/portable   the input latch, the pacing arithmetic, the pass clock (no SDL)
 #   platform/headless   the headless kit
+#   platform/net        the network (platform/network.h) on the machine's library
 #   replay              replay files and the kit that records or plays them
 #   shell               what the player meets around the game that is not the game:
 #                       the pause menu as data, the settings file, the key bindings,
@@ -23,13 +24,14 @@
 #   main, sim           the game's and the runner's entry points
 #   board               the board server: it plays submitted runs with the runner's
 #                       verifier; nothing uses it
-set(layers platform platform/system platform/raster platform/portable platform/headless replay shell
-  platform/sdl core play screens app ghost host main sim board)
+set(layers platform platform/system platform/raster platform/portable platform/headless platform/net replay
+  shell platform/sdl core play screens app ghost host main sim board)
 set(allowed_platform platform)
 set(allowed_platform/system platform platform/system)
 set(allowed_platform/raster platform platform/raster)
 set(allowed_platform/portable platform platform/portable)
 set(allowed_platform/headless platform platform/system platform/headless)
+set(allowed_platform/net platform platform/net)
 set(allowed_replay platform platform/system replay)
 set(allowed_shell platform platform/system replay shell)
 set(allowed_platform/sdl platform platform/system platform/raster platform/portable shell platform/sdl)
@@ -38,18 +40,18 @@ set(allowed_play platform core play)
 set(allowed_screens platform core screens)
 set(allowed_app platform core play screens app)
 set(allowed_ghost platform platform/system platform/headless shell replay core play screens app ghost)
-set(allowed_host platform platform/system platform/raster platform/portable platform/headless shell platform/sdl
-  replay core play screens app ghost host)
-set(allowed_main platform platform/system platform/raster platform/portable platform/headless shell platform/sdl
-  replay core play screens app ghost host main)
+set(allowed_host platform platform/system platform/raster platform/portable platform/headless platform/net
+  shell platform/sdl replay core play screens app ghost host)
+set(allowed_main platform platform/system platform/raster platform/portable platform/headless platform/net
+  shell platform/sdl replay core play screens app ghost host main)
 set(allowed_sim platform platform/system platform/headless shell replay core play screens app ghost sim)
+set(allowed_board platform platform/system platform/headless shell replay core play screens app ghost sim board)
 
 # Nothing under platform/ includes what stands above the platform. The one exception
 # left: the SDL kit still keeps the pause menu's state and the player's settings
 # (shell/), until the host keeps them.
 set(above_platform shell host core play screens app ghost main sim board)
 set(platform_exceptions "platform/sdl>shell")
-set(allowed_board platform platform/system platform/headless shell replay core play screens app ghost sim board)
 
 set(faults "")
 set(seen "")

@@ -21,6 +21,7 @@ constexpr const char* kKnownNames[] = {
     "music_volume", "effects_volume", "window_scale",  "fullscreen", "key_shot", "key_cancel",
     "key_up",       "key_down",       "key_left",      "key_right",  "pad_shot", "pad_cancel",
     "game_speed",   "toggled_fire",   "high_contrast", "ghost",
+    "board", "board_url", "board_name", "board_token",
 };
 
 constexpr GhostChoice kGhostChoices[] = {GhostChoice::Off, GhostChoice::MyBest, GhostChoice::LastRun};
@@ -94,6 +95,17 @@ const char* YesNo(bool on) {
     return on ? "yes" : "no";
 }
 
+// Text on one line: no control character at all (the file is checked to be UTF-8).
+bool PlainLine(const std::string& text) {
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool KnownName(const std::string& name) {
     for (const char* known : kKnownNames) {
         if (name == known) {
@@ -131,6 +143,21 @@ bool ApplySetting(const std::string& name, const std::string& value, GameSetting
             }
         }
         return false;
+    }
+    if (name == "board") {
+        return ParseYesNo(value, s.board.on);
+    }
+    if (name == "board_url") {
+        s.board.url = value;
+        return BoardUrlValid(value);
+    }
+    if (name == "board_name") {
+        s.board.name = value;
+        return PlainLine(value) && !value.empty();
+    }
+    if (name == "board_token") {
+        s.board.token = value;
+        return BoardTokenValid(value);
     }
     if (name == "game_speed") {
         int speed = 0;
@@ -197,11 +224,42 @@ const char* GhostChoiceName(GhostChoice choice) {
     return "off";
 }
 
+bool BoardUrlValid(const std::string& url) {
+    const bool scheme = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+    if (!scheme || url.size() > 512) {
+        return false;
+    }
+    for (char c : url) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte >= 0x7f || c == '"' || c == '<' || c == '>' || c == '\\') {
+            return false;
+        }
+    }
+    return url.size() > (url[4] == 's' ? 8u : 7u);
+}
+
+bool BoardTokenValid(const std::string& token) {
+    if (token.empty() || token.size() > 256) {
+        return false;
+    }
+    for (char c : token) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (!letter && c != '-' && c != '_' && c != '.' && c != '~' && c != '+' && c != '/' && c != '=') {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool operator==(const BoardSettings& a, const BoardSettings& b) {
+    return a.on == b.on && a.url == b.url && a.name == b.name && a.token == b.token;
+}
+
 bool operator==(const GameSettings& a, const GameSettings& b) {
     return a.musicVolume == b.musicVolume && a.effectsVolume == b.effectsVolume &&
            a.windowScale == b.windowScale && a.fullscreen == b.fullscreen && a.bindings == b.bindings &&
            a.gameSpeed == b.gameSpeed && a.toggledFire == b.toggledFire && a.highContrast == b.highContrast &&
-           a.ghost == b.ghost && a.unknown == b.unknown;
+           a.ghost == b.ghost && a.board == b.board && a.unknown == b.unknown;
 }
 
 void CarryChangedSettings(const GameSettings& before, const GameSettings& after, GameSettings& saved) {
@@ -232,6 +290,9 @@ void CarryChangedSettings(const GameSettings& before, const GameSettings& after,
     if (after.ghost != before.ghost) {
         saved.ghost = after.ghost;
     }
+    if (!(after.board == before.board)) {
+        saved.board = after.board;
+    }
 }
 
 std::string WriteSettings(const GameSettings& s) {
@@ -254,6 +315,16 @@ std::string WriteSettings(const GameSettings& s) {
     text += std::string("toggled_fire = ") + YesNo(s.toggledFire) + "\n";
     text += std::string("high_contrast = ") + YesNo(s.highContrast) + "\n";
     text += std::string("ghost = ") + GhostChoiceName(s.ghost) + "\n";
+    if (s.board.on) {
+        text += "board = yes\n";
+    }
+    const std::pair<const char*, const std::string*> boardLines[] = {
+        {"board_url", &s.board.url}, {"board_name", &s.board.name}, {"board_token", &s.board.token}};
+    for (const auto& [name, value] : boardLines) {
+        if (!value->empty()) {
+            text += std::string(name) + " = " + *value + "\n";
+        }
+    }
     for (const auto& [name, value] : s.unknown) {
         text += name + " = " + value + "\n";
     }
@@ -374,7 +445,7 @@ bool SaveSettingsFile(const std::string& path, const GameSettings& settings, std
         std::filesystem::create_directories(folder, made);
     }
     std::string reason;
-    if (!WriteFileAtomically(path, WriteSettings(settings), reason)) {
+    if (!WriteFileAtomically(path, WriteSettings(settings), reason, FileReaders::OwnerOnly)) {
         error = "cannot save the settings file '" + path + "': " + (made ? made.message() : reason);
         return false;
     }

@@ -22,6 +22,13 @@
 //   high_contrast = no       yes: enemy bullets outlined, the background darkened
 //   ghost = off              off, best or last: the year raced beside the player's (the
 //                            fastest kept clear, or the last kept run's last game)
+//   board = no               yes: cleared runs go to the board (never on by default)
+//   board_url = https://...  the board's address (none: no board)
+//   board_name = ...         the player's name on the board (1 to 16 characters)
+//   board_token = ...        the board's secret for that name
+//
+// The four board lines are written only when they hold something. The file is
+// readable by its user alone (mode 0600): it holds the board's token.
 //
 // UTF-8 text; blank lines and lines starting with '#' or ';' are ignored, spaces
 // around names and values too, a CR before the LF as well. A setting the file
@@ -50,6 +57,21 @@ constexpr int kMaxVolume = 10;
 constexpr int kMaxWindowScale = 8;
 constexpr size_t kMaxSettingsBytes = 64 * 1024;
 
+// Board names: 1 to 16 characters (shell/board_text.h checks them).
+struct BoardSettings {
+    bool on = false;
+    std::string url;    // "" for none
+    std::string name;   // "" until the player joins
+    std::string token;  // "" until the board gives one
+};
+
+bool operator==(const BoardSettings& a, const BoardSettings& b);
+
+// An http:// or https:// address of at most 512 printable ASCII characters without spaces.
+bool BoardUrlValid(const std::string& url);
+// A token as a board gives it: 1 to 256 letters, digits and - _ . ~ + / =.
+bool BoardTokenValid(const std::string& token);
+
 struct GameSettings {
     int musicVolume = kMaxVolume;
     int effectsVolume = kMaxVolume;
@@ -60,6 +82,7 @@ struct GameSettings {
     bool toggledFire = false;    // shell/toggled_fire.h
     bool highContrast = false;   // the kit draws the high-contrast pictures where the pack has them
     GhostChoice ghost = GhostChoice::Off;
+    BoardSettings board;
     std::vector<std::pair<std::string, std::string>> unknown;  // names of later versions, in file order
 };
 
@@ -87,8 +110,8 @@ enum class SettingsLoad {
 SettingsLoad LoadSettingsFile(const std::string& path, GameSettings& settings, std::string& error);
 
 // Writes the settings through the game's one atomic writer (WriteFileAtomically),
-// making the folder when it is missing. On failure `path` is left as it was and the
-// reason (naming the file) is in `error`.
+// readable by the user alone, making the folder when it is missing. On failure `path`
+// is left as it was and the reason (naming the file) is in `error`.
 bool SaveSettingsFile(const std::string& path, const GameSettings& settings, std::string& error);
 
 // The settings file's place: %APPDATA%\porukaton\settings.ini on Windows,

@@ -91,6 +91,8 @@ int ProcessNumber() {
 
 constexpr int kNewFileFlags = _O_WRONLY | _O_CREAT | _O_EXCL;
 constexpr int kNewFileMode = _S_IREAD | _S_IWRITE;
+// Windows keeps a user's application data to that user already.
+constexpr int kOwnerOnlyMode = _S_IREAD | _S_IWRITE;
 constexpr int kReadFlags = _O_RDONLY;
 #else
 int OpenFile(const std::string& path, int flags, int mode) {
@@ -160,6 +162,7 @@ int ProcessNumber() {
 // O_EXCL with O_CREAT never follows a link, not even a dangling one.
 constexpr int kNewFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
 constexpr int kNewFileMode = 0666;
+constexpr int kOwnerOnlyMode = 0600;
 // A FIFO opened without O_NONBLOCK waits for a writer before open returns.
 constexpr int kReadFlags = O_RDONLY | O_NONBLOCK;
 #endif
@@ -224,13 +227,14 @@ bool FinishFile(int fd, const std::vector<std::string_view>& pieces, std::string
 
 // Creates a new temporary file beside `path`, under a name no other writer uses: its
 // descriptor, or -1 with the reason in `error`.
-int CreateTemporaryBeside(const std::string& path, std::string& temporary, std::string& error) {
+int CreateTemporaryBeside(const std::string& path, std::string& temporary, std::string& error,
+                          int mode = kNewFileMode) {
     static int attempt = 0;
     int fd = -1;
     for (int tries = 0; fd < 0 && tries < 100; tries++) {
         attempt += 1;
         temporary = path + ".tmp-" + std::to_string(ProcessNumber()) + "-" + std::to_string(attempt);
-        fd = OpenFile(temporary, kNewFileFlags, kNewFileMode);
+        fd = OpenFile(temporary, kNewFileFlags, mode);
         if (fd < 0 && errno != EEXIST) {
             break;
         }
@@ -415,13 +419,13 @@ namespace {
 
 // The whole text in a new temporary file beside `path`: its name, or false with the reason.
 bool WriteTemporaryBeside(const std::string& path, const std::vector<std::string_view>& pieces,
-                          std::string& temporary, std::string& error) {
+                          std::string& temporary, std::string& error, int mode = kNewFileMode) {
     // A device, a FIFO, a socket or a folder is never replaced; a link to one is left too.
     error = CheckReplaceable(path);
     if (!error.empty()) {
         return false;
     }
-    const int fd = CreateTemporaryBeside(path, temporary, error);
+    const int fd = CreateTemporaryBeside(path, temporary, error, mode);
     if (fd < 0) {
         return false;
     }
@@ -480,6 +484,21 @@ bool WriteFileAtomically(const std::string& path, const std::vector<std::string_
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
     return WriteFileAtomically(path, std::vector<std::string_view>{bytes}, error);
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
+                         FileReaders readers) {
+    std::string temporary;
+    const int mode = readers == FileReaders::OwnerOnly ? kOwnerOnlyMode : kNewFileMode;
+    if (!WriteTemporaryBeside(path, {bytes}, temporary, error, mode)) {
+        return false;
+    }
+    if (!RenameOver(temporary, path)) {
+        error = "cannot replace it: " + Reason(errno);
+        RemoveFile(temporary);
+        return false;
+    }
+    return true;
 }
 
 bool WriteNewFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {

@@ -60,6 +60,12 @@ bool CheckWritable(const std::string& path, std::string& error);
 // CheckReplaceable refuses is left alone. On failure `path` is left as it was, no
 // temporary file stays, and false is returned with the reason in `error`.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
+// Who may read a file the game writes: anyone the folder lets in (the umask decides), or
+// its owner alone (mode 0600 from its first moment: the settings file, which holds the
+// board's token; a file that was readable by others is replaced by one that is not).
+enum class FileReaders { Anyone, OwnerOnly };
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
+                         FileReaders readers);
 // The same for a text given in pieces, written one after the other.
 bool WriteFileAtomically(const std::string& path, const std::vector<std::string_view>& pieces,
                          std::string& error);

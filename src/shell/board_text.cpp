@@ -1,0 +1,130 @@
+#include "shell/board_text.h"
+
+namespace {
+
+// Reads one code point at `i` and moves past it; an invalid sequence reads as U+FFFD
+// and moves one byte.
+char32_t NextCharacter(const std::string& text, size_t& i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    int follow = 0;
+    char32_t c = 0;
+    char32_t lowest = 0;
+    if (lead < 0x80) {
+        i += 1;
+        return lead;
+    }
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        follow = 1;
+        c = lead & 0x1f;
+        lowest = 0x80;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        follow = 2;
+        c = lead & 0x0f;
+        lowest = 0x800;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        follow = 3;
+        c = lead & 0x07;
+        lowest = 0x10000;
+    } else {
+        i += 1;
+        return 0xfffd;
+    }
+    if (i + static_cast<size_t>(follow) >= text.size() + 1) {
+        i += 1;
+        return 0xfffd;
+    }
+    for (int k = 1; k <= follow; ++k) {
+        const auto byte = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+        if ((byte & 0xc0) != 0x80) {
+            i += 1;
+            return 0xfffd;
+        }
+        c = (c << 6) | (byte & 0x3f);
+    }
+    if (c < lowest || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) {
+        i += 1;
+        return 0xfffd;
+    }
+    i += static_cast<size_t>(follow) + 1;
+    return c;
+}
+
+bool Removed(char32_t c) {
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x061c || c == 0x180e ||
+           (c >= 0x200b && c <= 0x200f) || (c >= 0x2028 && c <= 0x202e) || (c >= 0x2060 && c <= 0x2069) ||
+           c == 0xfeff || (c >= 0xfff9 && c <= 0xfffb) || (c >= 0xe0000 && c <= 0xe007f);
+}
+
+void Append(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xc0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xe0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    }
+}
+
+}  // namespace
+
+std::string DrawableBoardText(const std::string& text, size_t characters) {
+    std::string out;
+    size_t kept = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char32_t c = NextCharacter(text, i);
+        if (Removed(c)) {
+            continue;
+        }
+        if (kept == characters) {
+            out += "…";
+            break;
+        }
+        Append(out, c);
+        kept += 1;
+    }
+    return out;
+}
+
+std::string BoardNameProblem(const std::string& name) {
+    if (name.empty()) {
+        return "the name is empty";
+    }
+    if (name.front() == ' ' || name.back() == ' ') {
+        return "the name starts or ends with a space";
+    }
+    size_t count = 0;
+    size_t i = 0;
+    while (i < name.size()) {
+        const char32_t c = NextCharacter(name, i);
+        if (c == 0xfffd) {
+            return "the name is not UTF-8 text";
+        }
+        if (Removed(c)) {
+            return "the name holds a control or direction character";
+        }
+        count += 1;
+    }
+    if (count > kBoardNameCharacters) {
+        return "the name is longer than " + std::to_string(kBoardNameCharacters) + " characters";
+    }
+    return "";
+}
+
+size_t CountCharacters(const std::string& text) {
+    size_t count = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        NextCharacter(text, i);
+        count += 1;
+    }
+    return count;
+}
