@@ -6,7 +6,8 @@
 #                                           the assets built)
 #
 #   1. a game played and closed leaves a replay in the data folder that
-#      `porukaton-sim --verify` proves, and the records count it;
+#      `porukaton-sim --verify` proves, and the records, which count finished years
+#      only, have a records file that counts no game for it;
 #   2. the pause menu's records and replays pages (screenshots);
 #   3. a replay chosen there plays in the theatre: paused, seeking to the same pass by
 #      two roads shows the same picture; at 8x it plays on;
@@ -110,8 +111,8 @@ if [ "$verdict" = 0 ] && grep -q '"outcome":"closed"' "$work/verify-first.json";
 else
   fail "the verifier says $verdict: $(cat "$work/verify-first.json")"
 fi
-if grep -q '^games 1$' "$work/data/porukaton/records.txt" 2>/dev/null; then
-  pass "the records count the game"
+if grep -q '^games 0$' "$work/data/porukaton/records.txt" 2>/dev/null; then
+  pass "the records are written and count no game for a year closed midway"
 else
   fail "records: $(cat "$work/data/porukaton/records.txt" 2>&1)"
 fi

@@ -166,7 +166,7 @@ test("two tabs each keep their own run", { skip: !site }, async () => {
   await context.close();
 });
 
-test("a reload in the middle of a year finishes the run: it is counted", { skip: !site }, async () => {
+test("a reload in the middle of a year finishes the run: kept, and the records written", { skip: !site }, async () => {
   const context = await browser.createBrowserContext();
   const page = await open(context);
   assert.ok(await titleRuns(page));
@@ -176,7 +176,10 @@ test("a reload in the middle of a year finishes the run: it is counted", { skip:
   assert.ok(await titleRuns(page), "the title runs again after the reload");
   const files = await storedFiles(page);
   const records = files[DATA + "/records.txt"] || "";
-  assert.match(records, /\ngames 1\n/, "the records count the game: " + records);
+  // A year closed midway is kept as a replay, and the records (which count finished
+  // years only) are written for the run: no game among them.
+  assert.match(records, /\ngames 0\n/, "the records are written for the run: " + records);
+  assert.equal(replaysIn(files).length, 1, "the run is kept: " + Object.keys(files).join(", "));
   await context.close();
 });
 
