@@ -51,10 +51,17 @@ void JsonWriter::Int(long long value) {
 void JsonWriter::Double(double value) {
     Separate();
     char buffer[40];
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     // As printf's "%.17g" writes it, without the locale and the format string's parsing.
     const std::to_chars_result end =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
     out_.append(buffer, end.ptr);
+#else
+    // A standard library without floating-point to_chars (the browser build's): printf's
+    // own "%.17g", the same text (the program never changes the C locale).
+    const int length = std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    out_.append(buffer, static_cast<size_t>(length > 0 ? length : 0));
+#endif
     afterValue_ = true;
 }
 
