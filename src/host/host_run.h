@@ -18,6 +18,7 @@ class SdlKit;
 // What one run is to be, from the command line (main/game_options.h) or the run before.
 struct RunPlan {
     std::string replayPath;         // a replay to watch in the theatre; "" a new game
+    bool replayChosen = false;      // replayPath was chosen in the run before: unreadable, a new game
     std::string recordPath;         // where the new game is written as a replay ("" nowhere)
     bool force = false;             // recordPath may replace an existing file
     long long startPass = 0;        // the theatre seeks to this pass first
