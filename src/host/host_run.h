@@ -5,6 +5,8 @@
 // run and the records; the kits) and owns its loop. Each pass of the host is one of
 //   - held: the run stands still (the pause menu open, the window minimised, the page
 //     hidden): the frame loop runs no pass and the kit shows the menu;
+//   - the theatre seeking: a slice of the seek's quiet passes, then the picture as it
+//     stands and the window's events (TheatreKit::SeekingPass);
 //   - the theatre paused: the last picture is shown again and the theatre's keys read
 //     (TheatreKit::HeldPass), the game does not run;
 //   - the game's pass (RunLoopPass), then the kept run and the theatre watch it.
