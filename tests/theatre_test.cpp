@@ -1,8 +1,12 @@
 // The replay theatre: its controls as data, the seek that plays the run again quietly
-// and lands on the exact pass, and taking over a replay at any pass.
+// and lands on the exact pass (at once, or in slices between the host's pictures), taking
+// over a replay at any pass, and a chosen replay that can no longer be read.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -245,6 +249,185 @@ TEST(TheatreRestart, ANewGameGoesStraightIntoPlayAndItsReplayHoldsThePress) {
     EXPECT_EQ(replay.runs[0].count, 1);
     EXPECT_EQ(replay.runs[0].frame.keys, kReplayShot) << "the press is the game's own shot, once";
     EXPECT_EQ(StraightTrace(replay, 300), live);
+}
+
+// What a seek leaves behind that the theatre goes on from.
+void ExpectSameLanding(TheatreRig& sliced, TheatreRig& whole) {
+    EXPECT_EQ(sliced.replayKit->Passes(), whole.replayKit->Passes());
+    EXPECT_EQ(sliced.theatre.pass, whole.theatre.pass);
+    EXPECT_EQ(sliced.theatre.yearFrame, whole.theatre.yearFrame);
+    EXPECT_EQ(sliced.watch.games, whole.watch.games);
+    EXPECT_EQ(sliced.watch.passes, whole.watch.passes);
+    EXPECT_EQ(sliced.watch.playing, whole.watch.playing);
+    EXPECT_EQ(sliced.watch.lastPlayPass, whole.watch.lastPlayPass);
+    EXPECT_EQ(sliced.watch.lastFrame, whole.watch.lastFrame);
+    EXPECT_EQ(sliced.watch.lastCredits, whole.watch.lastCredits);
+    for (int sound = 0; sound < 64; ++sound) {
+        EXPECT_EQ(sliced.headless.IsPlaying(sound), whole.headless.IsPlaying(sound)) << sound;
+    }
+}
+
+TEST(TheatreSeek, InSlicesLandsOnThePassAndStateOfASeekMadeAtOnce) {
+    const Replay replay = RecordClear(5);
+    ASSERT_GT(replay.passes, 4000);
+    const std::vector<std::string> straight = StraightTrace(replay, 4100);
+    struct Case {
+        long long target;
+        long long slicePasses;  // the most a slice plays
+        bool clockOut;          // each slice's time is up at once: one pass a slice
+        int retargetAfter;      // slices before a seek asked for during the seek (-1 none)
+        long long retargetTo;   // that seek's target
+        long long lands;
+    };
+    const Case cases[] = {
+        {3000, 700, false, -1, 0, 3000}, {200, 1, false, -1, 0, 200},       {3999, 4000, false, -1, 0, 3999},
+        {1500, 64, true, -1, 0, 1500},   {0, 10, false, -1, 0, 0},          {1000, 300, false, 2, 3500, 3500},
+        {3000, 500, false, 3, 800, 800}, {3000, 500, false, 3, 2000, 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.target << " in slices of " << c.slicePasses << " to " << c.lands);
+        TheatreRig whole(replay);
+        TheatreRig sliced(replay);
+        for (int i = 0; i < 1500; ++i) {
+            whole.Pass();
+            sliced.Pass();
+        }
+        ASSERT_TRUE(SeekTheatre(whole.program, *whole.replayKit, *whole.theatreKit, whole.theatre,
+                                whole.watch, c.lands));
+
+        const TheatreParts parts{sliced.program, *sliced.replayKit, *sliced.theatreKit, sliced.theatre,
+                                 sliced.watch};
+        TheatreSeek seek;
+        ASSERT_TRUE(BeginTheatreSeek(seek, parts, c.target));
+        EXPECT_EQ(sliced.theatre.pass, c.target) << "the theatre stands at the target meanwhile";
+        const long long bound = c.clockOut ? 1 : c.slicePasses;
+        int slices = 0;
+        for (bool landed = false; !landed; ++slices) {
+            ASSERT_LT(slices, 5000) << "the seek never lands";
+            SeekSlice slice{c.slicePasses};
+            if (c.clockOut) {
+                slice.until = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+            }
+            const long long before = sliced.replayKit->Passes();
+            landed = ContinueTheatreSeek(seek, parts, slice);
+            const long long played = sliced.replayKit->Passes() - before;
+            EXPECT_LE(played, bound);
+            if (!landed) {
+                EXPECT_EQ(played, bound) << "a slice stopped short";
+                EXPECT_GE(seek.target, 0);
+            }
+            if (slices == c.retargetAfter) {
+                sliced.theatre.seekTo = c.retargetTo;
+                ASSERT_TRUE(RetargetTheatreSeek(seek, parts));
+                landed = false;
+            }
+        }
+        EXPECT_EQ(seek.target, -1);
+        ExpectSameLanding(sliced, whole);
+        EXPECT_EQ(sliced.replayKit->Passes(), c.lands);
+        const std::string next = sliced.Pass();
+        EXPECT_EQ(next, whole.Pass());
+        EXPECT_EQ(next, straight[static_cast<size_t>(c.lands)]);
+        EXPECT_EQ(sliced.Pass(), straight[static_cast<size_t>(c.lands + 1)]);
+    }
+}
+
+TEST(TheatreSeek, BetweenSlicesTheWindowAndTheTheatresKeysAnswer) {
+    // A replay of a billion passes, as a 45 KB file can hold: seeking to its end plays
+    // no more than a slice before the host's pass returns and the window is heard.
+    Replay endless;
+    endless.seed = 11;
+    endless.passes = 1000000000;
+    endless.runs.push_back(ReplayRun{endless.passes, ReplayFrame{}});
+    const Replay cleared = RecordClear(5);
+    struct Case {
+        const char* what;
+        const Replay* replay;
+        long long target;
+        bool close;
+        int key;
+        bool closed;
+        long long seekTo;
+        bool paused;
+    };
+    const Case cases[] = {
+        {"the close box", &endless, 999999999, true, 0, true, -1, false},
+        {"quit ends a seek of a clear", &cleared, 3000, true, 0, true, -1, false},
+        {"10 seconds on from the target", &endless, 999999000, false, kKeyPageDown, false, 999999600, false},
+        {"back to the start", &cleared, 3000, false, kKeyHome, false, 0, false},
+        {"paused when it lands", &cleared, 3000, false, kKeySpace, false, -1, true},
+    };
+    constexpr long long kSlice = 500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TheatreRig rig(*c.replay);
+        rig.Pass();
+        const TheatreParts parts{rig.program, *rig.replayKit, *rig.theatreKit, rig.theatre, rig.watch};
+        TheatreSeek seek;
+        ASSERT_TRUE(BeginTheatreSeek(seek, parts, c.target));
+        rig.theatreKit->ShowSeeking();
+        for (int slice = 1; slice <= 3; ++slice) {
+            ASSERT_FALSE(ContinueTheatreSeek(seek, parts, SeekSlice{kSlice}));
+            EXPECT_EQ(rig.replayKit->Passes(), slice * kSlice);
+            ASSERT_EQ(rig.theatreKit->SeekingPass(), 0);
+            EXPECT_FALSE(rig.theatreKit->Closed());
+        }
+        rig.headless.input.close = c.close;
+        if (c.key != 0) {
+            rig.headless.input.keys[c.key] = 1;
+        }
+        ASSERT_EQ(rig.theatreKit->SeekingPass(), 0);
+        EXPECT_EQ(rig.theatreKit->Closed(), c.closed);
+        EXPECT_EQ(rig.theatre.seekTo, c.seekTo);
+        EXPECT_EQ(rig.theatre.paused, c.paused);
+        EXPECT_EQ(seek.target, c.target) << "the seek stays where it was until the host goes on";
+        EXPECT_EQ(rig.replayKit->Passes(), 3 * kSlice) << "nothing ran between the slices";
+    }
+}
+
+TEST(TheatreReplay, AChosenReplayThatVanishedOrChangedIsSaidAndTheGameGoesOn) {
+    const std::filesystem::path folder =
+        std::filesystem::path(testing::TempDir()) / "porukaton-chosen-replay";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const Replay replay = RecordClear(2);
+    struct Case {
+        const char* what;
+        const char* text;  // the file when it is played (nullptr: gone)
+        bool chosen;
+        ReplayOpening opening;
+        const char* said;  // in the message ("" none)
+    };
+    const std::string good = WriteReplay(replay);
+    const Case cases[] = {
+        {"read as chosen", good.c_str(), true, ReplayOpening::Read, ""},
+        {"deleted since it was chosen", nullptr, true, ReplayOpening::Dropped, "can no longer be played"},
+        {"changed since it was chosen", "not a replay\n", true, ReplayOpening::Dropped, "a new game starts"},
+        {"emptied since it was dropped", "", true, ReplayOpening::Dropped, "can no longer be played"},
+        {"named on the command line, missing", nullptr, false, ReplayOpening::Refused, ""},
+        {"named on the command line", good.c_str(), false, ReplayOpening::Read, ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = (folder / ("case" + std::to_string(n++) + ".replay")).string();
+        if (c.text != nullptr) {
+            std::ofstream(path, std::ios::binary) << c.text;
+        }
+        Replay read;
+        std::string message;
+        EXPECT_EQ(OpenReplayToPlay(path, c.chosen, read, message), c.opening);
+        if (c.opening == ReplayOpening::Read) {
+            EXPECT_EQ(WriteReplay(read), good);
+            EXPECT_EQ(message, "");
+        } else {
+            EXPECT_NE(message.find(c.said), std::string::npos) << message;
+            EXPECT_NE(message.find(path), std::string::npos) << "the message names the file: " << message;
+            EXPECT_EQ(read.passes, 0) << "nothing of a file that could not be read is played";
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

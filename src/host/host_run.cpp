@@ -65,7 +65,9 @@ struct GameRun {
     size_t gamesShown = 0;    // the games the pause menu's records include
     std::unique_ptr<SdlKit> sdl;
     std::unique_ptr<ReplayKit> replayKit;
-    Theatre theatre;  // a replay played back: the theatre's controls
+    Theatre theatre;         // a replay played back: the theatre's controls
+    TheatreSeek seek;        // the theatre's seek under way, in slices
+    bool seekShown = false;  // the picture says it
     std::unique_ptr<TheatreKit> theatreKit;
     bool inTheatre = false;  // a replay plays back (not yet taken over)
     std::string dataFolder;  // where a taken-over run is kept ("" nowhere)
@@ -156,16 +158,45 @@ std::unique_ptr<GameRun> hostedRun;
 GameRun* pageRun = nullptr;
 TouchLayout pageTouchLayout;
 
+TheatreParts PartsOf(GameRun& run) {
+    return TheatreParts{run.program, *run.replayKit, *run.theatreKit, run.theatre, run.kept.watch};
+}
+
+// A host pass while the theatre seeks: a slice of the seek's quiet passes, then (until
+// it lands) the picture as it stands, the window's events and the theatre's keys.
+bool SeekingPass(GameRun& run) {
+    if (ContinueTheatreSeek(run.seek, PartsOf(run), HostSeekSlice())) {
+        run.seekShown = false;
+        return true;  // landed: the theatre goes on from the next pass
+    }
+    if (!run.seekShown) {
+        run.seekShown = true;  // a seek longer than a slice says so on the picture
+        run.theatreKit->ShowSeeking();
+    }
+    if (run.theatreKit->SeekingPass() != 0) {
+        run.program->kitFailed = true;
+        return false;
+    }
+    if (run.theatreKit->Closed()) {
+        return false;  // quit or the close box: the seek is given up, the run ends
+    }
+    if (run.theatre.seekTo >= 0 && !RetargetTheatreSeek(run.seek, PartsOf(run))) {
+        run.program->kitFailed = true;
+        return false;
+    }
+    return true;
+}
+
 // The theatre's seek and take-over, after a pass of a replay played back.
 void RunTheatre(GameRun& run, const PassView& view) {
     NoteTheatrePass(run.theatre, *run.theatreKit, *run.replayKit, view);
     if (run.theatre.seekTo >= 0) {
-        if (!SeekTheatre(run.program, *run.replayKit, *run.theatreKit, run.theatre, run.kept.watch,
-                         run.theatre.seekTo)) {
+        // Carried out in slices over the next passes (SeekingPass).
+        if (!BeginTheatreSeek(run.seek, PartsOf(run), run.theatre.seekTo)) {
             run.program->kitFailed = true;
         }
     }
-    if (run.theatre.takeOver) {
+    if (run.theatre.takeOver && run.seek.target < 0) {
         // From the pass on screen the player plays on, live, and the run is kept as a new replay.
         run.theatre.takeOver = false;
         run.inTheatre = false;
@@ -183,6 +214,9 @@ void RunTheatre(GameRun& run, const PassView& view) {
 
 bool PassOfRun(void* context) {
     GameRun& run = *static_cast<GameRun*>(context);
+    if (run.inTheatre && run.seek.target >= 0) {
+        return SeekingPass(run);
+    }
     if (run.inTheatre && run.theatreKit->Holds()) {
         // The theatre paused: the last picture again, the window's events, the theatre's keys.
         if (run.theatreKit->HeldPass() != 0) {
@@ -370,8 +404,22 @@ int StartRun(const RunPlan& options, std::unique_ptr<SdlKit>& window, NextRun& n
     const bool keeping = saving && options.replayPath.empty();
     const std::string dataFolder = saving ? DefaultDataFolder() : "";
     ReplayTarget target;
-    if (!options.replayPath.empty() && !LoadReplayFile(options.replayPath, replay, error)) {
-        return Refuse(error, 2);
+    if (!options.replayPath.empty()) {
+        switch (OpenReplayToPlay(options.replayPath, options.replayChosen, replay, error)) {
+        case ReplayOpening::Read: break;
+        case ReplayOpening::Refused: return Refuse(error, 2);
+        case ReplayOpening::Dropped: {
+            // Deleted or changed since it was chosen: said, and the game goes on with a new game.
+            std::fprintf(stderr, "porukaton: %s\n", error.c_str());
+            if (window != nullptr) {
+                window->ShowMessage(error);
+            }
+            RunPlan instead = options;
+            instead.replayPath.clear();
+            instead.replayChosen = false;
+            return StartRun(instead, window, next);
+        }
+        }
     }
     if (recording || keeping) {
         replay.seed = SeedFromClock();

@@ -5,6 +5,8 @@
 // run and the records; the kits) and owns its loop. Each pass of the host is one of
 //   - held: the run stands still (the pause menu open, the window minimised, the page
 //     hidden): the frame loop runs no pass and the kit shows the menu;
+//   - the theatre seeking: a slice of the seek's quiet passes, then the picture as it
+//     stands and the window's events (TheatreKit::SeekingPass);
 //   - the theatre paused: the last picture is shown again and the theatre's keys read
 //     (TheatreKit::HeldPass), the game does not run;
 //   - the game's pass (RunLoopPass), then the kept run and the theatre watch it.
@@ -18,6 +20,7 @@ class SdlKit;
 // What one run is to be, from the command line (main/game_options.h) or the run before.
 struct RunPlan {
     std::string replayPath;         // a replay to watch in the theatre; "" a new game
+    bool replayChosen = false;      // replayPath was chosen in the run before: unreadable, a new game
     std::string recordPath;         // where the new game is written as a replay ("" nowhere)
     bool force = false;             // recordPath may replace an existing file
     long long startPass = 0;        // the theatre seeks to this pass first

@@ -68,6 +68,7 @@ int RunGame(int argc, char** argv) {
     do {
         RunPlan plan;
         plan.replayPath = first ? options.replayPath : next.replay;
+        plan.replayChosen = !first;
         plan.recordPath = first ? options.recordPath : "";
         plan.force = options.force;
         plan.startPass = options.startPass;

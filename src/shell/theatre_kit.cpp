@@ -16,6 +16,7 @@ std::string LoadKey(const char* kind, const char* path, const std::vector<int>& 
 }
 
 constexpr int kBarHeight = 20;
+constexpr int kSeekingX = 540;  // right of the bar's text
 
 }  // namespace
 
@@ -148,9 +149,28 @@ bool TheatreKit::Holds() const {
 
 int TheatreKit::HeldPass() {
     const int result = Present();
-    if (result != 0) {
-        return result;
+    return result != 0 ? result : TakeEvents();
+}
+
+void TheatreKit::ShowSeeking() {
+    if (barFont == kFailureHandle) {
+        barFont = inner.CreateFontToHandle("メイリオ", 13, 3, kFontAntialiasedEdge, -1, 1, 0, -1);
     }
+    inner.DrawTextWithFont(kSeekingX, kScreenHeight - kBarHeight, "seeking...",
+                           inner.MakeColor(250, 240, 160), barFont, inner.MakeColor(0, 0, 0), 0);
+}
+
+int TheatreKit::SeekingPass() {
+    // No bar: the picture is not drawn again, and a changed text would stand over the old.
+    const int result = inner.FlipScreen();
+    return result != 0 ? result : TakeEvents();
+}
+
+bool TheatreKit::Closed() const {
+    return closed;
+}
+
+int TheatreKit::TakeEvents() {
     if (inner.ProcessMessages() != 0) {
         closed = true;  // the game's next pass ends the run
         return 0;

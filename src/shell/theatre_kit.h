@@ -47,6 +47,14 @@ public:
     // events and reads the theatre's keys. Returns at once; the inner kit's FlipScreen
     // result. A window closed meanwhile ends the run in the game's next pass.
     int HeldPass();
+    // Says on the picture on screen that a seek is under way (once, as it begins).
+    void ShowSeeking();
+    // One pass between two slices of a seek (the kit quiet meanwhile): shows the picture
+    // as it stands, takes the window's events and reads the theatre's keys. The inner
+    // kit's FlipScreen result.
+    int SeekingPass();
+    // The window was closed (or the run asked to end) in a held or seeking pass.
+    bool Closed() const;
 
     int SetLogFileEnabled(int enabled) override;
     int SetWindowTitle(const char* title) override;
@@ -82,7 +90,8 @@ private:
     void ReadControls(const char keys[256]);
     void ReadPadControls(int bits);
     void DrawBar();
-    int Present();  // shows the picture; the inner kit's FlipScreen result
+    int Present();     // shows the picture; the inner kit's FlipScreen result
+    int TakeEvents();  // the window's events and the theatre's keys, between passes
 
     Kit& inner;
     Theatre& theatre;

@@ -1,6 +1,7 @@
 // The SDL kit's start-up and shutdown, and what belongs to no one concern.
 
 #include "platform/sdl/sdl_kit_state.h"
+#include "platform/sdl/sdl_messages.h"
 #include "platform/sdl/sdl_window_title.h"
 
 #include <SDL_image.h>
@@ -34,6 +35,11 @@ SdlKit::SdlKit(const SdlKitOptions& options) : state(std::make_unique<SdlKitStat
     state->pause.saved = options.settings;
     state->pause.settingsPath = options.settingsPath;
     state->pause.runs = options.runs;
+}
+
+void SdlKit::ShowMessage(const std::string& text) {
+    ShowPlayerMessage(text, state->window);
+    RestartPace(*state);  // the box held the game
 }
 
 void SdlKit::ShowRecords(const RunRecords& records) {

@@ -124,6 +124,9 @@ public:
     bool RestartChosen() const;
     // The same, given up: the window stays open for the new game.
     bool TakeRestart();
+    // Shows the player a message over the window (once it is on standard error); the
+    // game goes on when the box is closed.
+    void ShowMessage(const std::string& text);
 
     // For tests and benchmarks.
     // The back buffer's pixel as 0xRRGGBB; 0 outside the screen or before InitKit.
