@@ -13,8 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/sdl/sdl_kit.h"
 #include "platform/raster/raster.h"
+#include "platform/sdl/sdl_kit.h"
 #include "play_frames_bench.h"
 
 #include <SDL.h>

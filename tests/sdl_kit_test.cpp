@@ -3,10 +3,10 @@
 // sound buffers, the joypad through a virtual controller, closing the window.
 
 #include "platform/sdl/sdl_kit.h"
-#include "platform/sdl/sdl_input.h"
-#include "platform/raster/raster.h"
-#include "platform/sdl/sdl_text.h"
 #include "desktop_loop.h"
+#include "platform/raster/raster.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_text.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

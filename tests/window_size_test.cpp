@@ -3,8 +3,8 @@
 // real kit under SDL's invisible "dummy" video driver (whose one screen is 1024 x 768).
 
 #include "main/game_options.h"
-#include "platform/sdl/sdl_kit.h"
 #include "platform/raster/letterbox.h"
+#include "platform/sdl/sdl_kit.h"
 
 #include <SDL.h>
 

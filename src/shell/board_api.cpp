@@ -70,15 +70,15 @@ std::string EscapeUrlPart(const std::string& text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
+        const auto unit = static_cast<unsigned char>(c);
         const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                            c == '-' || c == '.' || c == '_' || c == '~';
         if (plain) {
             out += c;
         } else {
             out += '%';
-            out += hex[byte >> 4];
-            out += hex[byte & 15];
+            out += hex[unit >> 4];
+            out += hex[unit & 15];
         }
     }
     return out;

@@ -34,12 +34,12 @@ char32_t NextCharacter(const std::string& text, size_t& i) {
         return 0xfffd;
     }
     for (int k = 1; k <= follow; ++k) {
-        const auto byte = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-        if ((byte & 0xc0) != 0x80) {
+        const auto unit = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+        if ((unit & 0xc0) != 0x80) {
             i += 1;
             return 0xfffd;
         }
-        c = (c << 6) | (byte & 0x3f);
+        c = (c << 6) | (unit & 0x3f);
     }
     if (c < lowest || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) {
         i += 1;

@@ -18,10 +18,10 @@ constexpr const char* kKeyNames[kActionCount] = {"key_shot", "key_cancel", "key_
 
 // The names this version reads, besides `version`.
 constexpr const char* kKnownNames[] = {
-    "music_volume", "effects_volume", "window_scale",  "fullscreen", "key_shot", "key_cancel",
-    "key_up",       "key_down",       "key_left",      "key_right",  "pad_shot", "pad_cancel",
-    "game_speed",   "toggled_fire",   "high_contrast", "ghost",
-    "board", "board_url", "board_name", "board_token",
+    "music_volume", "effects_volume", "window_scale", "fullscreen",   "key_shot",
+    "key_cancel",   "key_up",         "key_down",     "key_left",     "key_right",
+    "pad_shot",     "pad_cancel",     "game_speed",   "toggled_fire", "high_contrast",
+    "ghost",        "board",          "board_url",    "board_name",   "board_token",
 };
 
 constexpr GhostChoice kGhostChoices[] = {GhostChoice::Off, GhostChoice::MyBest, GhostChoice::LastRun};
@@ -98,8 +98,8 @@ const char* YesNo(bool on) {
 // Text on one line: no control character at all (the file is checked to be UTF-8).
 bool PlainLine(const std::string& text) {
     for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
+        const auto unit = static_cast<unsigned char>(c);
+        if (unit < 0x20 || unit == 0x7f) {
             return false;
         }
     }
@@ -230,8 +230,8 @@ bool BoardUrlValid(const std::string& url) {
         return false;
     }
     for (char c : url) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte >= 0x7f || c == '"' || c == '<' || c == '>' || c == '\\') {
+        const auto unit = static_cast<unsigned char>(c);
+        if (unit <= 0x20 || unit >= 0x7f || c == '"' || c == '<' || c == '>' || c == '\\') {
             return false;
         }
     }

@@ -71,8 +71,8 @@ namespace {
 // or more begins one), or 0 when it is not one: a stray continuation byte, a cut sequence,
 // an overlong form, a surrogate or a code point past U+10FFFF.
 size_t Utf8SequenceLength(std::string_view text) {
-    const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
+    const auto byteAt = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byteAt(0);
     size_t length = 0;
     unsigned char low = 0x80;  // the range of the second byte
     unsigned char high = 0xBF;
@@ -89,11 +89,11 @@ size_t Utf8SequenceLength(std::string_view text) {
     } else {
         return 0;
     }
-    if (text.size() < length || byte(1) < low || byte(1) > high) {
+    if (text.size() < length || byteAt(1) < low || byteAt(1) > high) {
         return 0;
     }
     for (size_t i = 2; i < length; i++) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF) {
+        if (byteAt(i) < 0x80 || byteAt(i) > 0xBF) {
             return 0;
         }
     }

@@ -9,11 +9,11 @@
 
 #include "platform/portable/frame_pacer.h"
 #include "platform/portable/input_latch.h"
+#include "platform/raster/letterbox.h"
+#include "platform/raster/raster.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_kit.h"
-#include "platform/raster/letterbox.h"
 #include "platform/sdl/sdl_pause_picture.h"
-#include "platform/raster/raster.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_text.h"
 #include "shell/pause_menu.h"
