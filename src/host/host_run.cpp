@@ -75,10 +75,8 @@ struct GameRun {
     int ghostFont = kFailureHandle;
 };
 
-// What a ghost's overlay is drawn with: the student at this weight (of 256), the
-// split's line on the wooden frame under the field, the result's under the clear or
-// game-over picture's title.
-constexpr int kGhostAlpha = 110;
+// What a ghost's overlay is drawn with: the split's line on the wooden frame under the field, the result's
+// under the clear or game-over picture's title.
 constexpr int kSplitX = 30;
 constexpr int kSplitY = 461;
 constexpr int kResultX = 20;
@@ -134,9 +132,17 @@ void RaceGhost(GameRun& run) {
         if (!GhostHiddenByLive(ghost, student.PlayerX, student.PlayerY)) {
             const float cx = static_cast<float>(ghost.playerX + GetFieldLeft());
             const float cy = static_cast<float>(ghost.playerY + GetFieldTop());
-            sdl.DrawImageFaded(cx, cy, student.PlayerCells[ghost.animationCell], kGhostAlpha);
+            const GhostLook look = GhostLookFor(sdl.HighContrast());
+            const auto draw = [&](int image) {
+                if (look.outlined) {
+                    sdl.DrawImageOutlined(cx, cy, image, look.fill, look.alpha, look.edge);
+                } else {
+                    sdl.DrawImageFaded(cx, cy, image, look.alpha);
+                }
+            };
+            draw(student.PlayerCells[ghost.animationCell]);
             if (ghost.hitState == HitStunned) {
-                sdl.DrawImageFaded(cx, cy, student.HitImage, kGhostAlpha);
+                draw(student.HitImage);
             }
         }
         const std::string split = "ghost: " + SplitText(race.split);

@@ -113,6 +113,11 @@ public:
     // weigh `alpha` (0 to 256) of what they would. For what the shell draws over the
     // game's picture (a ghost); the game itself never calls it.
     int DrawImageFaded(float cx, float cy, int image, int alpha);
+    // The same picture's shape in one colour, see-through, with a solid rim
+    // (platform/raster/raster.h's BlitRasterOutlined; colours 0xRRGGBB).
+    int DrawImageOutlined(float cx, float cy, int image, unsigned fill, int alpha, unsigned edge);
+    // The player has the high-contrast assist on (the pause menu's setting).
+    bool HighContrast() const;
     // The kept replay the player chose to watch in the pause menu, or the replay file
     // dropped on the window (either then ended the run as the window's closing does);
     // "" for none.
