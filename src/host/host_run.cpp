@@ -433,6 +433,7 @@ int StartRun(const RunPlan& options, std::unique_ptr<SdlKit>& window, NextRun& n
         return code;
     }
     pageRun = nullptr;
+    next.race = run->sdl->TakeRaceChosen();
     next.replay = run->sdl->TakeChosenReplay();
     next.restart = run->sdl->TakeRestart();
     if (!next.replay.empty() || next.restart) {

@@ -32,7 +32,8 @@ struct RunPlan {
 
 // What the pause menu asked to run after the run that ends.
 struct NextRun {
-    std::string replay;    // a kept replay to watch
+    std::string replay;    // a kept replay to watch (or, with race, to race)
+    bool race = false;     // a new game, straight into play, racing `replay` as its ghost
     bool restart = false;  // a new game, straight into play
 };
 

@@ -57,6 +57,12 @@ bool SdlKit::TakeRestart() {
     return chosen;
 }
 
+bool SdlKit::TakeRaceChosen() {
+    const bool chosen = state->pause.raceChosen;
+    state->pause.raceChosen = false;
+    return chosen;
+}
+
 std::string SdlKit::TakeChosenReplay() {
     std::string chosen;
     chosen.swap(state->pause.chosenReplay);

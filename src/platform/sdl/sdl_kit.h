@@ -124,6 +124,9 @@ public:
     std::string ChosenReplay() const;
     // The same, given up: the window stays open for the next run, which plays it.
     std::string TakeChosenReplay();
+    // The chosen replay is to be raced as a ghost in a new game, not watched; given up
+    // (ask before TakeChosenReplay).
+    bool TakeRaceChosen();
     // The player chose Restart in the pause menu (which then ended the run as the
     // window's closing does): a new game is to start at once.
     bool RestartChosen() const;

@@ -9,11 +9,11 @@
 
 #include "platform/portable/frame_pacer.h"
 #include "platform/portable/input_latch.h"
+#include "platform/raster/letterbox.h"
+#include "platform/raster/raster.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_kit.h"
-#include "platform/raster/letterbox.h"
 #include "platform/sdl/sdl_pause_picture.h"
-#include "platform/raster/raster.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_text.h"
 #include "shell/pause_menu.h"
@@ -81,7 +81,8 @@ struct PauseState {
     ShotToggle padShot;
     PausePicture shown;
     RunsPages runs;              // the records and kept replays the menu's pages show
-    std::string chosenReplay;    // the kept replay chosen to watch
+    std::string chosenReplay;    // the kept replay chosen to watch (or race)
+    bool raceChosen = false;     // chosenReplay is to be raced as a ghost in a new game
     bool restartChosen = false;  // Restart chosen: a new game in the same window
 };
 
