@@ -68,6 +68,7 @@ struct GameRun {
     Theatre theatre;  // a replay played back: the theatre's controls
     std::unique_ptr<TheatreKit> theatreKit;
     bool inTheatre = false;  // a replay plays back (not yet taken over)
+    std::string replayFile;  // the file it plays
     std::string dataFolder;  // where a taken-over run is kept ("" nowhere)
     std::unique_ptr<Program> program;
     int passes = 0;
@@ -170,6 +171,11 @@ void RunTheatre(GameRun& run, const PassView& view) {
                          run.theatre.seekTo)) {
             run.program->kitFailed = true;
         }
+    }
+    if (run.theatre.race) {
+        // "Race this run": the run ends, and a new one races the replay as its ghost.
+        run.theatre.race = false;
+        run.sdl->ChooseRace(run.replayFile);
     }
     if (run.theatre.takeOver) {
         // From the pass on screen the player plays on, live, and the run is kept as a new replay.
@@ -355,6 +361,7 @@ Kit& StackKits(GameRun& run, const RunPlan& options, bool open, const std::strin
         // --at: the first pass seeks to it.
         run.theatre.seekTo = options.startPass > 0 ? std::min(options.startPass, run.replay.passes) : -1;
         run.inTheatre = true;
+        run.replayFile = options.replayPath;
         run.replayKit = std::make_unique<ReplayKit>(*run.theatreKit, run.replay, ReplayKit::Mode::Play);
         run.watching = true;
         run.dataFolder = dataFolder;

@@ -127,6 +127,9 @@ public:
     // The chosen replay is to be raced as a ghost in a new game, not watched; given up
     // (ask before TakeChosenReplay).
     bool TakeRaceChosen();
+    // The theatre's "race this run": the run ends as by the window's closing, and the
+    // replay at `path` is raced in a new game (not in a browser, whose page runs one run).
+    void ChooseRace(const std::string& path);
     // The player chose Restart in the pause menu (which then ended the run as the
     // window's closing does): a new game is to start at once.
     bool RestartChosen() const;
