@@ -398,7 +398,10 @@ int StartRun(const RunPlan& options, std::unique_ptr<SdlKit>& window, NextRun& n
     std::unique_ptr<GhostRace> ghost;
     if (!options.ghostPath.empty() &&
         !ChooseGhost(options.ghostPath, GhostChoice::Off, "", "", ghost, error)) {
-        return Refuse(error, 2);
+        if (!options.ghostOptional) {
+            return Refuse(error, 2);
+        }
+        std::fprintf(stderr, "porukaton: no ghost: %s\n", error.c_str());
     }
     if (recording) {
         if (!ClaimReplayTarget(options.recordPath, options.force, replay, target, error)) {
@@ -420,7 +423,7 @@ int StartRun(const RunPlan& options, std::unique_ptr<SdlKit>& window, NextRun& n
     run->sdl = open ? std::move(window) : std::make_unique<SdlKit>(look);
     pageRun = run.get();
     run->sdl->SetTouchLayout(pageTouchLayout);
-    if (ghost == nullptr && options.replayPath.empty() &&
+    if (ghost == nullptr && options.replayPath.empty() && options.ghostPath.empty() &&
         !ChooseGhost("", look.settings.ghost, dataFolder, run->kept.name, ghost, error)) {
         std::fprintf(stderr, "porukaton: no ghost: %s\n", error.c_str());
     }

@@ -28,6 +28,8 @@ struct RunPlan {
     bool noSave = false;            // the run is not kept, the records not touched
     bool straightIntoPlay = false;  // the first pass presses the shot on the title
     std::string ghostPath;          // a replay whose year is raced beside each live one ("" the setting's)
+    bool ghostOptional = false;     // ghostPath was chosen in the game, not by --ghost: one that cannot
+                                    // be raced is said, and the game goes on without a ghost
 };
 
 // What the pause menu asked to run after the run that ends.

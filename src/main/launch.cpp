@@ -78,6 +78,7 @@ int RunGame(int argc, char** argv) {
         plan.noSave = options.noSave;
         plan.straightIntoPlay = next.restart || next.race;
         plan.ghostPath = next.race ? next.replay : options.ghostPath;
+        plan.ghostOptional = next.race;
         code = HostRun(plan, window, next);
         first = false;
     } while (code == 0 && (!next.replay.empty() || next.restart));
