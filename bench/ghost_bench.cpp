@@ -117,7 +117,7 @@ void LiveYearOnTheRealKit(benchmark::State& state) {
         if (!GhostHiddenByLive(ghost, student.PlayerX, student.PlayerY)) {
             sdl.DrawImageFaded(static_cast<float>(ghost.playerX + GetFieldLeft()),
                                static_cast<float>(ghost.playerY + GetFieldTop()),
-                               student.PlayerCells[ghost.animationCell], 110);
+                               student.PlayerCells[ghost.animationCell], GhostLookFor(false).alpha);
         }
         const std::string split = "ghost: " + SplitText(race.split);
         sdl.DrawTextWithFont(30, 461, split.c_str(), sdl.MakeColor(250, 250, 250), font,

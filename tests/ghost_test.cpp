@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -360,6 +361,29 @@ TEST(Ghost, TheGhostIsHiddenWhileItStandsCloseToTheLiveStudent) {
         ghost.playerX = 192 + c.dx;
         ghost.playerY = 336 + c.dy;
         EXPECT_EQ(GhostHiddenByLive(ghost, 192, 336), c.hidden) << c.dx << ", " << c.dy;
+    }
+}
+
+// The plain ghost is the student's picture see-through; with high contrast it is a
+// see-through silhouette of one colour with a solid rim, neither the bullets' white rims
+// nor the sprites' ink, nor any grey the darkened field could hold.
+TEST(Ghost, TheHighContrastGhostIsASilhouetteWithARim) {
+    const GhostLook plain = GhostLookFor(false);
+    EXPECT_FALSE(plain.outlined);
+    EXPECT_GT(plain.alpha, 0);
+    EXPECT_LT(plain.alpha, 256) << "see-through";
+    const GhostLook contrast = GhostLookFor(true);
+    EXPECT_TRUE(contrast.outlined);
+    EXPECT_GT(contrast.alpha, 0);
+    EXPECT_LT(contrast.alpha, 256) << "see-through: the bullets under it still show";
+    for (const unsigned colour : {contrast.fill, contrast.edge}) {
+        EXPECT_LE(colour, 0xFFFFFFu);
+        const int r = static_cast<int>(colour >> 16 & 0xFF);
+        const int g = static_cast<int>(colour >> 8 & 0xFF);
+        const int b = static_cast<int>(colour & 0xFF);
+        EXPECT_GE(std::max({r, g, b}) - std::min({r, g, b}), 160) << std::hex << colour << ": a strong hue";
+        EXPECT_NE(colour, 0xFFFFFFu);
+        EXPECT_NE(colour, 0x2B1D2Eu);
     }
 }
 

@@ -518,6 +518,79 @@ TEST(RunsPages, RecordsAndReplaysPagesOpenListChooseAndGoBack) {
     EXPECT_EQ(pages.replays[1].name, "20260103-000000.replay");
 }
 
+// Left or Right on a kept run switches its action between watching and racing it; the
+// page shows the action on the chosen row and in the hint, the choice says which, and
+// the file is the run's (none for a damaged one or the way back).
+TEST(RunsPages, AKeptRunIsWatchedOrRaced) {
+    Folder data;
+    const std::string replays = ReplaysFolderOf(data.Path());
+    fs::create_directories(replays);
+    for (const char* name : {"20260101-000000.replay", "20260102-000000.replay"}) {
+        WriteReplayFile(replays + "/" + name, HeadedReplay());
+    }
+    std::ofstream(replays + "/20260103-000000.replay") << "porukaton-replay 2\ncut";
+    RunsPages pages;
+    pages.dataFolder = data.Path();
+    GameSettings settings;
+    const struct {
+        int row;  // the cursor on the page (0 the way back)
+        std::vector<MenuInput> sideways;
+        bool race;
+        const char* action;  // on the row and in the hint, "" none on the row
+        std::string file;    // the chosen file's name, "" none
+    } cases[] = {
+        {2, {}, false, "watch", "20260102-000000.replay"},
+        {2, {MenuInput::Right}, true, "race", "20260102-000000.replay"},
+        {3, {MenuInput::Left}, true, "race", "20260101-000000.replay"},
+        {3, {MenuInput::Left, MenuInput::Right}, false, "watch", "20260101-000000.replay"},
+        {1, {MenuInput::Right}, true, "", ""},   // damaged: no file
+        {0, {MenuInput::Right}, false, "", ""},  // the way back has no action
+    };
+    for (const auto& c : cases) {
+        PauseMenu menu;
+        OpenPauseMenu(menu);
+        menu.cursor = kRowReplays;
+        ASSERT_TRUE(StepPauseMenu(menu, settings, MenuInput::Confirm, 1).listWanted);
+        ListRunsPage(pages, menu);
+        ASSERT_EQ(menu.listRows, 3);
+        for (int i = 0; i < c.row; ++i) {
+            StepPauseMenu(menu, settings, MenuInput::Down, 1);
+        }
+        for (const MenuInput input : c.sideways) {
+            EXPECT_FALSE(StepPauseMenu(menu, settings, input, 1).closed);
+        }
+        const MenuPicture picture = DescribeMenu(menu, settings, pages);
+        ASSERT_GT(picture.lines.size(), static_cast<size_t>(c.row)) << c.row;
+        const std::string value = picture.lines[static_cast<size_t>(c.row)].value;
+        if (*c.action != '\0') {
+            EXPECT_NE(value.find(std::string("< ") + c.action + " >"), std::string::npos) << value;
+            EXPECT_EQ(picture.hint.rfind(std::string("Shot/Enter: ") + c.action, 0), 0u) << picture.hint;
+        } else {
+            EXPECT_EQ(value.find(" >"), std::string::npos) << value;
+        }
+        const MenuResult chosen = StepPauseMenu(menu, settings, MenuInput::Confirm, 1);
+        const std::string path = ChosenRunPath(pages, chosen.chosenReplay);
+        EXPECT_EQ(path.empty() ? "" : fs::path(path).filename().string(), c.file) << c.row;
+        if (c.row > 0) {
+            EXPECT_TRUE(chosen.closed);
+            EXPECT_EQ(chosen.race, c.race) << c.row;
+        } else {
+            EXPECT_FALSE(chosen.closed) << "back to the first page";
+            EXPECT_EQ(menu.page, MenuPage::Main);
+        }
+    }
+    EXPECT_EQ(ChosenRunPath(pages, -1), "");
+    EXPECT_EQ(ChosenRunPath(pages, 3), "");
+    PauseMenu menu;
+    OpenPauseMenu(menu);
+    menu.cursor = kRowReplays;
+    StepPauseMenu(menu, settings, MenuInput::Confirm, 1);
+    menu.race = true;  // left from an earlier visit
+    StepPauseMenu(menu, settings, MenuInput::Back, 1);
+    StepPauseMenu(menu, settings, MenuInput::Confirm, 1);
+    EXPECT_FALSE(menu.race) << "the page opens on watching";
+}
+
 // ---- Share links ------------------------------------------------------------------------
 
 TEST(ReplayLink, AClearedYearRoundTripsInAFewKilobytesAndDamageIsRefused) {

@@ -29,6 +29,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -644,6 +645,72 @@ TEST(SdlRasterTest, FadedCopyWeighsItsPixels) {
     EXPECT_TRUE(Near(target[19 * 20 + 0], 0xFF9F6020u, 1)) << "the left edge's part is drawn";
     EXPECT_TRUE(Near(target[19 * 20 + 19], 0xFF9F6020u, 1)) << "the right edge's part is drawn";
     EXPECT_EQ(target[14 * 20 + 0], 0xFF404040u);
+}
+
+// An outlined silhouette: the picture's pixels at least half opaque take the fill at
+// its weight whatever their own colour, the clear pixels beside them (not across a
+// corner) the solid rim, the rest of the target is left, and the target's edges clip it.
+TEST(SdlRasterTest, OutlinedSilhouetteHasOneColourAndARim) {
+    // A 4 x 4 picture at (5, 5): a 2 x 2 block of two colours at (1, 1), one faint pixel.
+    std::vector<uint32_t> source(4 * 4, 0);
+    source[1 * 4 + 1] = 0xFFFF0000u;
+    source[1 * 4 + 2] = 0xFF00FF00u;
+    source[2 * 4 + 1] = 0xFF0000FFu;
+    source[2 * 4 + 2] = 0xFFFFFFFFu;
+    source[3 * 4 + 3] = 0x40FFFFFFu;  // faint: not the shape
+    const RasterPicture picture = MakeRasterPicture(source.data(), 4, 4, 4, false);
+    const uint32_t grey = 0xFF404040u;
+    const uint32_t fill = 0x00C8FFu;
+    const uint32_t edge = 0x00F0FFu;
+    const struct {
+        int x, y;
+        const char* what;
+        int kind;  // 0 left as it was, 1 the fill over grey, 2 the rim
+    } cases[] = {
+        {6, 6, "the red pixel", 1},   {7, 6, "the green pixel", 1},   {6, 7, "the blue pixel", 1},
+        {7, 7, "the white pixel", 1}, {5, 6, "left of the shape", 2}, {8, 7, "right of the shape", 2},
+        {6, 5, "above the shape", 2}, {7, 8, "below the shape", 2},   {5, 5, "across a corner", 0},
+        {8, 8, "the faint pixel", 0}, {4, 6, "two pixels out", 0},    {9, 9, "beside the faint pixel", 0},
+    };
+    for (const int alpha : {0, 128, 256}) {
+        std::vector<uint32_t> target(16 * 16, grey);
+        BlitRasterOutlined(RasterTarget{target.data(), 16, 16}, picture, 5, 5, fill, alpha, edge);
+        const int r = 0x40 + ((static_cast<int>(fill >> 16 & 0xFF) - 0x40) * alpha) / 256;
+        const int g = 0x40 + ((static_cast<int>(fill >> 8 & 0xFF) - 0x40) * alpha) / 256;
+        const int b = 0x40 + ((static_cast<int>(fill & 0xFF) - 0x40) * alpha) / 256;
+        const uint32_t filled = 0xFF000000u | static_cast<uint32_t>(r << 16 | g << 8 | b);
+        for (const auto& c : cases) {
+            const uint32_t want = c.kind == 0 ? grey : c.kind == 1 ? filled : 0xFF000000u | edge;
+            EXPECT_TRUE(Near(target[c.y * 16 + c.x], want, 2))
+                << c.what << " at weight " << alpha << ": " << std::hex << target[c.y * 16 + c.x];
+        }
+    }
+    // Clipped by every edge of the target, and far outside it.
+    std::vector<uint32_t> target(16 * 16, grey);
+    for (const auto& at : {std::pair{-3, 3}, std::pair{15, 3}, std::pair{3, -3}, std::pair{3, 15},
+                           std::pair{-100000, 2000000000}, std::pair{2000000000, -100000}}) {
+        BlitRasterOutlined(RasterTarget{target.data(), 16, 16}, picture, at.first, at.second, fill, 128,
+                           edge);
+    }
+    EXPECT_EQ(target[4 * 16 + 0], 0xFF000000u | edge) << "the rim right of a shape past the left edge";
+    EXPECT_EQ(target[4 * 16 + 15], 0xFF000000u | edge) << "the rim left of a shape past the right edge";
+    EXPECT_EQ(target[0 * 16 + 4], 0xFF000000u | edge) << "the rim below a shape past the top";
+    EXPECT_EQ(target[15 * 16 + 5], 0xFF000000u | edge) << "the rim above a shape past the bottom";
+    EXPECT_EQ(target[8 * 16 + 8], grey);
+}
+
+TEST_F(SdlKitTest, AnOutlinedPictureIsDrawnAsItsShape) {
+    WriteSolidPng(PathOf("red.png"), 16, 16, Rgba{255, 0, 0, 255});
+    const int red = kit->LoadImage(PathOf("red.png").c_str(), 0);
+    ASSERT_NE(red, kFailureHandle);
+    kit->ClearScreen();
+    EXPECT_EQ(kit->DrawImageOutlined(100.0f, 100.0f, red, 0x00FF00u, 128, 0x0000FFu), 0);
+    EXPECT_TRUE(Near(kit->ReadPixel(100, 100), 0x008000u, 1)) << std::hex << kit->ReadPixel(100, 100);
+    EXPECT_EQ(kit->ReadPixel(91, 100), 0x0000FFu) << "the rim, centred on the point";
+    EXPECT_EQ(kit->ReadPixel(108, 100), 0x0000FFu);
+    EXPECT_EQ(kit->ReadPixel(90, 100), kBlack);
+    EXPECT_EQ(kit->DrawImageOutlined(100.0f, 100.0f, 9999, 0, 128, 0), -1) << "a handle never issued";
+    EXPECT_EQ(kit->DrawImageOutlined(1e9f, -3.0f, red, 0, 128, 0), 0);
 }
 
 TEST_F(SdlKitTest, AFadedPictureIsDrawnSeeThrough) {

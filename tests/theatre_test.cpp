@@ -102,6 +102,23 @@ TEST(TheatreControls, SpeedsShowEveryPassOnceTwiceOrNotAtAll) {
     EXPECT_EQ(TheatreInputOfKey(kKeySpace), TheatreInput::PlayPause);
 }
 
+// R asks to race the run: the theatre, even paused, lets the host see it at the next pass.
+TEST(TheatreControls, RRacesTheRunEvenWhilePaused) {
+    EXPECT_EQ(TheatreInputOfKey(kKeyR), TheatreInput::Race);
+    const Replay replay = RecordClear(2);
+    TheatreRig rig(replay);
+    for (int i = 0; i < 30; ++i) {
+        rig.Pass();
+    }
+    StepTheatre(rig.theatre, TheatreInput::PlayPause);
+    EXPECT_TRUE(rig.theatreKit->Holds()) << "paused";
+    EXPECT_FALSE(rig.theatre.race);
+    StepTheatre(rig.theatre, TheatreInput::Race);
+    EXPECT_TRUE(rig.theatre.race);
+    EXPECT_FALSE(rig.theatreKit->Holds()) << "the host's next pass sees the race asked for";
+    EXPECT_FALSE(rig.theatre.takeOver) << "racing is not taking over";
+}
+
 TEST(TheatreControls, ThePadAndTheGameButtonsWorkTheTheatreOnEachPress) {
     // In the theatre the replay holds the game's buttons, so the player's pad and the
     // game's keys (which the page's touch controls press) work the theatre instead.

@@ -116,6 +116,15 @@ bool GhostHiddenByLive(const GhostView& ghost, int liveX, int liveY) {
     return dx * dx + dy * dy < kGhostHideDistance * kGhostHideDistance;
 }
 
+GhostLook GhostLookFor(bool highContrast) {
+    if (!highContrast) {
+        return GhostLook{false, 110, 0, 0};
+    }
+    // Magenta: the set squares are light blue, the erasers pastel with white rims, the
+    // student navy and brown; nothing on the field is drawn in it.
+    return GhostLook{true, 130, 0xFF20C0u, 0xFF40FFu};
+}
+
 std::string SplitText(const Split& split) {
     const int difference = SplitDifference(split);
     char figures[64];

@@ -66,6 +66,18 @@ bool GhostShown(const GhostRace& race);
 constexpr int kGhostHideDistance = 20;
 bool GhostHiddenByLive(const GhostView& ghost, int liveX, int liveY);
 
+// How the ghost's student is drawn over the field: see-through in its own colours, or,
+// with the high-contrast assist, as a see-through silhouette of one colour with a solid
+// rim, so that it stands apart from the live student (in its own colours) and from the
+// bullets (light, with white rims, on the darkened field).
+struct GhostLook {
+    bool outlined = false;  // the silhouette and rim, not the picture's own colours
+    int alpha = 0;          // the weight of its pixels (of 256)
+    unsigned fill = 0;      // the silhouette's colour, 0xRRGGBB (outlined only)
+    unsigned edge = 0;      // the rim's
+};
+GhostLook GhostLookFor(bool highContrast);
+
 // The split as a line: "ahead +2" (the live credits against the ghost's), "level",
 // "behind -1", with the credit counts.
 std::string SplitText(const Split& split);

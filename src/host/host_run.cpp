@@ -70,6 +70,7 @@ struct GameRun {
     bool seekShown = false;  // the picture says it
     std::unique_ptr<TheatreKit> theatreKit;
     bool inTheatre = false;  // a replay plays back (not yet taken over)
+    std::string replayFile;  // the file it plays
     std::string dataFolder;  // where a taken-over run is kept ("" nowhere)
     std::unique_ptr<Program> program;
     int passes = 0;
@@ -77,10 +78,8 @@ struct GameRun {
     int ghostFont = kFailureHandle;
 };
 
-// What a ghost's overlay is drawn with: the student at this weight (of 256), the
-// split's line on the wooden frame under the field, the result's under the clear or
-// game-over picture's title.
-constexpr int kGhostAlpha = 110;
+// What a ghost's overlay is drawn with: the split's line on the wooden frame under the field, the result's
+// under the clear or game-over picture's title.
 constexpr int kSplitX = 30;
 constexpr int kSplitY = 461;
 constexpr int kResultX = 20;
@@ -136,9 +135,17 @@ void RaceGhost(GameRun& run) {
         if (!GhostHiddenByLive(ghost, student.PlayerX, student.PlayerY)) {
             const float cx = static_cast<float>(ghost.playerX + GetFieldLeft());
             const float cy = static_cast<float>(ghost.playerY + GetFieldTop());
-            sdl.DrawImageFaded(cx, cy, student.PlayerCells[ghost.animationCell], kGhostAlpha);
+            const GhostLook look = GhostLookFor(sdl.HighContrast());
+            const auto draw = [&](int image) {
+                if (look.outlined) {
+                    sdl.DrawImageOutlined(cx, cy, image, look.fill, look.alpha, look.edge);
+                } else {
+                    sdl.DrawImageFaded(cx, cy, image, look.alpha);
+                }
+            };
+            draw(student.PlayerCells[ghost.animationCell]);
             if (ghost.hitState == HitStunned) {
-                sdl.DrawImageFaded(cx, cy, student.HitImage, kGhostAlpha);
+                draw(student.HitImage);
             }
         }
         const std::string split = "ghost: " + SplitText(race.split);
@@ -195,6 +202,11 @@ void RunTheatre(GameRun& run, const PassView& view) {
         if (!BeginTheatreSeek(run.seek, PartsOf(run), run.theatre.seekTo)) {
             run.program->kitFailed = true;
         }
+    }
+    if (run.theatre.race) {
+        // "Race this run": the run ends, and a new one races the replay as its ghost.
+        run.theatre.race = false;
+        run.sdl->ChooseRace(run.replayFile);
     }
     if (run.theatre.takeOver && run.seek.target < 0) {
         // From the pass on screen the player plays on, live, and the run is kept as a new replay.
@@ -383,6 +395,7 @@ Kit& StackKits(GameRun& run, const RunPlan& options, bool open, const std::strin
         // --at: the first pass seeks to it.
         run.theatre.seekTo = options.startPass > 0 ? std::min(options.startPass, run.replay.passes) : -1;
         run.inTheatre = true;
+        run.replayFile = options.replayPath;
         run.replayKit = std::make_unique<ReplayKit>(*run.theatreKit, run.replay, ReplayKit::Mode::Play);
         run.watching = true;
         run.dataFolder = dataFolder;
@@ -433,7 +446,10 @@ int StartRun(const RunPlan& options, std::unique_ptr<SdlKit>& window, NextRun& n
     std::unique_ptr<GhostRace> ghost;
     if (!options.ghostPath.empty() &&
         !ChooseGhost(options.ghostPath, GhostChoice::Off, "", "", ghost, error)) {
-        return Refuse(error, 2);
+        if (!options.ghostOptional) {
+            return Refuse(error, 2);
+        }
+        std::fprintf(stderr, "porukaton: no ghost: %s\n", error.c_str());
     }
     if (recording) {
         if (!ClaimReplayTarget(options.recordPath, options.force, replay, target, error)) {
@@ -455,7 +471,7 @@ int StartRun(const RunPlan& options, std::unique_ptr<SdlKit>& window, NextRun& n
     run->sdl = open ? std::move(window) : std::make_unique<SdlKit>(look);
     pageRun = run.get();
     run->sdl->SetTouchLayout(pageTouchLayout);
-    if (ghost == nullptr && options.replayPath.empty() &&
+    if (ghost == nullptr && options.replayPath.empty() && options.ghostPath.empty() &&
         !ChooseGhost("", look.settings.ghost, dataFolder, run->kept.name, ghost, error)) {
         std::fprintf(stderr, "porukaton: no ghost: %s\n", error.c_str());
     }
@@ -475,6 +491,7 @@ int StartRun(const RunPlan& options, std::unique_ptr<SdlKit>& window, NextRun& n
         return code;
     }
     pageRun = nullptr;
+    next.race = run->sdl->TakeRaceChosen();
     next.replay = run->sdl->TakeChosenReplay();
     next.restart = run->sdl->TakeRestart();
     if (!next.replay.empty() || next.restart) {

@@ -31,11 +31,14 @@ struct RunPlan {
     bool noSave = false;            // the run is not kept, the records not touched
     bool straightIntoPlay = false;  // the first pass presses the shot on the title
     std::string ghostPath;          // a replay whose year is raced beside each live one ("" the setting's)
+    bool ghostOptional = false;     // ghostPath was chosen in the game, not by --ghost: one that cannot
+                                    // be raced is said, and the game goes on without a ghost
 };
 
 // What the pause menu asked to run after the run that ends.
 struct NextRun {
-    std::string replay;    // a kept replay to watch
+    std::string replay;    // a kept replay to watch (or, with race, to race)
+    bool race = false;     // a new game, straight into play, racing `replay` as its ghost
     bool restart = false;  // a new game, straight into play
 };
 

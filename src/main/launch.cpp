@@ -57,7 +57,7 @@ int RunGame(int argc, char** argv) {
     }
 
     // A kept replay chosen in the pause menu's replays page (or a replay file dropped on
-    // the window) is watched next, and Restart
+    // the window) is watched next, or raced as a ghost in a new game, and Restart
     // starts a new game, each in a run of its own in the same window (on the desktop; a
     // browser's page goes on with the first run). A run after the first is only kept, not
     // written to the --record file.
@@ -67,8 +67,8 @@ int RunGame(int argc, char** argv) {
     bool first = true;
     do {
         RunPlan plan;
-        plan.replayPath = first ? options.replayPath : next.replay;
-        plan.replayChosen = !first;
+        plan.replayPath = first ? options.replayPath : next.race ? "" : next.replay;
+        plan.replayChosen = !first && !next.race;
         plan.recordPath = first ? options.recordPath : "";
         plan.force = options.force;
         plan.startPass = options.startPass;
@@ -77,8 +77,9 @@ int RunGame(int argc, char** argv) {
         plan.fullscreen = options.fullscreen;
         plan.noSettings = options.noSettings;
         plan.noSave = options.noSave;
-        plan.straightIntoPlay = next.restart;
-        plan.ghostPath = options.ghostPath;
+        plan.straightIntoPlay = next.restart || next.race;
+        plan.ghostPath = next.race ? next.replay : options.ghostPath;
+        plan.ghostOptional = next.race;
         code = HostRun(plan, window, next);
         first = false;
     } while (code == 0 && (!next.replay.empty() || next.restart));

@@ -188,6 +188,7 @@ MenuResult ConfirmMainRow(PauseMenu& menu, GameSettings& settings, int largestSc
         menu.page = MenuPage::Replays;
         menu.cursor = 0;
         menu.listRows = 0;
+        menu.race = false;
         MenuResult result;
         result.listWanted = true;
         return result;
@@ -226,8 +227,10 @@ MenuResult ConfirmRunsRow(PauseMenu& menu) {
     MenuResult result;
     if (menu.page == MenuPage::Replays && menu.cursor > 0) {
         const int chosen = menu.cursor - 1;
+        const bool race = menu.race;
         result = Close(menu);
         result.chosenReplay = chosen;
+        result.race = race;
         return result;
     }
     BackToMain(menu);
@@ -280,6 +283,9 @@ MenuResult StepPauseMenu(PauseMenu& menu, GameSettings& settings, MenuInput inpu
     case MenuInput::Right:
         if (menu.page == MenuPage::Main) {
             return ChangeMainRow(menu, settings, input == MenuInput::Left ? -1 : 1, largestScale);
+        }
+        if (menu.page == MenuPage::Replays && menu.cursor > 0) {
+            menu.race = !menu.race;  // the two actions on a kept run: watch it, race it
         }
         return MenuResult{};
     case MenuInput::Confirm:

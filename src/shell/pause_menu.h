@@ -54,6 +54,7 @@ struct PauseMenu {
     int cursor = 0;
     bool capturing = false;  // the row under the cursor waits for a key or joypad button
     int listRows = 0;        // the replays page's kept replays (its row 0 is the way back)
+    bool race = false;       // the replays page's action: race a kept run as a ghost, not watch it
 };
 
 // What a step of the menu did, besides moving its own cursor.
@@ -67,6 +68,7 @@ struct MenuResult {
     bool quit = false;             // the same as closing the window
     bool listWanted = false;       // the replays page opened: the kept replays are to be listed
     int chosenReplay = -1;         // the replays page's kept replay (0 the newest) to play
+    bool race = false;             // chosenReplay is raced as a ghost in a new game, not watched
     bool restart = false;          // a new game at once: the run ends and a fresh one starts in play
 };
 

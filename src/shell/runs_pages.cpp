@@ -65,6 +65,9 @@ MenuPicture ReplaysPicture(const PauseMenu& menu, const RunsPages& pages) {
     for (int i = first; i < std::min(count, first + kReplayRowsShown); ++i) {
         MenuLine line = KeptReplayLine(pages.replays[static_cast<size_t>(i)]);
         line.selected = menu.cursor == i + 1;
+        if (line.selected && pages.replays[static_cast<size_t>(i)].error.empty()) {
+            line.value += menu.race ? "  < race >" : "  < watch >";
+        }
         picture.lines.push_back(line);
     }
     if (count == 0) {
@@ -73,7 +76,8 @@ MenuPicture ReplaysPicture(const PauseMenu& menu, const RunsPages& pages) {
              pages.dataFolder.empty() ? "Nothing is kept in this run (--no-save)" : "No game kept yet", "",
              false});
     }
-    picture.hint = "Shot/Enter: watch   Cancel/Backspace: back   Esc: resume";
+    picture.hint = std::string("Shot/Enter: ") + (menu.race ? "race" : "watch") +
+                   "   Left/Right: watch or race   Cancel: back   Esc: resume";
     return picture;
 }
 
@@ -100,6 +104,14 @@ MenuLine KeptReplayLine(const KeptReplay& kept) {
     line.english = OutcomeText(kept.header);
     line.value = Length(kept.passes);
     return line;
+}
+
+std::string ChosenRunPath(const RunsPages& pages, int chosen) {
+    if (chosen < 0 || chosen >= static_cast<int>(pages.replays.size())) {
+        return "";
+    }
+    const KeptReplay& kept = pages.replays[static_cast<size_t>(chosen)];
+    return kept.error.empty() ? kept.path : "";
 }
 
 MenuPicture DescribeMenu(const PauseMenu& menu, const GameSettings& settings, const RunsPages& pages) {

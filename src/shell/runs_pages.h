@@ -2,7 +2,8 @@
 
 // The pause menu's pages of kept runs: the records, and the kept replays, newest
 // first, each with its date, outcome and length. The kit lists the replays when the
-// page opens (MenuResult::listWanted) and plays the one chosen (chosenReplay).
+// page opens (MenuResult::listWanted) and plays the one chosen (chosenReplay), or
+// races it as a ghost in a new game (MenuResult::race).
 
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ void ListRunsPage(RunsPages& pages, PauseMenu& menu);
 
 // One kept replay as a line: its date (local to the file: UTC), outcome and length.
 MenuLine KeptReplayLine(const KeptReplay& kept);
+
+// The file of the kept replay chosen on the replays page (MenuResult::chosenReplay), to
+// watch or race; "" for none or one that cannot be read.
+std::string ChosenRunPath(const RunsPages& pages, int chosen);
 
 // Any page of the menu: the kept runs' pages here, the others by DescribePauseMenu.
 MenuPicture DescribeMenu(const PauseMenu& menu, const GameSettings& settings, const RunsPages& pages);

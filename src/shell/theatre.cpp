@@ -50,6 +50,7 @@ TheatreInput TheatreInputOfKey(int key) {
     case kKeyHome: return TheatreInput::Start;
     case kKeyB: return TheatreInput::Bar;
     case kKeyT: return TheatreInput::TakeOver;
+    case kKeyR: return TheatreInput::Race;
     case kKeyZ: return TheatreInput::PlayPause;
     case kKeyX: return TheatreInput::TakeOver;
     case kKeyLeft: return TheatreInput::Back10;
@@ -91,6 +92,7 @@ void StepTheatre(Theatre& theatre, TheatreInput input) {
     case TheatreInput::Start: theatre.seekTo = 0; break;
     case TheatreInput::Bar: theatre.barShown = !theatre.barShown; break;
     case TheatreInput::TakeOver: theatre.takeOver = true; break;
+    case TheatreInput::Race: theatre.race = true; break;
     }
 }
 

@@ -9,7 +9,8 @@
 //
 // Keys: Space play/pause, 1 to 6 the speeds (¼× to 8×), - and = slower and faster,
 // . one pass while paused, PageUp/PageDown 10 seconds back/on, [ and ] the start of
-// the month before/after, Home the start, B the bar, T take over. The game's own
+// the month before/after, Home the start, B the bar, T take over, R race this run (a
+// new game with the replay as its ghost). The game's own
 // buttons (which the replay, not the player, holds in the theatre) work it too, so
 // the pad and the page's touch controls do: shot play/pause, cancel take over, left
 // and right 10 seconds back and on, up and down faster and slower.
@@ -41,6 +42,7 @@ enum class TheatreInput {
     Start,
     Bar,
     TakeOver,
+    Race,
 };
 
 struct Theatre {
@@ -49,6 +51,7 @@ struct Theatre {
     bool step = false;  // one pass to run while paused
     bool barShown = true;
     bool takeOver = false;         // the player takes over from the pass on screen
+    bool race = false;             // the player races this run: a new game with it as the ghost
     long long seekTo = -1;         // the pass to seek to (-1 none)
     long long pass = 0;            // the passes played so far
     long long total = 0;           // the replay's passes

@@ -144,7 +144,7 @@ int TheatreKit::FlipScreen() {
 
 bool TheatreKit::Holds() const {
     return !live && !quiet && !closed && theatre.paused && !theatre.step && theatre.seekTo < 0 &&
-           !theatre.takeOver;
+           !theatre.takeOver && !theatre.race;
 }
 
 int TheatreKit::HeldPass() {

@@ -192,6 +192,50 @@ void BlitRasterFaded(const RasterTarget& target, const RasterPicture& picture, i
     }
 }
 
+namespace {
+
+// The picture covers (column, row): it lies inside and is at least half opaque.
+bool Covers(const RasterPicture& picture, int column, int row) {
+    if (column < 0 || row < 0 || column >= picture.width || row >= picture.height) {
+        return false;
+    }
+    return (picture.blend[static_cast<size_t>(row) * picture.width + column] >> 24) >= 128;
+}
+
+}  // namespace
+
+void BlitRasterOutlined(const RasterTarget& target, const RasterPicture& picture, int x, int y, uint32_t fill,
+                        int alpha, uint32_t edge) {
+    if (picture.width <= 0 || picture.blend.size() < static_cast<size_t>(picture.width) * picture.height) {
+        return;
+    }
+    const uint32_t weight = static_cast<uint32_t>(std::clamp(alpha, 0, 256));
+    const uint32_t redBlue = (((fill & 0x00FF00FFu) * weight) >> 8) & 0x00FF00FFu;
+    const uint32_t green = (((fill & 0x0000FF00u) * weight) >> 8) & 0x0000FF00u;
+    const uint32_t fillPremultiplied = (std::min(weight, 255u) << 24) | redBlue | green;
+    const uint32_t edgeOpaque = 0xFF000000u | (edge & 0x00FFFFFFu);
+    // The picture's box one pixel wider all round (the rim), within the target.
+    const long long left = std::max<long long>(-1, -static_cast<long long>(x));
+    const long long right = std::min<long long>(picture.width + 1, static_cast<long long>(target.width) - x);
+    const long long top = std::max<long long>(-1, -static_cast<long long>(y));
+    const long long bottom =
+        std::min<long long>(picture.height + 1, static_cast<long long>(target.height) - y);
+    for (long long row = top; row < bottom; ++row) {
+        for (long long column = left; column < right; ++column) {
+            const int c = static_cast<int>(column);
+            const int r = static_cast<int>(row);
+            uint32_t& dst =
+                target.pixels[static_cast<size_t>(y + row) * target.width + static_cast<size_t>(x + column)];
+            if (Covers(picture, c, r)) {
+                dst = BlendPixel(dst, fillPremultiplied);
+            } else if (Covers(picture, c - 1, r) || Covers(picture, c + 1, r) || Covers(picture, c, r - 1) ||
+                       Covers(picture, c, r + 1)) {
+                dst = edgeOpaque;
+            }
+        }
+    }
+}
+
 void DrawRasterTransformed(const RasterTarget& target, const RasterPicture& picture, double cx, double cy,
                            double scale, double angle, bool transparent, bool mirror, bool bilinear) {
     if (picture.width <= 0 || !(scale > 1e-3) || !std::isfinite(cx) || !std::isfinite(cy) ||

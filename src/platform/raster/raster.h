@@ -54,6 +54,14 @@ void BlitRaster(const RasterTarget& target, const RasterPicture& picture, int x,
 // (0 to 256) of what it would: a see-through copy.
 void BlitRasterFaded(const RasterTarget& target, const RasterPicture& picture, int x, int y, int alpha);
 
+// Draws the picture's shape unscaled at (x, y) in one colour: each of its pixels at
+// least half opaque as `fill` (0xRRGGBB) weighing `alpha` (0 to 256), and each clear
+// pixel beside one of them (left, right, above, below) as `edge`, opaque: a
+// see-through silhouette with a solid rim, for what must stand apart from the
+// picture's own colours.
+void BlitRasterOutlined(const RasterTarget& target, const RasterPicture& picture, int x, int y, uint32_t fill,
+                        int alpha, uint32_t edge);
+
 // Draws the picture centred on (cx, cy), scaled, rotated clockwise by `angle`
 // radians and mirrored left to right when asked, sampling each covered pixel at
 // its centre with nearest or bilinear filtering.

@@ -63,6 +63,21 @@ bool SdlKit::TakeRestart() {
     return chosen;
 }
 
+void SdlKit::ChooseRace(const std::string& path) {
+    if (kInBrowser || path.empty()) {
+        return;
+    }
+    state->pause.chosenReplay = path;
+    state->pause.raceChosen = true;
+    state->closed = true;
+}
+
+bool SdlKit::TakeRaceChosen() {
+    const bool chosen = state->pause.raceChosen;
+    state->pause.raceChosen = false;
+    return chosen;
+}
+
 std::string SdlKit::TakeChosenReplay() {
     std::string chosen;
     chosen.swap(state->pause.chosenReplay);

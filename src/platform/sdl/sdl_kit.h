@@ -113,12 +113,23 @@ public:
     // weigh `alpha` (0 to 256) of what they would. For what the shell draws over the
     // game's picture (a ghost); the game itself never calls it.
     int DrawImageFaded(float cx, float cy, int image, int alpha);
+    // The same picture's shape in one colour, see-through, with a solid rim
+    // (platform/raster/raster.h's BlitRasterOutlined; colours 0xRRGGBB).
+    int DrawImageOutlined(float cx, float cy, int image, unsigned fill, int alpha, unsigned edge);
+    // The player has the high-contrast assist on (the pause menu's setting).
+    bool HighContrast() const;
     // The kept replay the player chose to watch in the pause menu, or the replay file
     // dropped on the window (either then ended the run as the window's closing does);
     // "" for none.
     std::string ChosenReplay() const;
     // The same, given up: the window stays open for the next run, which plays it.
     std::string TakeChosenReplay();
+    // The chosen replay is to be raced as a ghost in a new game, not watched; given up
+    // (ask before TakeChosenReplay).
+    bool TakeRaceChosen();
+    // The theatre's "race this run": the run ends as by the window's closing, and the
+    // replay at `path` is raced in a new game (not in a browser, whose page runs one run).
+    void ChooseRace(const std::string& path);
     // The player chose Restart in the pause menu (which then ended the run as the
     // window's closing does): a new game is to start at once.
     bool RestartChosen() const;

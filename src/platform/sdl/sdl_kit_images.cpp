@@ -432,6 +432,25 @@ int SdlKit::DrawImageFaded(float cx, float cy, int image, int alpha) {
     return 0;
 }
 
+int SdlKit::DrawImageOutlined(float cx, float cy, int image, unsigned fill, int alpha, unsigned edge) {
+    SdlKitState& s = *state;
+    KitImage* found = s.ready ? FindImage(s, image) : nullptr;
+    if (found == nullptr) {
+        return -1;
+    }
+    if (found->late || !CentreInReach(cx, cy)) {
+        return 0;
+    }
+    const RasterPicture& picture = found->picture;
+    BlitRasterOutlined(FrameTarget(s), picture, CornerPixel(cx - picture.width / 2.0),
+                       CornerPixel(cy - picture.height / 2.0), fill, alpha, edge);
+    return 0;
+}
+
+bool SdlKit::HighContrast() const {
+    return state->pause.settings.highContrast;
+}
+
 int SdlKit::SetDrawFilter(int mode) {
     // Every draw goes to the frame at once, so a new filter applies exactly to the draws after it.
     state->drawFilter = mode == kFilterBilinear ? kFilterBilinear : kFilterNearest;

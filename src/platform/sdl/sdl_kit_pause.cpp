@@ -115,12 +115,13 @@ void Apply(SdlKitState& s, const GameSettings& before, const MenuResult& result)
     if (result.listWanted) {
         ListRunsPage(s.pause.runs, s.pause.menu);
     }
-    const std::vector<KeptReplay>& replays = s.pause.runs.replays;
     // In a browser the page runs one run: a kept replay is not played from the menu there.
-    if (!kInBrowser && result.chosenReplay >= 0 && result.chosenReplay < static_cast<int>(replays.size()) &&
-        replays[static_cast<size_t>(result.chosenReplay)].error.empty()) {
-        // The run ends as by the window's closing; the entry point plays the replay.
-        s.pause.chosenReplay = replays[static_cast<size_t>(result.chosenReplay)].path;
+    const std::string chosen = ChosenRunPath(s.pause.runs, result.chosenReplay);
+    if (!kInBrowser && !chosen.empty()) {
+        // The run ends as by the window's closing; the entry point plays the replay, or
+        // starts a new game racing it.
+        s.pause.chosenReplay = chosen;
+        s.pause.raceChosen = result.race;
         s.closed = true;
     }
     // Restart ends the run; the entry point starts the new game (in a browser the page

@@ -81,7 +81,8 @@ struct PauseState {
     ShotToggle padShot;
     PausePicture shown;
     RunsPages runs;              // the records and kept replays the menu's pages show
-    std::string chosenReplay;    // the kept replay chosen to watch
+    std::string chosenReplay;    // the kept replay chosen to watch (or race)
+    bool raceChosen = false;     // chosenReplay is to be raced as a ghost in a new game
     bool restartChosen = false;  // Restart chosen: a new game in the same window
 };
 
