@@ -14,7 +14,7 @@ bash "$repo/scripts/install-deps.sh" --fuzz
 CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPORUKATON_WERROR=ON \
   -DPORUKATON_FUZZ=ON -DPORUKATON_TESTS=OFF -DPORUKATON_BENCHMARKS=OFF -DPORUKATON_ASSETS=OFF -DPORUKATON_LTO=OFF \
   >/dev/null
-harnesses=(replay_reader_fuzz:replay input_script_fuzz:script picture_header_fuzz:picture board_request_fuzz:board)
+harnesses=(replay_reader_fuzz:replay replay_verify_fuzz:replay input_script_fuzz:script picture_header_fuzz:picture board_request_fuzz:board)
 cmake --build "$build" -j"$jobs" --target "${harnesses[@]%%:*}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
