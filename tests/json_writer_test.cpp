@@ -35,6 +35,17 @@ TEST(JsonWriter, EscapesWhatAStringCannotHoldAndKeepsTheRest) {
         {std::string("nul\0end", 7), R"("nul\u0000end")"},
         {"単位 / \x7f", "\"単位 / \x7f\""},
         {"", R"("")"},
+        // Bytes that are not UTF-8 become U+FFFD, one for each, and the text stays valid JSON.
+        {"name\xff\xfe.replay", R"("name\ufffd\ufffd.replay")"},
+        {"\xc3(", R"("\ufffd(")"},                              // a lead byte without its continuation
+        {"\xc0\xaf", R"("\ufffd\ufffd")"},                      // an overlong '/'
+        {"\xed\xa0\x80", R"("\ufffd\ufffd\ufffd")"},            // a surrogate
+        {"\xf4\x90\x80\x80", R"("\ufffd\ufffd\ufffd\ufffd")"},  // past U+10FFFF
+        {"\xe5\x8d", R"("\ufffd\ufffd")"},                      // cut at the end
+        {"\x80"
+         "a",
+         R"("\ufffda")"},                                                // a stray continuation byte
+        {"\xf0\x9f\x8e\xae \xc3\xa9", "\"\xf0\x9f\x8e\xae \xc3\xa9\""},  // four and two bytes, kept
     };
     for (const Case& c : cases) {
         std::string out;

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -368,6 +369,26 @@ TEST(SpawnScheduleShape, TwentySevenRowsComeEarlierThanTheRowBefore) {
         }
     }
     EXPECT_EQ(descents, 27);
+}
+
+// The spawner reads the rows due in a pass through the index by frame: for every frame a
+// game can reach (and frame 0 of the empty rows), the index gives exactly the rows a scan
+// of the whole table in table order finds.
+TEST(SpawnSchedule, TheIndexByFrameGivesTheRowsOfAFullScanInTableOrder) {
+    int indexed = 0;
+    for (int frame = -1; frame <= 30000; frame++) {
+        std::vector<int> scanned;
+        for (int row = 0; row < kSpawnScheduleRows; row++) {
+            if (SpawnSchedule[row].frame == frame) {
+                scanned.push_back(row);
+            }
+        }
+        const std::span<const int> due = SpawnRowsAt(frame);
+        ASSERT_EQ(std::vector<int>(due.begin(), due.end()), scanned) << "frame " << frame;
+        indexed += static_cast<int>(due.size());
+    }
+    EXPECT_EQ(indexed, kSpawnScheduleRows);
+    EXPECT_EQ(SpawnRowsAt(27100).size(), 6u);
 }
 
 }  // namespace

@@ -61,6 +61,17 @@ bool RunLoopPass(Program& p) {
     return p.core.scenes.ExitRequested != 1;
 }
 
+bool RunQuietLoopPass(Program& p) {
+    if (FrameStep(p) != 0) {
+        return false;
+    }
+    if (p.core.scenes.ExitRequested == 0) {
+        UpdateScene(p);
+        SoundScene(p);
+    }
+    return p.core.scenes.ExitRequested != 1;
+}
+
 void ShutDown(Program& p) {
     LeaveCurrentScene(p);
     p.core.kit.EndKit();

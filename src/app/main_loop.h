@@ -14,6 +14,10 @@ void LeaveCurrentScene(Program& p);
 int StartUp(Program& p);
 // One pass of the frame loop. False once the loop is to be left.
 bool RunLoopPass(Program& p);
+// A pass of the frame loop without the draw pass's pictures (the scene's sounds and the
+// state they keep still run): the same game as RunLoopPass, for verifying and seeking,
+// where nothing is shown.
+bool RunQuietLoopPass(Program& p);
 // Leaves the current scene and shuts the kit down.
 void ShutDown(Program& p);
 

@@ -14,6 +14,7 @@ struct SceneOps {
     void (*enter)(Program& p);
     void (*update)(Program& p);
     void (*draw)(Program& p);
+    void (*sound)(Program& p);  // the draw pass without its pictures
     void (*leave)(Program& p);
 };
 
@@ -21,17 +22,20 @@ const SceneOps kScenes[] = {
     {SceneId::SceneTitle, [](Program& p) { EnterTitleScene(p.core, p.title); },
      [](Program& p) { UpdateTitleScene(p.core, p.title); },
      [](Program& p) { DrawTitleScene(p.core, p.title); },
+     [](Program& p) { SoundTitleScene(p.core, p.title); },
      [](Program& p) { LeaveTitleScene(p.core, p.title); }},
     {SceneId::ScenePlay, [](Program& p) { EnterPlayScene(p.play); },
      [](Program& p) { UpdatePlayScene(p.play); }, [](Program& p) { DrawPlayScene(p.play); },
-     [](Program& p) { LeavePlayScene(p.play); }},
+     [](Program& p) { SoundPlayScene(p.play); }, [](Program& p) { LeavePlayScene(p.play); }},
     {SceneId::SceneEnding, [](Program& p) { EnterEndingScene(p.core, p.ending); },
      [](Program& p) { UpdateEndingScene(p.core, p.ending); },
      [](Program& p) { DrawEndingScene(p.core, p.ending); },
+     [](Program& p) { SoundEndingScene(p.core, p.ending); },
      [](Program& p) { LeaveEndingScene(p.core, p.ending); }},
     {SceneId::SceneGameOver, [](Program& p) { EnterGameOverScene(p.core, p.gameOver); },
      [](Program& p) { UpdateGameOverScene(p.core, p.gameOver); },
      [](Program& p) { DrawGameOverScene(p.core, p.gameOver); },
+     [](Program& p) { SoundGameOverScene(p.core, p.gameOver); },
      [](Program& p) { LeaveGameOverScene(p.core, p.gameOver); }},
 };
 
@@ -63,6 +67,12 @@ void UpdateScene(Program& p) {
 void DrawScene(Program& p) {
     if (const SceneOps* scene = FindScene(p.core.scenes.CurrentScene)) {
         scene->draw(p);
+    }
+}
+
+void SoundScene(Program& p) {
+    if (const SceneOps* scene = FindScene(p.core.scenes.CurrentScene)) {
+        scene->sound(p);
     }
 }
 

@@ -29,9 +29,11 @@ bool SeekTheatre(std::unique_ptr<Program>& program, ReplayKit& replayKit, Theatr
     bool started = StartUp(*program) == 0;
     PassView view;
     while (started && replayKit.Passes() < target) {
-        // The last pass draws its picture, to be shown next.
-        theatreKit.SetQuiet(true, replayKit.Passes() + 1 == target);
-        if (!RunLoopPass(*program)) {
+        // The last pass draws its picture, to be shown next; the ones before it are quiet
+        // passes, which leave the pictures out.
+        const bool last = replayKit.Passes() + 1 == target;
+        theatreKit.SetQuiet(true, last);
+        if (!(last ? RunLoopPass(*program) : RunQuietLoopPass(*program))) {
             break;
         }
         view = ViewOfProgram(*program);

@@ -86,6 +86,14 @@ void DrawPlayScene(PlayState& p) {
     DrawStatusBoard(p);
 }
 
+void SoundPlayScene(PlayState& p) {
+    if (GetYearPhase(p) != YearRunning) {
+        return;
+    }
+    StartStageMusic(p);
+    PlayEnemySoundRequests(p);
+}
+
 void LeavePlayScene(PlayState& p) {
     ResetTermClock(p);
     StopStageMusic(p);

@@ -1,6 +1,7 @@
 #include "play/spawn_schedule.h"
 
 #include <algorithm>
+#include <iterator>
 
 // The enemies of the play, wave by wave. A wave's rows stand together, so the table is not
 // in frame order; the spawner finds the rows due in a pass through an index by frame (below). A pair is two
@@ -599,6 +600,11 @@ constexpr RowsByFrame kRowsByFrame = IndexRowsByFrame();
 }  // namespace
 
 std::span<const int> SpawnRowsAt(int frame) {
-    return std::ranges::equal_range(kRowsByFrame.rows, frame, {},
-                                    [](int row) { return SpawnSchedule[row].frame; });
+    const int* begin = std::begin(kRowsByFrame.rows);
+    const int* end = begin + kSpawnScheduleRows;
+    const int* first =
+        std::partition_point(begin, end, [frame](int row) { return SpawnSchedule[row].frame < frame; });
+    const int* last =
+        std::partition_point(first, end, [frame](int row) { return SpawnSchedule[row].frame <= frame; });
+    return {first, last};
 }

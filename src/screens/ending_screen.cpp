@@ -16,6 +16,10 @@ void UpdateEndingScene(Core& core, EndingScreen& e) {
 
 void DrawEndingScene(Core& core, EndingScreen& e) {
     core.kit.DrawImage(0, 0, e.ClearPicture, 0);
+    SoundEndingScene(core, e);
+}
+
+void SoundEndingScene(Core& core, EndingScreen& e) {
     if (e.EndingMusicStarted == 0) {
         core.kit.PlaySound(e.EndingMusic, kPlayOnce, 1);
         e.EndingMusicStarted = 1;

@@ -12,4 +12,6 @@ struct EndingScreen {
 void EnterEndingScene(Core& core, EndingScreen& e);
 void UpdateEndingScene(Core& core, EndingScreen& e);
 void DrawEndingScene(Core& core, EndingScreen& e);
+// The draw pass's sounds and the state they keep, without the picture (the quiet pass).
+void SoundEndingScene(Core& core, EndingScreen& e);
 void LeaveEndingScene(Core& core, EndingScreen& e);

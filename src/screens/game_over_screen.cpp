@@ -21,8 +21,12 @@ void DrawGameOverScene(Core& core, GameOverScreen& g) {
     Kit& kit = core.kit;
     kit.DrawImage(0, 0, g.GameOverPicture, 0);
     kit.DrawTextWithFont(0, 0, "Zキーでタイトルへ", kit.MakeColor(255, 255, 255), GetMainFont(core), 0, 0);
+    SoundGameOverScene(core, g);
+}
+
+void SoundGameOverScene(Core& core, GameOverScreen& g) {
     if (g.GameOverSoundPlayed == 0) {
-        kit.PlaySound(g.GameOverSound, kPlayOnce, 1);
+        core.kit.PlaySound(g.GameOverSound, kPlayOnce, 1);
         g.GameOverSoundPlayed = 1;
     }
 }

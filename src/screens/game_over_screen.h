@@ -12,4 +12,6 @@ struct GameOverScreen {
 void EnterGameOverScene(Core& core, GameOverScreen& g);
 void UpdateGameOverScene(Core& core, GameOverScreen& g);
 void DrawGameOverScene(Core& core, GameOverScreen& g);
+// The draw pass's sounds and the state they keep, without the pictures (the quiet pass).
+void SoundGameOverScene(Core& core, GameOverScreen& g);
 void LeaveGameOverScene(Core& core, GameOverScreen& g);

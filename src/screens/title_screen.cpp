@@ -24,6 +24,11 @@ void DrawTitleScene(Core& core, TitleScreen& t) {
     kit.DrawImage(0, -2, t.TitlePicture, 0);
     kit.DrawTextWithFont(90, 280, "Zキーでスタート！！", kit.MakeColor(255, 255, 255), GetMainFont(core), 0,
                          0);
+    SoundTitleScene(core, t);
+}
+
+void SoundTitleScene(Core& core, TitleScreen& t) {
+    Kit& kit = core.kit;
     if (t.TitleMusicState == TitleMusicNotStarted) {
         kit.PlaySound(t.TitleMusic, kPlayLoop, 1);
         t.TitleMusicState = TitleMusicStarted;

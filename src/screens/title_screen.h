@@ -15,4 +15,6 @@ struct TitleScreen {
 void EnterTitleScene(Core& core, TitleScreen& t);
 void UpdateTitleScene(Core& core, TitleScreen& t);
 void DrawTitleScene(Core& core, TitleScreen& t);
+// The draw pass's sounds and the state they keep, without the pictures (the quiet pass).
+void SoundTitleScene(Core& core, TitleScreen& t);
 void LeaveTitleScene(Core& core, TitleScreen& t);

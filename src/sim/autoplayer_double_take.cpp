@@ -131,7 +131,7 @@ bool TakePairAt(const View& v, const ItemPaths& paths, int t, int i, int j, Doub
 }  // namespace
 
 bool FindDoubleTake(const View& v, DoubleTake& take) {
-    static ItemPaths paths;
+    ItemPaths paths;  // on the stack: two autoplayers may run at once (threads)
     const std::vector<SeenMover>& items = *v.items;
     paths.n = static_cast<int>(items.size());
     for (int i = 0; i < paths.n; i++) {

@@ -1,5 +1,7 @@
 #include "sim/replay_verify.h"
 
+#include <chrono>
+
 #include "app/program.h"
 #include "play/credit_counter.h"
 #include "play/term_clock.h"
@@ -29,45 +31,131 @@ void WriteGames(JsonWriter& json, const std::vector<GameRecord>& games) {
     json.EndArray();
 }
 
+// A verdict on a replay that is not played: its code, the message naming it, and the
+// JSON line that says the same.
+VerifyVerdict Refused(int code, const std::string& name, const std::string& why) {
+    VerifyVerdict verdict;
+    verdict.code = code;
+    verdict.message = name + ": " + why;
+    JsonWriter json(verdict.json);
+    json.BeginObject();
+    json.Key("file");
+    json.String(name);
+    json.Key("verdict");
+    json.String(VerifyCodeName(code));
+    json.Key("code");
+    json.Int(code);
+    json.Key("error");
+    json.String(why);
+    json.EndObject();
+    return verdict;
+}
+
+// Passes between two looks at the clock for the time budget.
+constexpr long long kPassesPerClockLook = 4096;
+
 }  // namespace
 
-VerifyVerdict VerifyReplayText(const std::string& text, const std::string& name, const std::string& assets) {
-    VerifyVerdict verdict;
+const char* VerifyCodeName(int code) {
+    switch (code) {
+    case kVerifyHolds: return "holds";
+    case kVerifyFalse: return "false";
+    case kVerifyUnreadable: return "unreadable";
+    case kVerifyOtherRules: return "other rules";
+    case kVerifyNoClaim: return "no claim";
+    case kVerifyOverBudget: return "over budget";
+    default: return "unknown";
+    }
+}
+
+int VerifySeverity(int code) {
+    switch (code) {
+    case kVerifyHolds: return 0;
+    case kVerifyNoClaim: return 1;
+    case kVerifyOtherRules: return 2;
+    case kVerifyOverBudget: return 3;
+    case kVerifyUnreadable: return 4;
+    default: return 5;  // kVerifyFalse
+    }
+}
+
+int WorseVerifyCode(int a, int b) {
+    return VerifySeverity(b) > VerifySeverity(a) ? b : a;
+}
+
+VerifyVerdict VerifyReplayText(const std::string& text, const std::string& name, const std::string& assets,
+                               const VerifyLimits& limits) {
     Replay replay;
     std::string error;
     const bool read =
         LooksLikeReplayLink(text) ? ReplayFromLink(text, replay, error) : ReadReplay(text, replay, error);
     if (!read) {
-        verdict.message = name + ": " + error;
-        verdict.code = kVerifyUnreadable;
-        return verdict;
+        return Refused(kVerifyUnreadable, name, error);
     }
     const ReplayHeader& header = replay.header;
-    verdict.header = header;
     if (header.present && header.rules != kRulesVersion) {
-        verdict.message = name + ": made by a game with rules version " + std::to_string(header.rules) +
-                          " (game " + (header.gameVersion.empty() ? "unknown" : header.gameVersion) +
-                          "); this one plays rules version " + std::to_string(kRulesVersion) +
-                          " and cannot check it";
-        verdict.code = kVerifyOtherRules;
+        VerifyVerdict verdict = Refused(
+            kVerifyOtherRules, name,
+            "made by a game with rules version " + std::to_string(header.rules) + " (game " +
+                (header.gameVersion.empty() ? "unknown" : header.gameVersion) +
+                "); this one plays rules version " + std::to_string(kRulesVersion) + " and cannot check it");
+        verdict.header = header;
         return verdict;
     }
+    // The budget is stated before anything is played: a replay's length is known from its text.
+    if (replay.passes > limits.maxPasses) {
+        VerifyVerdict verdict =
+            Refused(kVerifyOverBudget, name,
+                    "holds " + std::to_string(replay.passes) + " passes, more than the budget of " +
+                        std::to_string(limits.maxPasses) + "; not played");
+        verdict.header = header;
+        return verdict;
+    }
+    VerifyVerdict verdict;
+    verdict.header = header;
 
     GameWatch watch;
     SimRun run;
     run.seed = replay.seed;
     run.assetRoot = assets;
     run.chooseInput = ReplayInput(replay);
+    run.quiet = true;  // nothing is shown: the draw pass's pictures are left out
+    run.recordDraws = false;
+    // The time budget, a second guard: the clock is read every few thousand passes.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                          std::chrono::duration<double>(limits.maxSeconds));
+    long long passesToLook = kPassesPerClockLook;
+    bool outOfTime = false;
+    if (limits.maxSeconds > 0.0) {
+        run.stop = [&] {
+            if (--passesToLook > 0) {
+                return false;
+            }
+            passesToLook = kPassesPerClockLook;
+            outOfTime = Clock::now() > deadline;
+            return outOfTime;
+        };
+    }
     run.afterPass = [&watch](const Program& p, const HeadlessKit&, long long) {
         WatchPass(watch, PassView{static_cast<int>(p.core.scenes.CurrentScene), GetYearPhase(p.play),
                                   GetFrameCount(p.play), GetCreditCount(p.play)});
     };
     const SimResult result = RunSimulation(run);
     if (result.exitCode != 0) {
-        verdict.message = name + ": the headless kit could not be started";
-        verdict.code = kVerifyUnreadable;
-        return verdict;
+        return Refused(kVerifyUnreadable, name, "the headless kit could not be started");
     }
+    if (outOfTime) {
+        VerifyVerdict stopped = Refused(
+            kVerifyOverBudget, name,
+            "stopped after " + std::to_string(result.passes) + " of " + std::to_string(replay.passes) +
+                " passes: over the time budget of " + std::to_string(limits.maxSeconds) + " s");
+        stopped.header = header;
+        stopped.passes = result.passes;
+        stopped.played = true;
+        return stopped;
+    }
+    verdict.played = true;
     EndWatch(watch);
     verdict.games = watch.games;
     verdict.passes = result.passes;
@@ -87,6 +175,10 @@ VerifyVerdict VerifyReplayText(const std::string& text, const std::string& name,
     json.BeginObject();
     json.Key("file");
     json.String(name);
+    json.Key("verdict");
+    json.String(VerifyCodeName(code));
+    json.Key("code");
+    json.Int(code);
     json.Key("claim");
     json.String(claim);
     json.Key("outcome");
@@ -101,6 +193,9 @@ VerifyVerdict VerifyReplayText(const std::string& text, const std::string& name,
     json.String(header.gameVersion);
     json.Key("rules");
     json.Int(header.present ? header.rules : kRulesVersion);
+    // The speed the run says it was played at: the replay's word, which playing it cannot prove.
+    json.Key("claimedSpeed");
+    json.Int(header.present ? header.speed : 100);
     json.Key("games");
     WriteGames(json, watch.games);
     if (header.present && code == kVerifyFalse) {
@@ -111,14 +206,18 @@ VerifyVerdict VerifyReplayText(const std::string& text, const std::string& name,
     return verdict;
 }
 
-int VerifyReplay(const std::string& path, const std::string& assets, std::string& line) {
+VerifyVerdict VerifyReplayFile(const std::string& path, const std::string& assets,
+                               const VerifyLimits& limits) {
     std::string text;
     std::string error;
     if (!ReadWholeFile(path, text, error)) {
-        line = path + ": " + error;
-        return kVerifyUnreadable;
+        return Refused(kVerifyUnreadable, path, error);
     }
-    VerifyVerdict verdict = VerifyReplayText(text, path, assets);
-    line = verdict.json.empty() ? verdict.message : verdict.json;
+    return VerifyReplayText(text, path, assets, limits);
+}
+
+int VerifyReplay(const std::string& path, const std::string& assets, std::string& line) {
+    const VerifyVerdict verdict = VerifyReplayFile(path, assets);
+    line = verdict.played ? verdict.json : verdict.message;
     return verdict.code;
 }

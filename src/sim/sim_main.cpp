@@ -65,6 +65,33 @@ InputChooser ChooseInputSource(const SimOptions& options, Autoplayer& autoplayer
     return [&script](const Program&, long long pass) { return InputForPass(script, pass); };
 }
 
+// --verify FILE...: one JSON line per file on standard output (and, for a file not
+// played, its reason on standard error); the exit code is the worst verdict.
+int VerifyFiles(const SimOptions& options) {
+    VerifyLimits limits;
+    if (options.verifyMaxPasses >= 0) {
+        limits.maxPasses = options.verifyMaxPasses;
+    }
+    if (options.verifyMaxSeconds >= 0.0) {
+        limits.maxSeconds = options.verifyMaxSeconds;
+    }
+    int worst = kVerifyHolds;
+    for (const std::string& path : options.verifyPaths) {
+        const VerifyVerdict verdict = VerifyReplayFile(path, options.assets, limits);
+        if (!verdict.message.empty()) {
+            std::cerr << "porukaton-sim: " << verdict.message << "\n";
+        }
+        std::cout << verdict.json << "\n";
+        worst = WorseVerifyCode(worst, verdict.code);
+    }
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "porukaton-sim: standard output: error while writing\n";
+        return kVerifyUnreadable;
+    }
+    return worst;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,15 +121,8 @@ int main(int argc, char** argv) {
         std::cout << ReplayToLink(shared) << "\n";
         return 0;
     }
-    if (!options.verifyPath.empty()) {
-        std::string line;
-        const int verdict = VerifyReplay(options.verifyPath, options.assets, line);
-        if (verdict == kVerifyUnreadable || verdict == kVerifyOtherRules) {
-            std::cerr << "porukaton-sim: " << line << "\n";
-        } else {
-            std::cout << line << "\n";
-        }
-        return verdict;
+    if (!options.verifyPaths.empty()) {
+        return VerifyFiles(options);
     }
 
     InputScript script;
@@ -152,6 +172,7 @@ int main(int argc, char** argv) {
     if (recording) {
         run.chooseInput = RecordingInput(run.chooseInput, recorded, &target);
     }
+    run.recordDraws = trace != nullptr;  // only the trace reads the kit's draw records
     std::string line;
     if (trace != nullptr) {
         run.afterPass = [&](const Program& p, const HeadlessKit& kit, long long pass) {

@@ -8,7 +8,8 @@
 const char* const kSimUsage =
     "usage: porukaton-sim [--seed N] [--frames N] [--input FILE | --autoplay[=MODE]]\n"
     "                     [--trace FILE] [--record FILE [--force]] [--assets DIR]\n"
-    "       porukaton-sim --verify FILE [--assets DIR]\n"
+    "       porukaton-sim --verify FILE... [--max-passes N] [--max-seconds S]\n"
+    "                     [--assets DIR]\n"
     "       porukaton-sim --share FILE\n"
     "       porukaton-sim --dump-schedule\n"
     "Runs the game without a window, as fast as the machine allows.\n"
@@ -31,11 +32,21 @@ const char* const kSimUsage =
     "                  the end (also on SIGINT, SIGTERM or SIGHUP); an existing file\n"
     "                  is kept unless --force is given\n"
     "  --assets DIR    folder the game's files are read from (default: the current one)\n"
-    "  --verify FILE   play a replay and check the result its header claims; prints\n"
-    "                  one JSON line (outcome, clearPass, credits, passes, gameVersion,\n"
-    "                  games). Exit code: 0 the claim holds, 1 it does not, 2 the file\n"
-    "                  cannot be read or is damaged, 3 a replay of other rules (not\n"
-    "                  played), 4 an old replay that claims nothing (played)\n"
+    "  --verify FILE...  play each replay (a file, or a file holding a share link) and\n"
+    "                  check the result its header claims; prints one JSON line per\n"
+    "                  file (file, verdict, code, claim, outcome, clearPass, credits,\n"
+    "                  passes, gameVersion, rules, claimedSpeed, games; a file not\n"
+    "                  played: file, verdict, code, error). Codes: 0 the claim holds,\n"
+    "                  1 it does not, 2 the file cannot be read or is damaged, 3 a\n"
+    "                  replay of other rules (not played), 4 an old replay that claims\n"
+    "                  nothing (played), 5 over the budget (not played, or stopped).\n"
+    "                  The exit code is the worst of them: false (1) before unreadable\n"
+    "                  (2), over budget (5), other rules (3), no claim (4), holds (0).\n"
+    "                  claimedSpeed is the replay's word, not proven by playing it\n"
+    "  --max-passes N  with --verify: refuse, before playing it, a replay of more than\n"
+    "                  N passes (default 10000000, some 46 hours of play)\n"
+    "  --max-seconds S with --verify: stop a replay's verification after S seconds\n"
+    "                  (default 60; 0: no limit)\n"
     "  --share FILE    print the replay as a share link's fragment (r1.…), which the\n"
     "                  web page plays after its '#', and the game's --replay reads\n"
     "                  from a file that holds it\n"
@@ -55,6 +66,29 @@ bool ParseUnsigned(const char* text, unsigned long long& value) {
     errno = 0;
     value = std::strtoull(text, nullptr, 10);
     return errno == 0;
+}
+
+// A number of seconds: digits with at most one decimal point, at most a day.
+bool ParseSeconds(const char* text, double& seconds) {
+    if (text == nullptr || *text == '\0') {
+        return false;
+    }
+    int points = 0;
+    int digits = 0;
+    for (const char* c = text; *c != '\0'; c++) {
+        if (*c == '.') {
+            points += 1;
+        } else if (*c >= '0' && *c <= '9') {
+            digits += 1;
+        } else {
+            return false;
+        }
+    }
+    if (points > 1 || digits == 0) {
+        return false;
+    }
+    seconds = std::strtod(text, nullptr);
+    return seconds <= 86400.0;
 }
 
 }  // namespace
@@ -129,7 +163,29 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
             if (!needValue()) {
                 return false;
             }
-            options.verifyPath = value;
+            options.verifyPaths.push_back(value);
+            // Every following word that is not an option is one more replay.
+            while (i + 1 < argc && std::string(argv[i + 1]).compare(0, 2, "--") != 0) {
+                i += 1;
+                options.verifyPaths.push_back(argv[i]);
+            }
+        } else if (arg == "--max-passes") {
+            if (!needValue()) {
+                return false;
+            }
+            if (!ParseUnsigned(value, number) || number > 1000000000000ull) {
+                error = "bad number for --max-passes: " + QuoteForMessage(value);
+                return false;
+            }
+            options.verifyMaxPasses = static_cast<long long>(number);
+        } else if (arg == "--max-seconds") {
+            if (!needValue()) {
+                return false;
+            }
+            if (!ParseSeconds(value, options.verifyMaxSeconds)) {
+                error = "bad number of seconds for --max-seconds: " + QuoteForMessage(value);
+                return false;
+            }
         } else if (arg == "--force") {
             options.force = true;
         } else if (arg == "--assets") {
@@ -152,8 +208,13 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
     }
     const bool others = options.autoplay || !options.inputPath.empty() || !options.recordPath.empty() ||
                         !options.tracePath.empty() || options.seedGiven || options.frames >= 0;
-    if (!options.verifyPath.empty() && (others || !options.sharePath.empty())) {
-        error = "--verify goes only with --assets";
+    const bool verifying = !options.verifyPaths.empty();
+    if (verifying && (others || !options.sharePath.empty())) {
+        error = "--verify goes only with --max-passes, --max-seconds and --assets";
+        return false;
+    }
+    if (!verifying && (options.verifyMaxPasses >= 0 || options.verifyMaxSeconds >= 0.0)) {
+        error = "--max-passes and --max-seconds only go with --verify";
         return false;
     }
     if (!options.sharePath.empty() && (others || !options.assets.empty())) {

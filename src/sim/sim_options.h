@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "sim/autoplayer.h"
 
@@ -12,10 +13,12 @@ struct SimOptions {
     std::string inputPath;
     std::string tracePath;
     std::string assets;
-    std::string recordPath;  // write the run as a replay file
-    std::string verifyPath;  // --verify FILE: check a replay's claimed result
-    std::string sharePath;   // --share FILE: print the replay as a share link's fragment
-    bool force = false;      // --record may replace an existing file
+    std::string recordPath;                // write the run as a replay file
+    std::vector<std::string> verifyPaths;  // --verify FILE...: check replays' claimed results
+    long long verifyMaxPasses = -1;        // --max-passes N (-1: the verifier's default)
+    double verifyMaxSeconds = -1.0;        // --max-seconds S (-1: the verifier's default)
+    std::string sharePath;                 // --share FILE: print the replay as a share link's fragment
+    bool force = false;                    // --record may replace an existing file
     bool autoplay = false;
     AutoplayMode autoplayMode = AutoplayMode::Clear;
     bool dumpSchedule = false;

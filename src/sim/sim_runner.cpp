@@ -7,6 +7,7 @@
 
 SimResult RunSimulation(const SimRun& run) {
     HeadlessKit kit(run.seed, run.assetRoot);
+    kit.recordDraws = run.recordDraws;
     const auto program = std::make_unique<Program>(kit);
     Program& p = *program;
     SimResult result;
@@ -18,7 +19,7 @@ SimResult RunSimulation(const SimRun& run) {
     while (going && (run.maxPasses < 0 || result.passes < run.maxPasses) && !(run.stop && run.stop())) {
         result.passes += 1;
         kit.input = run.chooseInput ? run.chooseInput(p, result.passes) : FrameInput{};
-        going = RunLoopPass(p);
+        going = run.quiet ? RunQuietLoopPass(p) : RunLoopPass(p);
         if (run.afterPass) {
             run.afterPass(p, kit, result.passes);
         }

@@ -15,6 +15,11 @@ struct SimRun {
     uint64_t seed = 1;
     long long maxPasses = -1;  // -1: until the program ends
     std::string assetRoot;
+    // Quiet passes: the draw pass without its pictures (RunQuietLoopPass), for a run that
+    // nothing shows, such as a verification. The game, its sounds and its state are the same.
+    bool quiet = false;
+    // Whether the kit keeps each frame's draw and text records (the trace reads them).
+    bool recordDraws = true;
     InputChooser chooseInput;
     // Asked before every pass; true ends the run there, as maxPasses would.
     std::function<bool()> stop;

@@ -13,9 +13,8 @@ HeadlessKit::HeadlessKit(uint64_t seed, std::string assetRoot) : random(seed), r
 }
 
 const std::string& HeadlessKit::PathOf(int handle) const {
-    static const std::string none;
     if (handle < 1 || handle > static_cast<int>(resources.size())) {
-        return none;
+        return noPath;
     }
     return resources[handle - 1].path;
 }
@@ -130,8 +129,10 @@ int HeadlessKit::DrawImage(int x, int y, int image, int transparent) {
     if (Find(image, Kind::Image) == nullptr) {
         return -1;
     }
-    draws.push_back(
-        DrawRecord{image, static_cast<float>(x), static_cast<float>(y), 0.0, filter, transparent});
+    if (recordDraws) {
+        draws.push_back(
+            DrawRecord{image, static_cast<float>(x), static_cast<float>(y), 0.0, filter, transparent});
+    }
     return 0;
 }
 
@@ -140,7 +141,9 @@ int HeadlessKit::DrawImageRotatedF(float cx, float cy, double, double angle, int
     if (Find(image, Kind::Image) == nullptr) {
         return -1;
     }
-    draws.push_back(DrawRecord{image, cx, cy, angle, filter, transparent});
+    if (recordDraws) {
+        draws.push_back(DrawRecord{image, cx, cy, angle, filter, transparent});
+    }
     return 0;
 }
 
@@ -162,7 +165,9 @@ int HeadlessKit::DrawTextWithFont(int x, int y, const char* text, unsigned color
     if (Find(font, Kind::Font) == nullptr) {
         return -1;
     }
-    texts.push_back(TextRecord{x, y, text, color});
+    if (recordDraws) {
+        texts.push_back(TextRecord{x, y, text, color});
+    }
     return 0;
 }
 

@@ -48,6 +48,9 @@ public:
 
     FrameInput input;
 
+    // Whether draws and texts are recorded (false: they are checked and dropped, costing
+    // nothing, for a run whose records no one reads). Sounds are always recorded.
+    bool recordDraws = true;
     // Per-frame records, cleared by FlipScreen.
     std::vector<DrawRecord> draws;
     std::vector<TextRecord> texts;
@@ -116,5 +119,6 @@ private:
 
     PortableRandom random;
     std::string root;
+    std::string noPath;               // PathOf's answer for a handle never issued
     std::vector<Resource> resources;  // handle h is resources[h - 1]
 };
