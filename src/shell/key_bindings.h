@@ -7,29 +7,13 @@
 // so a replay records the game's buttons whatever keys were pressed.
 
 #include "platform/key_codes.h"
+#include "platform/pad_bits.h"
 
 #include <string>
 
 // The game's buttons that can be given other keys, in the order the controls list them.
 enum class Action : int { Shot, Cancel, Up, Down, Left, Right };
 constexpr int kActionCount = 6;
-
-// The joypad's directions as bits of the state the kit reads.
-constexpr int kPadDownBit = 0;
-constexpr int kPadLeftBit = 1;
-constexpr int kPadRightBit = 2;
-constexpr int kPadUpBit = 3;
-
-// Joypad buttons the player can give to shot and cancel, as bits of the state
-// the kit reads (platform/sdl/sdl_input.h): south, east, west, north face buttons
-// and the two shoulder buttons.
-constexpr int kPadSouth = 4;
-constexpr int kPadEast = 5;
-constexpr int kPadWest = 6;
-constexpr int kPadNorth = 7;
-constexpr int kPadLeftShoulder = 8;
-constexpr int kPadRightShoulder = 9;
-constexpr int kPadStart = 11;  // opens and closes the pause menu; never the game's
 
 struct KeyBindings {
     int keys[kActionCount] = {kKeyZ, kKeyX, kKeyUp, kKeyDown, kKeyLeft, kKeyRight};

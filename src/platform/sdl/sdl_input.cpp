@@ -151,15 +151,6 @@ int HatBits(Uint8 hat) {
     return bits;
 }
 
-int StickBits(int x, int y) {
-    int bits = 0;
-    bits |= y > kStickDeadZone ? kPadDown : 0;
-    bits |= x < -kStickDeadZone ? kPadLeft : 0;
-    bits |= x > kStickDeadZone ? kPadRight : 0;
-    bits |= y < -kStickDeadZone ? kPadUp : 0;
-    return bits;
-}
-
 bool OpenController(PadSlot& pad, int device) {
     SDL_GameController* controller = SDL_GameControllerOpen(device);
     if (controller == nullptr) {
@@ -250,6 +241,15 @@ void ClosePad(PadSlot& pad) {
     pad.controller = nullptr;
     pad.joystick = nullptr;
     pad.id = -1;
+}
+
+int StickBits(int x, int y) {
+    int bits = 0;
+    bits |= y > kStickDeadZone ? kPadDown : 0;
+    bits |= x < -kStickDeadZone ? kPadLeft : 0;
+    bits |= x > kStickDeadZone ? kPadRight : 0;
+    bits |= y < -kStickDeadZone ? kPadUp : 0;
+    return bits;
 }
 
 int ReadPadBits(const PadSlot& pad) {

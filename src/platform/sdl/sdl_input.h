@@ -6,15 +6,9 @@
 // default layout: the first stick or the first hat steers, buttons 1 and 2
 // shoot and cancel, and buttons 3 to 12 give the further bits.
 
-#include <SDL.h>
+#include "platform/pad_bits.h"
 
-// Joypad state bits as the game reads them.
-constexpr int kPadDown = 1 << 0;
-constexpr int kPadLeft = 1 << 1;
-constexpr int kPadRight = 1 << 2;
-constexpr int kPadUp = 1 << 3;
-constexpr int kPadButton1 = 1 << 4;  // south face button
-constexpr int kPadButton2 = 1 << 5;  // east face button
+#include <SDL.h>
 
 // A stick counts as pushed past this much of its travel.
 constexpr int kStickDeadZone = 11500;
@@ -41,6 +35,9 @@ void OpenFirstPad(PadSlot& pad);
 void OnPadAdded(PadSlot& pad, int deviceIndex);
 void OnPadRemoved(PadSlot& pad, SDL_JoystickID id);
 void ClosePad(PadSlot& pad);
+
+// The direction bits of a stick pushed to (x, y), past the dead zone.
+int StickBits(int x, int y);
 
 // The state bits of the open pad, 0 without one.
 int ReadPadBits(const PadSlot& pad);

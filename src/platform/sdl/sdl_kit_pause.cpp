@@ -157,18 +157,12 @@ int PadBitOfButton(int button) {
 }
 
 // The left stick's direction bits.
-int StickBits(SDL_GameController* pad) {
+int LeftStickBits(SDL_GameController* pad) {
     if (pad == nullptr) {
         return 0;
     }
-    const int x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
-    const int y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
-    int bits = 0;
-    bits |= y > kStickDeadZone ? 1 << kPadDownBit : 0;
-    bits |= x < -kStickDeadZone ? 1 << kPadLeftBit : 0;
-    bits |= x > kStickDeadZone ? 1 << kPadRightBit : 0;
-    bits |= y < -kStickDeadZone ? 1 << kPadUpBit : 0;
-    return bits;
+    return StickBits(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
+                     SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
 }
 
 void PressPad(SdlKitState& s, int bit) {
@@ -223,7 +217,7 @@ void OpenPause(SdlKitState& s) {
     OpenPauseMenu(pause.menu);
     PublishMenu(pause.menu);
     PauseSounds(s.sound, true);
-    pause.stick = StickBits(s.pad.controller);
+    pause.stick = LeftStickBits(s.pad.controller);
     DimPausePicture(pause.shown, s.frame);
 }
 
@@ -262,7 +256,7 @@ bool PauseMenuTakes(SdlKitState& s, const SDL_Event& e) {
         if (e.caxis.which != s.pad.id) {
             return true;
         }
-        const int bits = StickBits(s.pad.controller);
+        const int bits = LeftStickBits(s.pad.controller);
         const int pushed = bits & ~s.pause.stick;
         s.pause.stick = bits;
         for (int bit : {kPadUpBit, kPadDownBit, kPadLeftBit, kPadRightBit}) {
@@ -332,7 +326,7 @@ int ReadGamePad(SdlKitState& s, int pressed) {
     PauseState& pause = s.pause;
     int bits = PassHeldPad(pause.gate, MapGamePad(pause.settings.bindings, pressed));
     pause.seenPad = bits;
-    const int shot = 1 << kPadSouth;  // the game's own shot bit (MapGamePad)
+    const int shot = kPadButton1;  // the game's own shot bit (MapGamePad)
     const bool firing = ShotSeen(pause.padShot, pause.settings.toggledFire, (bits & shot) != 0);
     bits = firing ? bits | shot : bits & ~shot;
     return bits;
