@@ -56,6 +56,14 @@ std::string LogTail(size_t bytes) {
     return text;
 }
 
+// A video driver with no screen (the dummy and offscreen ones, used headless and in
+// tests) has nowhere to show a box; asking for one there still tries every desktop's
+// helper program, which can wait for a display that never answers.
+bool DriverHasScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver == nullptr || (SDL_strcmp(driver, "dummy") != 0 && SDL_strcmp(driver, "offscreen") != 0);
+}
+
 }  // namespace
 
 std::string SendMessagesToLog() {
@@ -91,5 +99,8 @@ void ShowEndingMessage(const std::string& text) {
 
 void ShowPlayerMessage(const std::string& text, SDL_Window* window) {
     std::fflush(stderr);
+    if (!DriverHasScreen()) {
+        return;
+    }
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "ポルカトン！！", text.c_str(), window);
 }

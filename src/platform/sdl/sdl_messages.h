@@ -20,5 +20,6 @@ void ShowEndingMessage(const std::string& text);
 
 // Shows `text` in a message box over the window, where the player sees it whatever
 // became of standard error (call it once the line is on standard error); the game goes
-// on when the player closes it. Nothing where no box can be shown.
+// on when the player closes it. Nothing where no box can be shown (no screen: the
+// dummy and offscreen video drivers).
 void ShowPlayerMessage(const std::string& text, SDL_Window* window);
