@@ -203,6 +203,10 @@
     if (!racing && s.theatre === 0 && s.passes > 0) {
       takenOver = true;
     }
+    // The race under way: the field is the player's.
+    if (racing && s.scene === 2) {
+      takenOver = true;
+    }
     const shown = !closed && !takenOver && !(window.Module && Module.porukatonOver);
     document.body.classList.toggle("shared-run", shown && !racing);
     document.body.dataset.shared = shown ? (racing ? "race" : "replay") : "";

@@ -9,7 +9,7 @@
 import { test } from "node:test";
 import {
   KnownDevices, SCENE_PLAY, SCENE_TITLE, centreOf, check, env, noForeign, passesOn, press, sceneIs, screenshot,
-  state, tap, titleRuns, toucher, useSite, waitFor,
+  tap, titleRuns, toucher, useSite, waitFor,
 } from "./lib/harness.mjs";
 
 const h = useSite(env.site);
@@ -79,11 +79,13 @@ test("closing the tab asks during a year and not on the title; Back asks during 
   await sceneIs(page, SCENE_PLAY, 10);
   await waitFor(page, () => document.body.dataset.guarded === "1", 5);
   asked = [];
-  const passes = (await state(page)).passes;
+  // The same document after the question (the game may stand still in its pause menu,
+  // since the question took the focus).
+  await page.evaluate(() => { window.porukatonCheckMark = true; });
   await page.evaluate(() => location.reload()).catch(() => {});
-  await waitFor(page, () => true, 2);
-  const stillHere = await page.evaluate((from) => Module.porukaton.scene === 2 && Module.porukaton.passes > from,
-                                        passes).catch(() => false);
+  await waitFor(page, () => document.readyState === "complete", 5);
+  const stillHere = await page.evaluate(() => window.porukatonCheckMark === true && Module.porukaton.scene === 2 &&
+                                        !Module.porukatonOver).catch(() => false);
   check(asked.includes("beforeunload") && stillHere, "during a year closing or reloading the tab asks once",
         `dialogs: ${asked.join(", ") || "none"}`);
   // Back: the page asks in its own box, the game stands still in its pause menu.
