@@ -23,7 +23,7 @@
 #include <thread>
 
 #include "desktop_loop.h"
-#include "test_support.h"
+#include "test_files.h"
 
 namespace {
 

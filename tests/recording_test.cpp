@@ -20,7 +20,7 @@
 
 #include "platform/system/file_access.h"
 #include "replay/replay_file.h"
-#include "test_support.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 
