@@ -2,8 +2,8 @@
 // with a settings file it cannot use, and the assists as the kit applies them.
 
 #include "platform/sdl/sdl_kit.h"
-#include "replay/replay_file.h"
 #include "replay/replay_link.h"
+#include "replay/replay_text.h"
 #include "shell/pause_menu_layout.h"
 
 #include <sys/stat.h>
