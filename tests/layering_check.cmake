@@ -18,7 +18,8 @@
 #   shell               what the player meets around the game that is not the game:
 #                       the pause menu as data, the settings file, the key bindings,
 #                       the kept replays, the records and the replay theatre
-#   platform/sdl        the SDL kit (it still keeps the pause menu's state, from shell/)
+#   platform/sdl        the SDL kit: window, device events as plain data, pictures,
+#                       text, sound, pacing
 #   core                the kit handle, the buttons, scene requests, shared font and sounds
 #   play, screens       the game's modules (neither sees the other)
 #   app                 the program: start-up, the frame loop, the scene table
@@ -28,7 +29,7 @@
 #   board               the board server: it plays submitted runs with the runner's
 #                       verifier; nothing uses it
 set(layers platform platform/system platform/raster platform/portable platform/headless platform/net replay
-  shell platform/sdl core play screens app ghost host main sim board)
+  platform/sdl shell core play screens app ghost host main sim board)
 set(allowed_platform platform)
 set(allowed_platform/system platform platform/system)
 set(allowed_platform/raster platform platform/raster)
@@ -37,7 +38,7 @@ set(allowed_platform/headless platform platform/system platform/headless)
 set(allowed_platform/net platform platform/net)
 set(allowed_replay platform platform/system replay)
 set(allowed_shell platform platform/system replay shell)
-set(allowed_platform/sdl platform platform/system platform/raster platform/portable shell platform/sdl)
+set(allowed_platform/sdl platform platform/system platform/raster platform/portable platform/sdl)
 set(allowed_core platform core)
 set(allowed_play platform core play)
 set(allowed_screens platform core screens)
@@ -50,11 +51,8 @@ set(allowed_main platform platform/system platform/raster platform/portable plat
 set(allowed_sim platform platform/system platform/headless shell replay core play screens app ghost sim)
 set(allowed_board platform platform/system platform/headless shell replay core play screens app ghost sim board)
 
-# Nothing under platform/ includes what stands above the platform. The one exception
-# left: the SDL kit still keeps the pause menu's state and the player's settings
-# (shell/), until the host keeps them.
+# Nothing under platform/ includes what stands above the platform.
 set(above_platform shell host core play screens app ghost main sim board)
-set(platform_exceptions "platform/sdl>shell")
 
 set(faults "")
 set(seen "")
@@ -68,8 +66,7 @@ foreach(layer ${layers})
         set(included "${CMAKE_MATCH_1}")
         list(FIND allowed_${layer} "${included}" found)
         list(FIND above_platform "${included}" above)
-        list(FIND platform_exceptions "${layer}>${included}" excepted)
-        if(layer MATCHES "^platform" AND NOT above EQUAL -1 AND excepted EQUAL -1)
+        if(layer MATCHES "^platform" AND NOT above EQUAL -1)
           string(APPEND faults "${file}: platform/ serves and knows nothing above it: ${layer}/ includes ${included}/ (${line})\n")
         elseif(found EQUAL -1)
           string(APPEND faults "${file}: ${layer}/ may not include ${CMAKE_MATCH_1}/ (${line})\n")

@@ -31,6 +31,7 @@ cases=(
   'platform/raster|#include "shell/settings_file.h"|the rasteriser including the shell'
   'platform/headless|#include "host/host_run.h"|a kit including the host'
   'platform/sdl|#include "host/host_run.h"|the SDL kit including the host that runs it'
+  'platform/sdl|#include "shell/pause_menu.h"|the SDL kit including the shell it serves'
   'platform/sdl|#include "app/program.h"|the SDL kit including the game'
   'platform/portable|#include "core/core.h"|the pass clock'"'"'s folder including the game'
   'host|@quarter|one folder holding more than a quarter of src/'
