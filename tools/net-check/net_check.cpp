@@ -21,7 +21,7 @@
 #endif
 
 #include "platform/network.h"
-#include "replay/replay_file.h"
+#include "replay/replay_text.h"
 #include "shell/board_api.h"
 #include "sim/autoplay_mode.h"
 #include "sim/replay_input.h"
