@@ -27,6 +27,7 @@
 #               the title's X by touch asking
 # Screenshots go to build-web/check/. Then the title checks on two damaged copies of the
 # data (no font, no title picture), which must fail: the check can see what it claims to see.
+# web/check/board.mjs tries the page with a board on 127.0.0.1.
 #
 #   scripts/check-web.sh            (after scripts/build-web.sh)
 #
@@ -59,6 +60,14 @@ echo "check-web: the Linux runner reaches the clear screen at pass $clear_pass"
 # Its share link, which the page must play to the same pass.
 "$native/porukaton-sim" --share "$work/check.replay" >"$work/check.link"
 echo "check-web: its share link is $(($(wc -c <"$work/check.link") - 1)) characters"
+
+# The page and a board on 127.0.0.1 (web/check/board.mjs): the browser's network
+# (fetch) through the network check against the board and the odd server, the board
+# beside the picture on a wide screen and not on a phone, and the board's own view when
+# the board serves the page (screenshots in build-web/check-board/).
+cmake --build "$native" --target porukaton-board >/dev/null
+PORUKATON_CHECK_OUTPUT=$out/check-board node "$repo/web/check/board.mjs" "$site" "$out/net-check" \
+  "$native/src/board/porukaton-board"
 
 # A second build of the site, one file changed, for the check that a new build
 # replaces the kept files.
