@@ -188,6 +188,13 @@ async function checkOffline(page) {
 // loads again from it, and only its files are kept.
 async function checkNewBuild(page) {
   h.server.site = env.secondSite;
+  // The browser looks for a new worker at a later visit; a moment after the first one
+  // it may not look again (Chromium spaces its checks out), so the page's registration
+  // is asked to look as the browser would.
+  await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update();
+  }).catch((error) => console.log(`  the worker's update: ${error.message}`));
   await page.reload();
   await titleRuns(page);
   const second = await waitFor(page, () => document.querySelector('meta[name="porukaton-check"]') !== null, 60);
