@@ -116,6 +116,15 @@ public:
     // The same picture's shape in one colour, see-through, with a solid rim
     // (platform/raster/raster.h's BlitRasterOutlined; colours 0xRRGGBB).
     int DrawImageOutlined(float cx, float cy, int image, unsigned fill, int alpha, unsigned edge);
+    // A box of one colour (0xRRGGBB) over the picture, for what the shell draws over the
+    // game's (a card's panel, the theatre's band); the game itself never calls it.
+    int FillBox(int x, int y, int width, int height, unsigned color);
+    // How wide `text` is drawn with `font` (picture pixels, with its outline); 0 for none.
+    int TextWidth(const char* text, int font) const;
+    // Puts `text` on the desktop's clipboard (a run's link to share). False where there is none.
+    bool CopyText(const std::string& text);
+    // The player's key bindings, for the shell's hints that name them.
+    KeyBindings Bindings() const;
     // The player has the high-contrast assist on (the pause menu's setting).
     bool HighContrast() const;
     // The kept replay the player chose to watch in the pause menu, or the replay file
