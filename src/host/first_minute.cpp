@@ -86,7 +86,15 @@ bool CountdownPass(SdlKit& sdl, Countdown& countdown) {
     sdl.DrawTextWithFont(211 - width / 2, 196, text.c_str(), MenuTextColor(MenuText::Title, false), font, 0,
                          0);
     --countdown.left;
-    return sdl.FlipScreen() == 0 && sdl.ProcessMessages() == 0;
+    if (sdl.FlipScreen() != 0) {
+        return false;
+    }
+    if (sdl.ProcessMessages() != 0) {
+        // The window was closed: the game's next pass meets it, as any closing, so that the
+        // run's last pass is the one that saw it.
+        countdown.left = 0;
+    }
+    return true;
 }
 
 TheatreNotice NoticeOfReplay(const Replay& replay, ControlsDevice device) {
@@ -123,9 +131,9 @@ TheatreNotice NoticeOfReplay(const Replay& replay, ControlsDevice device) {
         notice.controls = {"ショット: 再生/一時停止 play/pause   キャンセル: ここから遊ぶ take over",
                            "←/→: 10秒 back/on   ↑/↓: 速く/遅く faster/slower"};
     } else {
-        notice.controls = {
-            "Space/Z: 再生/一時停止 play/pause   T/X: ここから遊ぶ take over   R: race",
-            "PgUp/PgDn ←/→: 10 s   [ ]: month   1-6: speed   . step   B: bar   Pad: A play  B take over"};
+        notice.controls = {"Space/Z: 再生/一時停止 play/pause   T/X: ここから遊ぶ take over   R: race",
+                           "PgUp/PgDn ←/→: 10 s   [ ]: month   1-6: speed   .: step   B: bar",
+                           "Pad: A play/pause   B take over   ←/→ 10 s   ↑/↓ faster/slower"};
     }
     return notice;
 }

@@ -52,7 +52,9 @@ void StartCountdown(Countdown& countdown);
 // The count shown with `left` passes to stand: "3", "2", "1"; "" once it has ended.
 std::string CountdownText(int left);
 // One pass of the countdown: the picture as the take-over left it, with the count over
-// the field, and the window's events. False when the window was closed.
+// the field, and the window's events. A closed window ends the countdown, so that the
+// game's next pass meets the closing as any pass does. False when the picture could not
+// be shown.
 bool CountdownPass(SdlKit& sdl, Countdown& countdown);
 
 // What the theatre shows of the replay it plays.
