@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "replay/replay_file.h"
+#include "replay/replay.h"
 #include "shell/continue_run.h"
 #include "shell/game_watch.h"
 #include "shell/theatre.h"

@@ -11,6 +11,7 @@
 #include "ghost/ghost_choice.h"
 #include "ghost/ghost_race.h"
 #include "host/first_minute.h"
+#include "host/host_window.h"
 #include "host/results_overlay.h"
 #include "host/theatre_run.h"
 #include "platform/frame_loop.h"
@@ -21,9 +22,10 @@
 #include "play/collisions.h"
 #include "play/play_field.h"
 #include "play/player.h"
-#include "replay/replay_file.h"
+#include "replay/replay_io.h"
 #include "replay/replay_kit.h"
 #include "replay/replay_link.h"
+#include "replay/replay_text.h"
 #include "shell/continue_run.h"
 #include "shell/game_speed.h"
 #include "shell/kept_run.h"
@@ -66,7 +68,7 @@ struct GameRun {
     RunRecords records;       // at the end: the records file's, with this run's games
     RunRecords startRecords;  // the records before this run
     size_t gamesShown = 0;    // the games the pause menu's records include
-    std::unique_ptr<SdlKit> sdl;
+    std::unique_ptr<HostWindow> window;
     std::unique_ptr<ReplayKit> replayKit;
     Theatre theatre;         // a replay played back: the theatre's controls
     TheatreSeek seek;        // the theatre's seek under way, in slices
@@ -133,7 +135,7 @@ void RaceGhost(GameRun& run) {
     GhostRace& race = *run.ghost;
     const Program& live = *run.program;
     FollowLivePass(race, ViewOfProgram(live));
-    SdlKit& sdl = *run.sdl;
+    SdlKit& sdl = run.window->kit;
     if (run.ghostFont == kFailureHandle) {
         run.ghostFont = sdl.CreateFontToHandle("メイリオ", 16, 3, kFontAntialiasedEdge, -1, 1, 0, -1);
     }
@@ -250,7 +252,7 @@ void ContinueLastYear(GameRun& run) {
     run.theatre = Theatre{};
     run.theatre.barShown = false;
     run.theatre.total = run.replay.passes;
-    run.theatreKit = std::make_unique<TheatreKit>(*run.sdl, run.theatre, true);
+    run.theatreKit = std::make_unique<TheatreKit>(run.window->kit, run.theatre, true);
     run.replayKit = std::make_unique<ReplayKit>(*run.theatreKit, run.replay, ReplayKit::Mode::Play);
     run.ghost.reset();  // a ghost races whole years, from their first pass
     run.inTheatre = true;
@@ -276,7 +278,7 @@ void RunTheatre(GameRun& run, const PassView& view) {
     if (run.theatre.race) {
         // "Race this run": the run ends, and a new one races the replay as its ghost.
         run.theatre.race = false;
-        run.sdl->ChooseRace(run.replayFile);
+        ChooseRace(*run.window, run.replayFile);
     }
     if (run.theatre.takeOver && run.seek.target < 0) {
         TakeOverRun(run);
@@ -298,7 +300,7 @@ void ShareRun(GameRun& run) {
 #if defined(__EMSCRIPTEN__)
     run.results.note = "リンクを出しました link ready";
 #else
-    run.results.note = run.sdl->CopyText(link) ? "リンクをコピー link copied" : "no clipboard";
+    run.results.note = run.window->kit.CopyText(link) ? "リンクをコピー link copied" : "no clipboard";
 #endif
 }
 
@@ -306,7 +308,7 @@ void ShareRun(GameRun& run) {
 // the program as the rules say, leaves the card waiting instead of closing the window.
 bool FollowLiveOutcome(GameRun& run, bool goesOn) {
     const Program& program = *run.program;
-    FollowResults(run.results, ViewOfProgram(program), run.sdl->SlowestGameSpeed());
+    FollowResults(run.results, ViewOfProgram(program), SlowestGameSpeed(*run.window));
     if (run.results.shown && run.ghost != nullptr && run.ghost->resultKnown) {
         run.results.ghostLine = ResultText(run.ghost->result);
     }
@@ -339,19 +341,19 @@ void DrawOverLive(GameRun& run) {
                 ShareRun(run);
             }
         }
-        DrawResults(*run.sdl, run.results, run.sdl->Bindings());
+        DrawResults(run.window->kit, run.results, run.window->pause.settings.bindings);
     }
     if (OfferStands(run.titleOffer, ViewOfProgram(program), GamePlayed(run.kept.watch))) {
         if (pressed(kKeyC)) {
             run.continueAsked = true;
             return;
         }
-        DrawTitleOffer(*run.sdl, run.titleOffer);
+        DrawTitleOffer(run.window->kit, run.titleOffer);
     }
 }
 
 bool WaitingCardPass(GameRun& run) {
-    switch (WaitingResultsPass(*run.sdl, run.results, run.sdl->Bindings())) {
+    switch (WaitingResultsPass(run.window->kit, run.results, run.window->pause.settings.bindings)) {
     case CardChoice::AnotherYear: run.anotherYear = true; return false;
     case CardChoice::Quit: return false;
     case CardChoice::Share: ShareRun(run); return true;
@@ -363,7 +365,7 @@ bool WaitingCardPass(GameRun& run) {
 bool PassOfRun(void* context) {
     GameRun& run = *static_cast<GameRun*>(context);
     if (run.countdown.left > 0) {
-        return CountdownPass(*run.sdl, run.countdown);
+        return CountdownPass(run.window->kit, run.countdown);
     }
     if (run.results.waiting) {
         return WaitingCardPass(run);
@@ -407,7 +409,7 @@ bool PassOfRun(void* context) {
         std::string error;
         const auto saved = run.kept.target.lastSave;
         // For the record only: the slowest speed the run was played at so far.
-        run.replay.header.speed = run.sdl->SlowestGameSpeed();
+        run.replay.header.speed = SlowestGameSpeed(*run.window);
         if (!KeepPass(run.kept, run.replay, view, error)) {
             std::fprintf(stderr, "porukaton: %s\n", error.c_str());
         }
@@ -423,7 +425,7 @@ bool PassOfRun(void* context) {
             run.gamesShown = run.kept.watch.games.size();
             RunRecords shown = run.startRecords;
             AddGames(shown, OwnGames(run.kept), run.replay.header.speed);
-            run.sdl->ShowRecords(shown);
+            run.window->pause.runs.records = shown;  // the pause menu's records page
         }
         if (goesOn && run.inTheatre) {
             RunTheatre(run, view);
@@ -455,7 +457,7 @@ bool PassOfRun(void* context) {
 
 // Ends the run: the replay being recorded is saved, and a failure said. The exit code.
 int FinishRun(GameRun& run, bool started) {
-    if (!run.sdl->ChosenReplay().empty() || run.sdl->RestartChosen() || run.anotherYear) {
+    if (!ChosenReplay(*run.window).empty() || RestartChosen(*run.window) || run.anotherYear) {
         run.theatreKit->KeepOpen();  // the next run plays in this window
     }
     if (started) {
@@ -482,7 +484,7 @@ int FinishRun(GameRun& run, bool started) {
         ShowEndingMessage("The game could not go on.");  // the kit has said why
     }
     PublishToHost("restart",
-                  run.sdl->RestartChosen() || run.anotherYear ? 1 : 0);  // a browser's page starts again
+                  RestartChosen(*run.window) || run.anotherYear ? 1 : 0);  // a browser's page starts again
     return code;
 }
 
@@ -491,26 +493,26 @@ int FinishStartedRun(void* context) {
 }
 
 bool RunHoldsStill(void* context) {
-    return static_cast<GameRun*>(context)->sdl->HoldsStill();
+    return HoldsStill(*static_cast<GameRun*>(context)->window);
 }
 
 bool RunWaitsForFiles(void* context) {
-    return static_cast<GameRun*>(context)->sdl->WaitsForFiles();
+    return static_cast<GameRun*>(context)->window->kit.WaitsForFiles();
 }
 
 double SecondsPerPassOfRun(void* context) {
-    return SecondsPerPass(static_cast<GameRun*>(context)->sdl->GameSpeed());
+    return SecondsPerPass(GameSpeed(*static_cast<GameRun*>(context)->window));
 }
 
 void ShowLatestOfRun(void* context) {
-    static_cast<GameRun*>(context)->sdl->ShowLatestFrame();
+    static_cast<GameRun*>(context)->window->kit.ShowLatestFrame();
 }
 
 // The real kit's options for a run: the settings file's (unless the run reads none),
 // the records the pause menu shows, and the command line over the file's window.
 // `startRecords` gets the records before this run.
-SdlKitOptions LookOfRun(const RunPlan& options, const std::string& dataFolder, RunRecords& startRecords) {
-    SdlKitOptions look;
+HostWindowOptions LookOfRun(const RunPlan& options, const std::string& dataFolder, RunRecords& startRecords) {
+    HostWindowOptions look;
     std::string error;
     if (!options.noSettings) {
         look.settingsPath = DefaultSettingsFilePath();
@@ -533,9 +535,9 @@ SdlKitOptions LookOfRun(const RunPlan& options, const std::string& dataFolder, R
         startRecords = look.runs.records;
     }
     // The command line stands over the file for this run.
-    look.scale = options.scaleGiven ? options.scale : look.settings.windowScale;
-    look.fullscreen = options.fullscreen || look.settings.fullscreen;
-    look.fileOnItsWay = HostFileCheck();
+    look.kit.scale = options.scaleGiven ? options.scale : look.settings.windowScale;
+    look.kit.fullscreen = options.fullscreen || look.settings.fullscreen;
+    look.kit.fileOnItsWay = HostFileCheck();
     return look;
 }
 
@@ -545,7 +547,7 @@ SdlKitOptions LookOfRun(const RunPlan& options, const std::string& dataFolder, R
 Kit& StackKits(GameRun& run, const RunPlan& options, bool open, const std::string& dataFolder) {
     const bool recording = !options.recordPath.empty();
     // Every run goes through the theatre's kit: a new game live, a replay in the theatre.
-    run.theatreKit = std::make_unique<TheatreKit>(*run.sdl, run.theatre, open);
+    run.theatreKit = std::make_unique<TheatreKit>(run.window->kit, run.theatre, open);
     Kit* kit = run.theatreKit.get();
     if (options.replayPath.empty()) {
         run.theatreKit->SetLive();
@@ -567,7 +569,7 @@ Kit& StackKits(GameRun& run, const RunPlan& options, bool open, const std::strin
             NoticeOfReplay(run.replay, touch ? ControlsDevice::Touch : ControlsDevice::Keys);
         GameRun* drawn = &run;
         run.theatreKit->SetBarDrawer([drawn](const Theatre& theatre, unsigned keys, unsigned pad) {
-            DrawTheatreOverlay(*drawn->sdl, drawn->theatreOverlay, theatre, keys, pad);
+            DrawTheatreOverlay(drawn->window->kit, drawn->theatreOverlay, theatre, keys, pad);
         });
         run.watching = true;
         run.dataFolder = dataFolder;
@@ -580,7 +582,7 @@ Kit& StackKits(GameRun& run, const RunPlan& options, bool open, const std::strin
     return *kit;
 }
 
-int StartRun(const RunPlan& options, std::unique_ptr<SdlKit>& window, NextRun& next) {
+int StartRun(const RunPlan& options, std::unique_ptr<HostWindow>& window, NextRun& next) {
     next = NextRun{};
     std::string error;
     Replay replay;
@@ -597,7 +599,7 @@ int StartRun(const RunPlan& options, std::unique_ptr<SdlKit>& window, NextRun& n
             // Deleted or changed since it was chosen: said, and the game goes on with a new game.
             std::fprintf(stderr, "porukaton: %s\n", error.c_str());
             if (window != nullptr) {
-                window->ShowMessage(error);
+                window->kit.ShowMessage(error);
             }
             RunPlan instead = options;
             instead.replayPath.clear();
@@ -638,11 +640,11 @@ int StartRun(const RunPlan& options, std::unique_ptr<SdlKit>& window, NextRun& n
     run->target = std::move(target);
     run->watching = recording || keeping;
     run->kept = std::move(kept);
-    const SdlKitOptions look = LookOfRun(options, dataFolder, run->startRecords);
+    const HostWindowOptions look = LookOfRun(options, dataFolder, run->startRecords);
     const bool open = window != nullptr;
-    run->sdl = open ? std::move(window) : std::make_unique<SdlKit>(look);
+    run->window = open ? std::move(window) : std::make_unique<HostWindow>(look);
     pageRun = run.get();
-    run->sdl->SetTouchLayout(pageTouchLayout);
+    run->window->touch.layout = pageTouchLayout;
     if (ghost == nullptr && options.replayPath.empty() && options.ghostPath.empty() &&
         !ChooseGhost("", look.settings.ghost, dataFolder, run->kept.name, ghost, error)) {
         std::fprintf(stderr, "porukaton: no ghost: %s\n", error.c_str());
@@ -667,11 +669,11 @@ int StartRun(const RunPlan& options, std::unique_ptr<SdlKit>& window, NextRun& n
         return code;
     }
     pageRun = nullptr;
-    next.race = run->sdl->TakeRaceChosen();
-    next.replay = run->sdl->TakeChosenReplay();
-    next.restart = run->sdl->TakeRestart() || run->anotherYear;
+    next.race = TakeRaceChosen(*run->window);
+    next.replay = TakeChosenReplay(*run->window);
+    next.restart = TakeRestart(*run->window) || run->anotherYear;
     if (!next.replay.empty() || next.restart) {
-        window = std::move(run->sdl);
+        window = std::move(run->window);
     }
     return code;
 }
@@ -728,7 +730,7 @@ EMSCRIPTEN_KEEPALIVE void porukaton_touch_box(int control, float x, float y, flo
     }
     pageTouchLayout.*kTouchBoxes[control] = TouchBox{x, y, width, height};
     if (pageRun != nullptr) {
-        pageRun->sdl->SetTouchLayout(pageTouchLayout);
+        pageRun->window->touch.layout = pageTouchLayout;
     }
 }
 
@@ -738,25 +740,25 @@ EMSCRIPTEN_KEEPALIVE void porukaton_touch_point(int phase, int id, float x, floa
         return;
     }
     constexpr TouchPhase kPhases[] = {TouchPhase::Start, TouchPhase::Move, TouchPhase::End};
-    pageRun->sdl->TouchChanged(kPhases[phase], id, x, y);
+    TouchChanged(*pageRun->window, kPhases[phase], id, x, y);
 }
 
 EMSCRIPTEN_KEEPALIVE void porukaton_touch_release_all() {
     if (pageRun != nullptr) {
-        pageRun->sdl->ReleaseTouches();
+        ReleaseTouches(*pageRun->window);
     }
 }
 
 // A tap or click on the picture, in picture pixels (640 x 480).
 EMSCRIPTEN_KEEPALIVE void porukaton_touch_tap(float x, float y) {
     if (pageRun != nullptr) {
-        pageRun->sdl->TapPicture(x, y);
+        TapPicture(*pageRun->window, x, y);
     }
 }
 
 }  // extern "C"
 #endif
 
-int HostRun(const RunPlan& plan, std::unique_ptr<SdlKit>& window, NextRun& next) {
+int HostRun(const RunPlan& plan, std::unique_ptr<HostWindow>& window, NextRun& next) {
     return StartRun(plan, window, next);
 }

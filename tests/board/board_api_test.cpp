@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "board_support.h"
-#include "replay/replay_file.h"
 #include "replay/replay_link.h"
+#include "replay/replay_text.h"
 #include "sim/replay_input.h"
 #include "sim/replay_verify.h"
 
@@ -121,8 +121,8 @@ std::string EditedInputs(uint64_t seed) {
     Replay replay;
     std::string error;
     ReadReplay(HeadedClear(seed), replay, error);
-    for (size_t i = replay.runs.size() / 3; i < replay.runs.size() / 2; ++i) {
-        replay.runs[i].frame.keys &= ~kReplayShot;
+    for (size_t i = replay.spans.size() / 3; i < replay.spans.size() / 2; ++i) {
+        replay.spans[i].frame.keys &= ~kReplayShot;
     }
     return WriteReplay(replay);
 }
@@ -327,7 +327,11 @@ TEST_P(Board, EveryRouteAndItsErrors) {
              EXPECT_NE(r.body.find("porukaton_board_verifier_queue_length 0"), std::string::npos);
          }},
         {"CORS for an origin given", "GET", "/api/v1/health", NoBody(), "", 200,
-         [](const Reply& r, Vars&) { EXPECT_EQ(r.headers.at("access-control-allow-origin"), "https://game.example"); },
+         [](const Reply& r, Vars&) {
+             EXPECT_EQ(r.headers.at("access-control-allow-origin"), "https://game.example");
+             // A page's client can read how long a busy board asks it to wait.
+             EXPECT_EQ(r.headers.at("access-control-expose-headers"), "Retry-After");
+         },
          {{"Origin", "https://game.example"}}},
         {"no CORS for another origin", "GET", "/api/v1/health", NoBody(), "", 200,
          [](const Reply& r, Vars&) { EXPECT_EQ(r.headers.count("access-control-allow-origin"), 0u); },

@@ -41,7 +41,3 @@ int SdlKit::TextWidth(const char* text, int font) const {
 bool SdlKit::CopyText(const std::string& text) {
     return state->ready && SDL_SetClipboardText(text.c_str()) == 0;
 }
-
-KeyBindings SdlKit::Bindings() const {
-    return state->pause.settings.bindings;
-}
