@@ -11,6 +11,7 @@
 #include "host/results_overlay.h"
 #include "platform/key_codes.h"
 #include "platform/pad_bits.h"
+#include "shell/runs_pages.h"
 
 namespace {
 
@@ -193,6 +194,28 @@ TEST(TheatreNotice, SaysWhatTheReplayIsAndItsControlsForTheDevice) {
     EXPECT_NE(keys.controls[0].find("T/X"), std::string::npos);
     EXPECT_EQ(touch.controls[0].find("T/X"), std::string::npos) << "no keys by touch";
     EXPECT_NE(touch.controls[0].find("take over"), std::string::npos);
+}
+
+TEST(ReplaysPage, NamesTheRunUnderWayAsSuch) {
+    RunsPages pages;
+    pages.dataFolder = "/data";
+    for (const char* name : {"20261219-110000.replay", "20261219-100000.replay"}) {
+        KeptReplay kept;
+        kept.name = name;
+        kept.header.present = true;
+        kept.header.date = "2026-12-19T10:00:00Z";
+        pages.replays.push_back(kept);
+    }
+    PauseMenu menu;
+    menu.page = MenuPage::Replays;
+    menu.listRows = 2;
+    const auto englishOf = [&](size_t row) {
+        return DescribeMenu(menu, GameSettings{}, pages).lines[row].english;
+    };
+    EXPECT_EQ(englishOf(1), "no game") << "nothing under way named";
+    pages.underWay = "20261219-110000.replay";
+    EXPECT_EQ(englishOf(1), "プレイ中 / the run under way");
+    EXPECT_EQ(englishOf(2), "no game") << "an older run stays as it was";
 }
 
 }  // namespace

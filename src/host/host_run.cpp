@@ -413,6 +413,9 @@ bool PassOfRun(void* context) {
         if (!KeepPass(run.kept, run.replay, view, error)) {
             std::fprintf(stderr, "porukaton: %s\n", error.c_str());
         }
+        if (run.window->pause.runs.underWay != run.kept.name) {
+            run.window->pause.runs.underWay = run.kept.name;  // the Replays page names it so
+        }
         // --record's snapshots follow the watch, so that each one's header claims its passes.
         if (run.recordsLive && !SaveReplayWhenDue(run.target, run.replay) && !run.recordFailureSaid) {
             run.recordFailureSaid = true;
