@@ -11,7 +11,10 @@
 #   2. the pause menu's records and replays pages (screenshots);
 #   3. a replay chosen there plays in the theatre: paused, seeking to the same pass by
 #      two roads shows the same picture; at 8x it plays on;
-#   4. taking over keeps the new run as a replay of its own, which the verifier proves.
+#   4. taking over keeps the new run as a replay of its own, which the verifier proves;
+#   5. Restart starts a new game in the same window;
+#   6. the first minute: Enter starts; a killed game is offered on the title and continued;
+#      the results card after a game over and after the clear (the window stays open).
 # Screenshots, replays and logs stay in BUILD_DIR/check-runs.
 set -euo pipefail
 export LC_ALL=C.UTF-8
@@ -217,6 +220,116 @@ if [ "$(count_replays)" = 4 ] && [ "$first_run" = "1 10 00" ] && [ "$verdict" = 
 else
   fail "Restart: $(count_replays) replays kept, not 4; first run '$first_run'; verifier $verdict"
 fi
+
+# ---- 6. the first minute -----------------------------------------------------------------
+# In a data folder of its own: Enter starts a game; a game killed mid-year is offered on the
+# title and continued at its last kept pass (the same seed, the verifier proves it); a
+# kept year continued a few passes before its clear (and one before its game over) shows
+# the results card, which after the clear's Z waits with the window open.
+export XDG_DATA_HOME=$work/data-first
+replays=$XDG_DATA_HOME/porukaton/replays
+mkdir -p "$replays"
+# has_board_green SHOT W H X Y: the card's and the offer's board colour in that box.
+has_board_green() {
+  local colours
+  colours=$(convert "$work/$1.png" -crop "$2x$3+$4+$5" +repage -format %c histogram:info:-)
+  [[ $colours == *"#2C4A3E"* ]]
+}
+start killed
+shot title-plain
+xdotool key Return
+sleep 0.5
+xdotool keydown Left
+sleep 4
+xdotool keyup Left
+kill -9 "$game_pid"
+wait "$game_pid" 2>/dev/null || true
+game_pid=""
+killed=$(find "$replays" -name '*.replay' | head -n 1)
+start offered
+shot continue-offer
+offer_pixels=$(compare -metric AE "$work/title-plain.png" "$work/continue-offer.png" null: 2>&1 || true)
+if [ -n "$killed" ] && grep -q '^game closed' "$killed" && [ "${offer_pixels%%.*}" -gt 2000 ] 2>/dev/null; then
+  pass "Enter started a game; killed mid-year, the title offers to continue it"
+else
+  fail "no continue offer after a killed game ($(grep '^game' "$killed" 2>&1))"
+fi
+xdotool key c
+sleep 0.4
+shot continue-countdown
+sleep 2.5
+finish
+continued=$(find "$replays" -name '*.replay' -newer "$killed" | head -n 1)
+verdict=0
+"$sim" --verify "$continued" --assets "$assets" >"$work/verify-continued.json" 2>&1 || verdict=$?
+if [ -n "$continued" ] && [ "$verdict" = 0 ] && [ "$(grep '^seed ' "$continued")" = "$(grep '^seed ' "$killed")" ] &&
+  grep -q "^taken-over $(sed -n 's/^passes //p' "$killed") " "$continued"; then
+  pass "the year continued from its last kept pass, the same seed: $(cat "$work/verify-continued.json")"
+else
+  fail "continued: verifier $verdict: $(cat "$work/verify-continued.json" 2>&1)"
+fi
+# keep_closed_at FILE PASSES: FILE's first PASSES passes as a kept run closed midway there.
+keep_closed_at() {
+  python3 - "$1" "$2" "$replays/20261219-100000.replay" <<'PYTHON'
+import sys
+source, cut, out = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+seed, runs, total = None, [], 0
+for line in open(source):
+    words = line.split()
+    if words and words[0] == "seed":
+        seed = words[1]
+    elif words and words[0][0].isdigit() and total < cut:
+        count = min(int(words[0]), cut - total)
+        runs.append("%d %s %s" % (count, words[1], words[2]))
+        total += count
+lines = ["porukaton-replay 2", "game-version 1.0.0", "rules 1", "date 2026-12-19T10:00:00Z", "speed 100",
+         "game closed %d %d 0" % (cut, cut), "seed " + seed, "passes %d" % cut,
+         "# COUNT KEYS PAD; bits: 1 down, 2 left, 4 right, 8 up, 10 shot, 20 cancel"] + runs
+text = "".join(l + "\n" for l in lines)
+h = 2166136261
+for c in text.encode():
+    h = ((h ^ c) * 16777619) & 0xFFFFFFFF
+open(out, "w").write(text + "end %08x\n" % h)
+PYTHON
+}
+"$sim" --autoplay=clear --seed 1 --record "$work/clear.replay" --assets "$assets" >/dev/null
+"$sim" --autoplay=timeout --seed 2 --record "$work/timeout.replay" --assets "$assets" >/dev/null
+rm -f "$replays"/*.replay
+keep_closed_at "$work/timeout.replay" 7150  # 50 passes before the year's end
+start before-game-over
+xdotool key c
+sleep 4
+shot game-over-card
+if has_board_green game-over-card 200 40 400 300; then
+  pass "the results card stands over the game-over screen"
+else
+  fail "no results card after a game over"
+fi
+finish
+rm -f "$replays"/*.replay
+keep_closed_at "$work/clear.replay" 4450  # the autoplayer's 48th credit falls on the student
+start before-clear
+xdotool key c
+sleep 3
+shot clear-card
+xdotool key z
+sleep 1
+shot clear-waiting
+if has_board_green clear-card 200 40 400 300 && kill -0 "$game_pid" 2>/dev/null &&
+  has_board_green clear-waiting 200 40 400 300; then
+  pass "the results card after the clear; after its Z the window stays open with the card"
+else
+  fail "no results card after the clear, or the window closed"
+fi
+xdotool key r
+sleep 1.5
+shot another-year
+if kill -0 "$game_pid" 2>/dev/null && [ "$(find "$replays" -name '*.replay' | wc -l)" = 3 ]; then
+  pass "R on the card starts another year in the same window"
+else
+  fail "another year: $(find "$replays" -name '*.replay' | wc -l) replays kept, not 3"
+fi
+finish
 
 echo "check-runs: $passed passed, $failed failed (screenshots in $work)"
 [ "$failed" -eq 0 ]

@@ -81,6 +81,9 @@ TEST(ContinueRun, TheNewestRunClosedMidwayIsOffered) {
     const KeptReplay killed = Kept("20261219-140000.replay", 2500, {});
     EXPECT_FALSE(FindContinueOffer({killed}).offered);
     EXPECT_TRUE(ContinueOfferOf(killed, {Game(GameEnd::Closed, 2400, 2500, 9)}).offered);
+    // A snapshot's claim: the year closed in the pass after the kept ones; never later.
+    EXPECT_TRUE(ContinueOfferOf(killed, {Game(GameEnd::Closed, 2400, 2501, 9)}).offered);
+    EXPECT_FALSE(ContinueOfferOf(killed, {Game(GameEnd::Closed, 2400, 2502, 9)}).offered);
 }
 
 // A replay played straight on the headless kit: the trace line of each pass.

@@ -10,7 +10,9 @@
 #include "app/program.h"
 #include "ghost/ghost_choice.h"
 #include "ghost/ghost_race.h"
+#include "host/first_minute.h"
 #include "host/host_window.h"
+#include "host/results_overlay.h"
 #include "host/theatre_run.h"
 #include "platform/frame_loop.h"
 #include "platform/key_codes.h"
@@ -24,6 +26,7 @@
 #include "replay/replay_kit.h"
 #include "replay/replay_link.h"
 #include "replay/replay_text.h"
+#include "shell/continue_run.h"
 #include "shell/game_speed.h"
 #include "shell/kept_run.h"
 #include "shell/replay_store.h"
@@ -78,6 +81,13 @@ struct GameRun {
     int passes = 0;
     std::unique_ptr<GhostRace> ghost;  // the year raced beside the live one (none: no ghost)
     int ghostFont = kFailureHandle;
+    ResultsOverlay results;         // the card after a clear or a game over
+    bool anotherYear = false;       // chosen on the card: a new game follows in this window
+    TitleOffer titleOffer;          // the title's offer to continue the last year closed midway
+    bool continueAsked = false;     // the page asked to take it
+    bool continuing = false;        // that year is played again quietly, to be handed over
+    Countdown countdown;            // the game stands still before a taken-over run goes on
+    TheatreOverlay theatreOverlay;  // the theatre's bar and notice
 };
 
 // What a ghost's overlay is drawn with: the split's line on the wooden frame under the field, the result's
@@ -155,7 +165,8 @@ void RaceGhost(GameRun& run) {
         return;
     }
     const SceneId scene = live.core.scenes.CurrentScene;
-    if (race.resultKnown && (scene == SceneId::SceneEnding || scene == SceneId::SceneGameOver)) {
+    if (race.resultKnown && !run.results.shown &&
+        (scene == SceneId::SceneEnding || scene == SceneId::SceneGameOver)) {
         const std::string result = ResultText(race.result);
         sdl.DrawTextWithFont(kResultX, kResultY, result.c_str(), chalk, run.ghostFont, edge, 0);
     }
@@ -196,6 +207,65 @@ bool SeekingPass(GameRun& run) {
     return true;
 }
 
+// From the pass on screen the player plays on, live, after a short countdown, and the
+// run is kept as a new replay. A year continued from the title is the player's own: the
+// games before it were counted when their run ended, the year itself was not.
+void TakeOverRun(GameRun& run) {
+    run.theatre.takeOver = false;
+    run.inTheatre = false;
+    run.theatre.paused = false;
+    run.theatre.speed = kTheatreNormalSpeed;
+    run.replayKit->TakeOver();
+    run.theatreKit->SetLive();
+    std::string error;
+    if (!AdoptKeptRun(run.kept, run.dataFolder, PORUKATON_VERSION, run.replay, error)) {
+        std::fprintf(stderr, "porukaton: %s\n", error.c_str());
+    }
+    if (run.continuing) {
+        run.continuing = false;
+        run.kept.othersGames = run.kept.watch.games.size();
+        run.replay.header.othersGames = static_cast<long long>(run.kept.othersGames);
+    }
+    run.gamesShown = run.kept.watch.games.size();
+    run.results.watch = run.kept.watch;  // the card follows the games from here
+    StartCountdown(run.countdown);
+}
+
+// The title's offer taken: the kept year is played again from its seed, quietly, in
+// slices (the theatre's seek), and handed over to the player at its last kept pass.
+// The run's new game, still on its title, gives way to it in the same window.
+void ContinueLastYear(GameRun& run) {
+    const ContinueOffer offer = run.titleOffer.offer;
+    run.titleOffer.taken = true;
+    Replay kept;
+    std::string error;
+    if (!LoadReplayFile(offer.path, kept, error)) {
+        std::fprintf(stderr, "porukaton: the last year cannot be continued: %s\n", error.c_str());
+        return;
+    }
+    run.theatreKit->StopSounds();
+    // The title's program and kits go once the new ones stand.
+    std::unique_ptr<Program> title = std::move(run.program);
+    std::unique_ptr<ReplayKit> titleReplayKit = std::move(run.replayKit);
+    std::unique_ptr<TheatreKit> titleKit = std::move(run.theatreKit);
+    run.replay = ContinuedReplay(kept, offer, kept.header.date);
+    run.theatre = Theatre{};
+    run.theatre.barShown = false;
+    run.theatre.total = run.replay.passes;
+    run.theatreKit = std::make_unique<TheatreKit>(run.window->kit, run.theatre, true);
+    run.replayKit = std::make_unique<ReplayKit>(*run.theatreKit, run.replay, ReplayKit::Mode::Play);
+    run.ghost.reset();  // a ghost races whole years, from their first pass
+    run.inTheatre = true;
+    run.continuing = true;
+    run.dataFolder = run.kept.dataFolder;
+    if (!BeginTheatreSeek(run.seek, PartsOf(run), offer.handOverPass)) {
+        run.program->kitFailed = true;
+    }
+}
+
+// A pass of the card that waits after the clear: another year, share, or quit.
+bool WaitingCardPass(GameRun& run);
+
 // The theatre's seek and take-over, after a pass of a replay played back.
 void RunTheatre(GameRun& run, const PassView& view) {
     NoteTheatrePass(run.theatre, *run.theatreKit, *run.replayKit, view);
@@ -212,25 +282,101 @@ void RunTheatre(GameRun& run, const PassView& view) {
         PublishToHost("race", 1);  // a browser's page starts the race itself
     }
     if (run.theatre.takeOver && run.seek.target < 0) {
-        // From the pass on screen the player plays on, live, and the run is kept as a new replay.
-        run.theatre.takeOver = false;
-        run.inTheatre = false;
-        run.theatre.paused = false;
-        run.theatre.speed = kTheatreNormalSpeed;
-        run.replayKit->TakeOver();
-        run.theatreKit->SetLive();
-        std::string error;
-        if (!AdoptKeptRun(run.kept, run.dataFolder, PORUKATON_VERSION, run.replay, error)) {
-            std::fprintf(stderr, "porukaton: %s\n", error.c_str());
-        }
-        run.gamesShown = run.kept.watch.games.size();
+        TakeOverRun(run);
     }
+}
+
+// Share on the card: the run's link on the desktop's clipboard; a browser's page is given
+// the link and the file, as its own Share button is.
+void ShareRun(GameRun& run) {
+    if (!run.watching || run.replay.passes == 0) {
+        run.results.note = "nothing to share";
+        return;
+    }
+    const std::string link = ReplayToLink(run.replay);
+    PublishTextToHost("replayName", run.kept.name.empty() ? "porukaton.replay" : run.kept.name);
+    PublishTextToHost("replayFile", WriteReplay(run.replay));
+    PublishTextToHost("shareLink", link);
+    PublishToHost("shareAsked", 1);
+#if defined(__EMSCRIPTEN__)
+    run.results.note = "リンクを出しました link ready";
+#else
+    run.results.note = run.window->kit.CopyText(link) ? "リンクをコピー link copied" : "no clipboard";
+#endif
+}
+
+// After a live pass: the card follows how the game ended; a clear's shot, which ends
+// the program as the rules say, leaves the card waiting instead of closing the window.
+bool FollowLiveOutcome(GameRun& run, bool goesOn) {
+    const Program& program = *run.program;
+    FollowResults(run.results, ViewOfProgram(program), SlowestGameSpeed(*run.window));
+    if (run.results.shown && run.ghost != nullptr && run.ghost->resultKnown) {
+        run.results.ghostLine = ResultText(run.ghost->result);
+    }
+    const bool clearEnded = !goesOn && !program.kitFailed && program.core.scenes.ExitRequested == 1 &&
+                            program.core.scenes.CurrentScene == SceneId::SceneEnding;
+    if (clearEnded && run.results.shown) {
+        run.results.waiting = true;
+        std::fill(std::begin(run.results.lastKeys), std::end(run.results.lastKeys), 1);  // held: not a press
+        run.results.lastPad = -1;
+        PublishToHost("resultsWaiting", 1);
+        return true;
+    }
+    return goesOn;
+}
+
+// Over the live game's picture, before it is shown: the card with its keys, the title's
+// offer with its key. The keys are read as the game read them in this pass.
+void DrawOverLive(GameRun& run) {
+    const Program& program = *run.program;
+    const auto pressed = [&](int key) { return program.core.input.KeyHoldCount[key] == 1; };
+    if (run.results.shown) {
+        for (const int key : {kKeyR, kKeyS}) {
+            if (!pressed(key)) {
+                continue;
+            }
+            const CardChoice choice = CardChoiceOfKey(false, key);
+            if (choice == CardChoice::AnotherYear) {
+                run.anotherYear = true;
+            } else if (choice == CardChoice::Share) {
+                ShareRun(run);
+            }
+        }
+        DrawResults(run.window->kit, run.results, run.window->pause.settings.bindings);
+    }
+    if (OfferStands(run.titleOffer, ViewOfProgram(program), GamePlayed(run.kept.watch))) {
+        if (pressed(kKeyC)) {
+            run.continueAsked = true;
+            return;
+        }
+        DrawTitleOffer(run.window->kit, run.titleOffer);
+    }
+}
+
+bool WaitingCardPass(GameRun& run) {
+    switch (WaitingResultsPass(run.window->kit, run.results, run.window->pause.settings.bindings)) {
+    case CardChoice::AnotherYear: run.anotherYear = true; return false;
+    case CardChoice::Quit: return false;
+    case CardChoice::Share: ShareRun(run); return true;
+    case CardChoice::None: return true;
+    }
+    return true;
 }
 
 bool PassOfRun(void* context) {
     GameRun& run = *static_cast<GameRun*>(context);
+    if (run.countdown.left > 0) {
+        return CountdownPass(run.window->kit, run.countdown);
+    }
+    if (run.results.waiting) {
+        return WaitingCardPass(run);
+    }
     if (run.inTheatre && run.seek.target >= 0) {
-        return SeekingPass(run);
+        const bool goesOn = SeekingPass(run);
+        if (goesOn && run.continuing && run.seek.target < 0) {
+            TakeOverRun(run);  // landed on the last kept pass
+        }
+        return goesOn;
     }
     if (run.inTheatre && run.theatreKit->Holds()) {
         // The theatre paused: the last picture again, the window's events, the theatre's keys.
@@ -242,8 +388,22 @@ bool PassOfRun(void* context) {
     }
     bool goesOn = RunLoopPass(*run.program);
     ++run.passes;
+    if (!run.inTheatre) {
+        goesOn = FollowLiveOutcome(run, goesOn);
+    }
     if (run.ghost != nullptr && goesOn && !run.inTheatre) {
         RaceGhost(run);
+    }
+    if (!run.inTheatre && goesOn && !run.anotherYear) {
+        DrawOverLive(run);
+    }
+    if (run.anotherYear || run.continueAsked) {
+        if (run.continueAsked) {
+            run.continueAsked = false;
+            ContinueLastYear(run);
+            return !run.program->kitFailed;
+        }
+        return false;
     }
     if (run.watching) {
         const PassView view = ViewOfProgram(*run.program);
@@ -253,6 +413,9 @@ bool PassOfRun(void* context) {
         run.replay.header.speed = SlowestGameSpeed(*run.window);
         if (!KeepPass(run.kept, run.replay, view, error)) {
             std::fprintf(stderr, "porukaton: %s\n", error.c_str());
+        }
+        if (run.window->pause.runs.underWay != run.kept.name) {
+            run.window->pause.runs.underWay = run.kept.name;  // the Replays page names it so
         }
         // --record's snapshots follow the watch, so that each one's header claims its passes.
         if (run.recordsLive && !SaveReplayWhenDue(run.target, run.replay) && !run.recordFailureSaid) {
@@ -289,12 +452,16 @@ bool PassOfRun(void* context) {
     // has ended.
     PublishToHost("theatre", run.inTheatre ? 1 : 0);
     PublishToHost("gamesEnded", run.watching ? static_cast<int>(run.kept.watch.games.size()) : 0);
+    PublishToHost("resultsCard", run.results.shown ? 1 : 0);
+    PublishToHost(
+        "continueOffer",
+        OfferStands(run.titleOffer, ViewOfProgram(*run.program), GamePlayed(run.kept.watch)) ? 1 : 0);
     return goesOn;
 }
 
 // Ends the run: the replay being recorded is saved, and a failure said. The exit code.
 int FinishRun(GameRun& run, bool started) {
-    if (!ChosenReplay(*run.window).empty() || RestartChosen(*run.window)) {
+    if (!ChosenReplay(*run.window).empty() || RestartChosen(*run.window) || run.anotherYear) {
         run.theatreKit->KeepOpen();  // the next run plays in this window
     }
     if (started) {
@@ -320,7 +487,8 @@ int FinishRun(GameRun& run, bool started) {
     if (code != 0) {
         ShowEndingMessage("The game could not go on.");  // the kit has said why
     }
-    PublishToHost("restart", RestartChosen(*run.window) ? 1 : 0);  // a browser's page starts again
+    PublishToHost("restart",
+                  RestartChosen(*run.window) || run.anotherYear ? 1 : 0);  // a browser's page starts again
     return code;
 }
 
@@ -400,6 +568,13 @@ Kit& StackKits(GameRun& run, const RunPlan& options, bool open, const std::strin
         run.inTheatre = true;
         run.replayFile = options.replayPath;
         run.replayKit = std::make_unique<ReplayKit>(*run.theatreKit, run.replay, ReplayKit::Mode::Play);
+        const bool touch = pageTouchLayout.shot.width > 0;
+        run.theatreOverlay.notice =
+            NoticeOfReplay(run.replay, touch ? ControlsDevice::Touch : ControlsDevice::Keys);
+        GameRun* drawn = &run;
+        run.theatreKit->SetBarDrawer([drawn](const Theatre& theatre, unsigned keys, unsigned pad) {
+            DrawTheatreOverlay(drawn->window->kit, drawn->theatreOverlay, theatre, keys, pad);
+        });
         run.watching = true;
         run.dataFolder = dataFolder;
         kit = run.replayKit.get();
@@ -479,6 +654,10 @@ int StartRun(const RunPlan& options, std::unique_ptr<HostWindow>& window, NextRu
         std::fprintf(stderr, "porukaton: no ghost: %s\n", error.c_str());
     }
     run->ghost = std::move(ghost);
+    StartResults(run->results, run->startRecords);
+    if (options.replayPath.empty() && keeping) {
+        run->titleOffer.offer = FindTitleOffer(dataFolder);
+    }
     Kit& kit = StackKits(*run, options, open, dataFolder);
     run->program = std::make_unique<Program>(kit);
     if (StartUp(*run->program) != 0) {
@@ -496,7 +675,7 @@ int StartRun(const RunPlan& options, std::unique_ptr<HostWindow>& window, NextRu
     pageRun = nullptr;
     next.race = TakeRaceChosen(*run->window);
     next.replay = TakeChosenReplay(*run->window);
-    next.restart = TakeRestart(*run->window);
+    next.restart = TakeRestart(*run->window) || run->anotherYear;
     if (!next.replay.empty() || next.restart) {
         window = std::move(run->window);
     }

@@ -28,7 +28,9 @@ ContinueOffer ContinueOfferOf(const KeptReplay& kept, const std::vector<GameReco
         return offer;
     }
     const GameRecord& last = games.back();
-    if (last.end != GameEnd::Closed || last.endPass > kept.passes) {
+    // A snapshot (the run killed) claims the year under way as closed in the pass after
+    // the kept ones, as its replay played back shows it.
+    if (last.end != GameEnd::Closed || last.endPass > kept.passes + 1) {
         return offer;
     }
     offer.offered = true;

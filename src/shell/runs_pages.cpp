@@ -64,6 +64,9 @@ MenuPicture ReplaysPicture(const PauseMenu& menu, const RunsPages& pages) {
         std::clamp(menu.cursor - 1 - kReplayRowsShown / 2, 0, std::max(0, count - kReplayRowsShown));
     for (int i = first; i < std::min(count, first + kReplayRowsShown); ++i) {
         MenuLine line = KeptReplayLine(pages.replays[static_cast<size_t>(i)]);
+        if (!pages.underWay.empty() && pages.replays[static_cast<size_t>(i)].name == pages.underWay) {
+            line.english = "プレイ中 / the run under way";  // its last year has not ended
+        }
         line.selected = menu.cursor == i + 1;
         if (line.selected && pages.replays[static_cast<size_t>(i)].error.empty()) {
             line.value += menu.race ? "  < race >" : "  < watch >";

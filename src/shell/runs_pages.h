@@ -17,6 +17,7 @@ struct RunsPages {
     std::string dataFolder;  // "" : nothing is kept, the pages say so
     RunRecords records;
     std::vector<KeptReplay> replays;  // newest first
+    std::string underWay;             // the file name of the run being played ("" none yet)
 };
 
 // The replays page shows this many kept replays at a time around the cursor.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/key_codes.h"
 
@@ -109,7 +110,15 @@ void TheatreKit::ReadPadControls(int bits) {
     lastPad = bits;
 }
 
+void TheatreKit::SetBarDrawer(BarDrawer drawer) {
+    barDrawer = std::move(drawer);
+}
+
 void TheatreKit::DrawBar() {
+    if (barDrawer) {
+        barDrawer(theatre, heldKeys, heldPad);
+        return;
+    }
     if (barFont == kFailureHandle) {
         barFont = inner.CreateFontToHandle("メイリオ", 13, 3, kFontAntialiasedEdge, -1, 1, 0, -1);
     }

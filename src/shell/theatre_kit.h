@@ -12,6 +12,7 @@
 //   - live (the player took over, or plays a new game): every call is passed on as it
 //     is, but for starting a kit that is up already and, when asked, ending it.
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -36,6 +37,10 @@ public:
     void PressShotOnce();
     // The buttons the replay holds in the pass on screen, for the bar.
     void SetHeld(unsigned keys, unsigned pad);
+    // Who draws the bar over the picture (the host, in slots over a filled band); without
+    // one the bar is its one line of text.
+    using BarDrawer = std::function<void(const Theatre& theatre, unsigned keys, unsigned pad)>;
+    void SetBarDrawer(BarDrawer drawer);
     // Stops every sound played so far (a seek begins).
     void StopSounds();
     // Starts again the looping sounds that the game has on (a seek ended).
@@ -108,6 +113,7 @@ private:
     unsigned heldKeys = 0;
     unsigned heldPad = 0;
     int barFont = kFailureHandle;
+    BarDrawer barDrawer;
     std::map<std::string, int> loaded;              // what was loaded, by its arguments
     std::map<std::string, std::vector<int>> grids;  // LoadImageGrid's handles, by its arguments
     std::set<int> played;                           // every sound played

@@ -172,6 +172,13 @@ public:
     // The same picture's shape in one colour, see-through, with a solid rim
     // (platform/raster/raster.h's BlitRasterOutlined; colours 0xRRGGBB).
     int DrawImageOutlined(float cx, float cy, int image, unsigned fill, int alpha, unsigned edge);
+    // A box of one colour (0xRRGGBB) over the picture, for what the shell draws over the
+    // game's (a card's panel, the theatre's band); the game itself never calls it.
+    int FillBox(int x, int y, int width, int height, unsigned color);
+    // How wide `text` is drawn with `font` (picture pixels, with its outline); 0 for none.
+    int TextWidth(const char* text, int font) const;
+    // Puts `text` on the desktop's clipboard (a run's link to share). False where there is none.
+    bool CopyText(const std::string& text);
     // Shows the player a message over the window (once it is on standard error); the
     // game goes on when the box is closed.
     void ShowMessage(const std::string& text);
