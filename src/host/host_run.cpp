@@ -10,6 +10,7 @@
 #include "app/program.h"
 #include "ghost/ghost_choice.h"
 #include "ghost/ghost_race.h"
+#include "host/host_board.h"
 #include "host/theatre_run.h"
 #include "platform/frame_loop.h"
 #include "platform/key_codes.h"
@@ -159,6 +160,38 @@ void RaceGhost(GameRun& run) {
     }
 }
 
+// The board, for the whole game: its runs one after another share it.
+HostBoard hostBoard;
+
+#if !defined(PORUKATON_DEFAULT_BOARD)
+#define PORUKATON_DEFAULT_BOARD ""
+#endif
+
+double BoardClock() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The board set up at the game's first run: the settings file's board (unless the game
+// reads no settings), the address for the game, the network.
+void StartBoardOnce(const RunPlan& options, const std::string& dataFolder) {
+    if (hostBoard.started) {
+        return;
+    }
+    GameSettings settings;
+    std::string settingsPath;
+    std::string error;
+    if (!options.noSettings) {
+        settingsPath = DefaultSettingsFilePath();
+        if (!settingsPath.empty() &&
+            LoadSettingsFile(settingsPath, settings, error) == SettingsLoad::Refused) {
+            settingsPath.clear();  // said by the kit; a damaged file is not written over for the board
+        }
+    }
+    const std::string address =
+        BoardAddressOf(options.boardUrlGiven, options.boardUrl, settings.board.url, PORUKATON_DEFAULT_BOARD);
+    StartHostBoard(hostBoard, settings.board, address, settingsPath, dataFolder, MakeNetwork());
+}
+
 // The run a browser's page goes on with after the entry point has returned.
 std::unique_ptr<GameRun> hostedRun;
 // The run under way, for the page's touch controls, and where the page shows them.
@@ -251,6 +284,11 @@ bool PassOfRun(void* context) {
         if (!KeepPass(run.kept, run.replay, view, error)) {
             std::fprintf(stderr, "porukaton: %s\n", error.c_str());
         }
+        if (!run.inTheatre) {
+            // The board: a year starting asks for the next run's ticket, a cleared one is sent.
+            WatchBoardPass(hostBoard, static_cast<int>(run.program->core.scenes.CurrentScene),
+                           run.replay.header.games, run.kept.othersGames, run.replay, BoardClock());
+        }
         // --record's snapshots follow the watch, so that each one's header claims its passes.
         if (run.recordsLive && !SaveReplayWhenDue(run.target, run.replay) && !run.recordFailureSaid) {
             run.recordFailureSaid = true;
@@ -326,6 +364,8 @@ int FinishStartedRun(void* context) {
 }
 
 bool RunHoldsStill(void* context) {
+    // Between passes, and while the game stands still: the board's answers are read.
+    PumpHostBoard(hostBoard, BoardClock());
     return static_cast<GameRun*>(context)->sdl->HoldsStill();
 }
 
@@ -434,8 +474,11 @@ int StartRun(const RunPlan& options, std::unique_ptr<SdlKit>& window, NextRun& n
         }
         }
     }
+    StartBoardOnce(options, dataFolder);
+    NewRunForBoard(hostBoard);
     if (recording || keeping) {
         replay.seed = SeedFromClock();
+        SeedNewGame(hostBoard, replay.seed);  // a ticket the board gave, when one is held
     }
     KeptRun kept;
     if ((recording || keeping) &&
