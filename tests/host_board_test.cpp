@@ -10,6 +10,7 @@
 
 #include "host/host_board.h"
 #include "live_board.h"
+#include "replay/replay_io.h"
 #include "shell/board_text.h"
 #include "shell/replay_store.h"
 

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "replay/replay_file.h"
+#include "replay/replay_text.h"
 #include "sim/autoplay_mode.h"
 #include "sim/replay_input.h"
 #include "sim/replay_verify.h"

@@ -444,7 +444,7 @@ TEST_F(SdlKitTest, LatePicturesGetTheirHighContrastSecondsWhenTheyArrive) {
     SdlKitOptions options;
     options.paced = false;
     options.fileOnItsWay = TestFileOnItsWay;
-    options.settings.highContrast = true;
+    options.highContrast = true;
     StartKit(options);
     FilesOnTheirWay() = {"field.png", "bullets.png"};
     int late[3] = {};
@@ -472,7 +472,7 @@ TEST_F(SdlKitTest, LatePicturesGetTheirHighContrastSecondsWhenTheyArrive) {
     int atHand[3] = {};
     load(atHand);
     EXPECT_EQ(drawn(atHand), arrived) << "the same as with the files at hand";
-    options.settings.highContrast = false;
+    options.highContrast = false;
     StartKit(options);
     load(atHand);
     EXPECT_EQ(drawn(atHand), (std::vector<uint32_t>{kRed, kBlue, kBlue})) << "the assist off";
@@ -1260,9 +1260,15 @@ SDL_Event EscapeKey() {
 // A lost focus opens the pause menu, which stays open when the focus comes back
 // until the player closes it.
 TEST_F(SdlKitTest, NeverFocusedWindowRunsButALostFocusHoldsUntilThePauseMenuCloses) {
+    kit->EndKit();
+    kit.reset();
+    HostWindowOptions options;
+    options.kit.paced = false;
+    HostWindow window{options};
+    ASSERT_EQ(window.kit.InitKit(), 0);
     SDL_Event lost = WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     SDL_PushEvent(&lost);
-    EXPECT_EQ(PassOfDesktopLoop(*kit), 0) << "never focused: runs";
+    EXPECT_EQ(PassOfDesktopLoop(window), 0) << "never focused: runs";
 
     SDL_Event gained = WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     SDL_PushEvent(&gained);
@@ -1277,7 +1283,7 @@ TEST_F(SdlKitTest, NeverFocusedWindowRunsButALostFocusHoldsUntilThePauseMenuClos
         SDL_Event escape = EscapeKey();
         SDL_PushEvent(&escape);
     });
-    EXPECT_EQ(PassOfDesktopLoop(*kit), 0);
+    EXPECT_EQ(PassOfDesktopLoop(window), 0);
     EXPECT_TRUE(released.load()) << "a pass ran while the window had no focus";
     helper.join();
 
@@ -1294,7 +1300,7 @@ TEST_F(SdlKitTest, NeverFocusedWindowRunsButALostFocusHoldsUntilThePauseMenuClos
         SDL_Event escape = EscapeKey();
         SDL_PushEvent(&escape);
     });
-    EXPECT_EQ(PassOfDesktopLoop(*kit), 0);
+    EXPECT_EQ(PassOfDesktopLoop(window), 0);
     EXPECT_TRUE(released.load()) << "a pass ran while the window was minimised";
     restorer.join();
 }

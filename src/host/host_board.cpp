@@ -4,6 +4,7 @@
 
 #include "ghost/ghost_choice.h"
 #include "platform/system/file_access.h"
+#include "replay/replay_text.h"
 #include "shell/board_text.h"
 #include "shell/replay_store.h"
 
@@ -249,4 +250,43 @@ bool TakeChosenBoardEntry(HostBoard& board, std::string& path, bool& race) {
 
 std::string BoardCardLine(const HostBoard& board) {
     return board.started ? DescribeBoardCard(board.client.card).english : "";
+}
+
+KeyBox NameKeyBox(const MenuPanel& panel, int row, int column) {
+    constexpr int kKeysX = 46;
+    constexpr int kKeyWidth = 33;
+    constexpr int kWideKeyWidth = 140;  // Space, Delete, Done
+    const bool wide = row == kNameKeySpecialRow;
+    KeyBox box;
+    box.x = panel.x + kKeysX + column * (wide ? kWideKeyWidth : kKeyWidth);
+    box.y = panel.firstRowY + (row + 1) * panel.rowHeight - 2;
+    box.width = (wide ? kWideKeyWidth : kKeyWidth) - 3;
+    box.height = panel.rowHeight - 4;
+    return box;
+}
+
+bool TapHostBoardPage(HostBoard& board, float x, float y, double now) {
+    const MenuPicture picture = DescribeHostBoardPage(board);
+    const int lines = static_cast<int>(picture.lines.size());
+    const MenuPanel panel = PauseMenuPanel(lines);
+    if (board.page.keyboard.open) {
+        const auto& keys = NameKeyboardKeys();
+        for (size_t row = 0; row < keys.size(); ++row) {
+            for (size_t column = 0; column < keys[row].size(); ++column) {
+                const KeyBox box = NameKeyBox(panel, static_cast<int>(row), static_cast<int>(column));
+                if (x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height) {
+                    TouchHostBoardKey(board, static_cast<int>(row), static_cast<int>(column));
+                    return false;
+                }
+            }
+        }
+        return false;
+    }
+    const int row = MenuRowAt(panel, lines, x, y);
+    const int rows = kBoardRows + static_cast<int>(board.client.table.entries.size());
+    if (row < 0 || row >= rows) {
+        return false;
+    }
+    board.page.cursor = row;
+    return StepHostBoardPage(board, MenuInput::Confirm, now);
 }

@@ -17,10 +17,11 @@
 #include <vector>
 
 #include "platform/network.h"
-#include "replay/replay_file.h"
+#include "replay/replay.h"
 #include "shell/board_client.h"
 #include "shell/board_page.h"
 #include "shell/pause_menu.h"
+#include "shell/pause_menu_layout.h"
 #include "shell/settings_file.h"
 
 struct HostBoard {
@@ -87,6 +88,23 @@ void TypeOnHostBoardPage(HostBoard& board, const std::string& text);
 void TouchHostBoardKey(HostBoard& board, int row, int column);
 // The page as the menu's lines.
 MenuPicture DescribeHostBoardPage(const HostBoard& board);
+
+// The on-screen keyboard's last row: Space, Delete, Done.
+constexpr int kNameKeySpecialRow = 6;
+constexpr int kNameKeyDelete = 1;
+constexpr int kNameKeyDone = 2;
+// Where a key of the on-screen keyboard lies in the picture (picture pixels) on the
+// page's panel: its rows under the line of the name typed.
+struct KeyBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+KeyBox NameKeyBox(const MenuPanel& panel, int row, int column);
+// A tap on the page (picture pixels): a key of the open keyboard is pressed, a row is
+// chosen and confirmed. True when the page is left (its Back).
+bool TapHostBoardPage(HostBoard& board, float x, float y, double now);
 
 // An entry fetched to watch or race: its file, taken (then "" until the next).
 bool TakeChosenBoardEntry(HostBoard& board, std::string& path, bool& race);

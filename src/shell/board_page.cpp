@@ -155,7 +155,7 @@ MenuPicture DescribeBoardPage(const BoardPage& page, const BoardClient& client) 
     const std::vector<MenuLine> rows = {
         {"ランキングに参加", "Take part", on, false},
         {"名前", "Name", client.joining ? "..." : name, false},
-        {"送るもの: 名前とリプレイだけ", "Sent: the name and the run's replay, nothing else", "", false},
+        {"送るもの: 名前とリプレイだけ", "Sent: name, replays", "", false},
         {"自己ベストを送る", "Send my best kept clear", "", false},
         {"クリア", "Clear", "", false},
         {"アシストありクリア", "Assisted clear", "", false},

@@ -41,7 +41,7 @@ KitImage* FindImage(SdlKitState& s, int handle) {
         return nullptr;
     }
     const int contrast = s.images[index].contrast;
-    if (s.pause.settings.highContrast && contrast >= 0) {
+    if (s.options.highContrast && contrast >= 0) {
         return &s.images[contrast];
     }
     return &s.images[index];
@@ -448,7 +448,11 @@ int SdlKit::DrawImageOutlined(float cx, float cy, int image, unsigned fill, int 
 }
 
 bool SdlKit::HighContrast() const {
-    return state->pause.settings.highContrast;
+    return state->options.highContrast;
+}
+
+void SdlKit::SetHighContrast(bool on) {
+    state->options.highContrast = on;
 }
 
 int SdlKit::SetDrawFilter(int mode) {
