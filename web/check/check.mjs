@@ -712,7 +712,7 @@ async function checkTouchPlay(page) {
     }
   });
   // The menu's rows as the picture draws them (shell/pause_menu_layout.cpp).
-  const rowHeight = rows > 12 ? 27 : rows > 10 ? 30 : rows > 8 ? 33 : 42;
+  const rowHeight = rows > 18 ? 19 : rows > 16 ? 20 : rows > 14 ? 25 : rows > 12 ? 27 : rows > 10 ? 30 : rows > 8 ? 33 : 42;
   const firstRowY = (480 - (64 + rows * rowHeight + 36)) / 2 + 62;
   const picture = await page.evaluate(() => {
     const r = document.getElementById("canvas").getBoundingClientRect();
