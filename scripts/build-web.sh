@@ -104,7 +104,7 @@ sed "s/@PORUKATON_VERSION@/$(project_version)/" "$repo/web/index.html" >"$site/i
 # The page's layout, touch controls and app files, and the home-screen icons the
 # asset generator drew.
 cp "$repo/web/layout.js" "$repo/web/touch.js" "$repo/web/install.js" "$repo/web/share.js" "$repo/web/storage.js" \
-  "$repo/web/board.js" \
+  "$repo/web/shared.js" "$repo/web/guard.js" "$repo/web/board.js" \
   "$repo/web/manifest.webmanifest" \
   "$native/icons/web/porukaton-192.png" "$native/icons/web/porukaton-512.png" "$site/"
 # The pictures, sounds and font in three packs: what the title needs first, the rest after it.

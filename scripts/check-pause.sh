@@ -70,7 +70,8 @@ wait_exit() {
   code=${exit_code:-none}
   game_pid=""
 }
-shot() { import -window "$window" "$work/$1.png"; }
+# A window that closes while import waits for it would hold import up for good.
+shot() { timeout 10 import -window "$window" "$work/$1.png"; }
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 # music KEY: opens the menu, presses KEY (Left or Right) ten times on the music volume, closes it.
 music() {

@@ -82,7 +82,8 @@ finish() {
   xdotool key alt+F4 2>/dev/null || true
   wait_exit
 }
-shot() { import -window "$window" "$work/$1.png"; }
+# A window that closes while import waits for it would hold import up for good.
+shot() { timeout 10 import -window "$window" "$work/$1.png"; }
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 count_replays() { find "$replays" -name '*.replay' 2>/dev/null | wc -l; }
 

@@ -1,19 +1,33 @@
 #!/usr/bin/env bash
 # Plays the browser build (scripts/build-web.sh) in Debian's Chromium, headless, driven by
-# puppeteer-core (web/check/check.mjs), the folder served on 127.0.0.1: the title's
-# picture and prompt, the footer's version, the pace, play, the sound after the first key,
-# an autoplayed year replayed in the page to the clear screen at the Linux runner's pass, a
-# game kept in the browser's storage over a reload, the share link of that year played in a
-# fresh page to the same pass (the share control giving the same link back, and the replay
-# file), a dropped file (a damaged one refused, a replay played), and the end of the
-# program; then phones, tablets and a 4K screen (emulated): the picture fits, the touch
-# controls play (touch events with several points) and work the pause menu, the page is
-# installable, starts again offline, and a second build replaces the kept files.
-# Screenshots of each device go to build-web/check/. web/check/fit.mjs checks the page's fit:
-# a desktop's window used, the help column scrolled at 900 x 600, the touch controls off the
-# play field (screenshots in build-web/check-fit/). Then the same title checks on two
-# damaged copies of the data (no font, no title picture), which must fail: the check can
-# see what it claims to see. web/check/board.mjs tries the page with a board.
+# puppeteer-core, the folder served on 127.0.0.1. The checks are node:test modules in
+# web/check/ (*.test.mjs), run together; they share one server and page opener
+# (web/check/lib/harness.mjs) and wait for the page's published state, never a fixed time:
+#   layout      the page's layout arithmetic on phones, tablets and desktops, under Node
+#   title       the title's picture and prompt, the footer's version, the pace, play, the
+#               sound after the first key, the focus lost and the page hidden, a game kept
+#               in the browser's storage over a reload
+#   replay      an autoplayed year replayed in the page (its files held back) to the clear
+#               screen at the Linux runner's pass
+#   share       the share link of that year played in a fresh page to the same pass (the
+#               share control giving the same link back, and the replay file), a dropped
+#               file (a damaged one refused, a replay played)
+#   settings    a setting kept over a reload, Restart, X on the title asking, then the end
+#   devices     phones, tablets and a 4K screen (emulated): the picture fits, the touch
+#               controls play and work the pause menu, the page is installable, starts
+#               again offline, and a second build replaces the kept files
+#   fit         a desktop's window used, the help scrolled at 900 x 600, the touch controls
+#               off the play field
+#   storage     two tabs, a reload mid-year, no or a stalled IndexedDB, a damaged cached
+#               file, a damaged link
+#   answers     the page answers at once after Space, Z and the pause key, in the theatre of
+#               a share link opened in a fresh browser and on the title
+#   first-minute  a shared link's notice and its controls (keys, touch), Play it yourself,
+#               Race it by touch on a phone, closing the tab and Back asking during a year,
+#               the title's X by touch asking
+# Screenshots go to build-web/check/. Then the title checks on two damaged copies of the
+# data (no font, no title picture), which must fail: the check can see what it claims to see.
+# web/check/board.mjs tries the page with a board on 127.0.0.1.
 #
 #   scripts/check-web.sh            (after scripts/build-web.sh)
 #
@@ -47,21 +61,6 @@ echo "check-web: the Linux runner reaches the clear screen at pass $clear_pass"
 "$native/porukaton-sim" --share "$work/check.replay" >"$work/check.link"
 echo "check-web: its share link is $(($(wc -c <"$work/check.link") - 1)) characters"
 
-# The page's layout arithmetic on phones, tablets and desktops, under Node.
-node --test "$repo/web/check/layout.test.mjs"
-# The page's storage: two tabs, a reload mid-year, no or a stalled IndexedDB, a damaged
-# cached file, a damaged link (web/check/storage.mjs).
-PORUKATON_CHECK_SITE=$site node --test "$repo/web/check/storage.mjs"
-
-# The page answers at once after Space, Z and the pause key, in the theatre of a share
-# link opened in a fresh browser and on the title.
-PORUKATON_CHECK_SITE=$site PORUKATON_CHECK_LINK=$work/check.link \
-  node --test "$repo/web/check/answers.test.mjs"
-
-# The page's fit in the browser: a desktop's window used, the help scrolled where the
-# window is low, the touch controls off the play field on every emulated device.
-PORUKATON_CHECK_OUTPUT=$out/check-fit node "$repo/web/check/fit.mjs" "$site"
-
 # The page and a board on 127.0.0.1 (web/check/board.mjs): the browser's network
 # (fetch) through the network check against the board and the odd server, the board
 # beside the picture on a wide screen and not on a phone, and the board's own view when
@@ -77,10 +76,15 @@ find "$site" -maxdepth 1 -type f ! -name sw.js -exec cp {} "$work/second/" \;
 sed -i 's|<head>|<head>\n<meta name="porukaton-check" content="second build">|' "$work/second/index.html"
 write_service_worker "$repo/web/sw.js" "$work/second"
 
-# The phones' screenshots go to build-web/check/.
+# Every check module, a few at a time (PORUKATON_CHECK_JOBS, default 3); the screenshots
+# go to build-web/check/.
 rm -rf "$out/check"
-PORUKATON_CHECK_OUTPUT=$out/check PORUKATON_CHECK_SECOND_SITE=$work/second \
-  node "$repo/web/check/check.mjs" "$site" "$assets" "$work/check.replay" "$clear_pass" "$work/check.link"
+started=$(date +%s)
+PORUKATON_CHECK_SITE=$site PORUKATON_CHECK_ASSETS=$assets PORUKATON_CHECK_REPLAY=$work/check.replay \
+  PORUKATON_CHECK_CLEAR_PASS=$clear_pass PORUKATON_CHECK_LINK=$work/check.link \
+  PORUKATON_CHECK_OUTPUT=$out/check PORUKATON_CHECK_SECOND_SITE=$work/second \
+  node --test --test-concurrency="${PORUKATON_CHECK_JOBS:-3}" "$repo"/web/check/*.test.mjs
+echo "check-web: the page's checks took $(($(date +%s) - started)) s"
 
 # A copy of the site whose data lacks one file.
 damaged_site() {
@@ -100,8 +104,8 @@ damaged_site() {
 expect_failure() {
   local name=$1 leave_out=$2 failing=$3 copy log=$work/$1.log
   copy=$(damaged_site "$name" "$leave_out")
-  if PORUKATON_CHECK_PART=title node "$repo/web/check/check.mjs" "$copy" "$assets" \
-      "$work/check.replay" "$clear_pass" >"$log" 2>&1; then
+  if PORUKATON_CHECK_PART=title PORUKATON_CHECK_SITE=$copy PORUKATON_CHECK_ASSETS=$assets \
+      node "$repo/web/check/title.test.mjs" >"$log" 2>&1; then
     cat "$log"
     echo "check-web: the checks passed on data without $leave_out" >&2
     return 1

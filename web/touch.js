@@ -119,12 +119,31 @@
   const active = new Map();  // touch id -> the point's place
   const PHASE = { touchstart: 0, touchmove: 1, touchend: 2, touchcancel: 2 };
 
+  // Touches the page keeps from the game: while it asks a question (web/guard.js), and
+  // the X that it asks about on the title.
+  const kept = new Set();
+  const asking = () => typeof window.porukatonAsking === "function" && window.porukatonAsking();
+  function keptFromGame(t, phase, target) {
+    if (phase === 0 && (asking() || (target.closest && target.closest("#cancel") &&
+        typeof window.porukatonAsksBeforeCancel === "function" && window.porukatonAsksBeforeCancel()))) {
+      kept.add(t.identifier);
+    }
+    const keep = kept.has(t.identifier);
+    if (phase === 2) {
+      kept.delete(t.identifier);
+    }
+    return keep;
+  }
+
   function onTouch(e) {
     showTouch(true);
     const point = game("point");
     const onControls = e.target === canvas || (e.target.closest && e.target.closest("#touch"));
     for (const t of e.changedTouches) {
       const phase = PHASE[e.type];
+      if (keptFromGame(t, phase, e.target)) {
+        continue;
+      }
       if (point) {
         point(phase, t.identifier, t.clientX, t.clientY);
       }

@@ -261,6 +261,7 @@ void RunTheatre(GameRun& run, const PassView& view) {
         // "Race this run": the run ends, and a new one races the replay as its ghost.
         run.theatre.race = false;
         ChooseRace(*run.window, run.replayFile);
+        PublishToHost("race", 1);  // a browser's page starts the race itself
     }
     if (run.theatre.takeOver && run.seek.target < 0) {
         // From the pass on screen the player plays on, live, and the run is kept as a new replay.
@@ -601,6 +602,25 @@ EMSCRIPTEN_KEEPALIVE void porukaton_share_run() {
     PublishTextToHost("replayName", run->kept.name.empty() ? "porukaton.replay" : run->kept.name);
     PublishTextToHost("replayFile", WriteReplay(run->replay));
     PublishTextToHost("shareLink", ReplayToLink(run->replay));
+}
+
+// The shared run the page plays (/shared.rpl, from the link), for the page's notice:
+// its passes ("sharedPasses") and how its first year ends, played unseen as a ghost's
+// year is ("sharedEnd": cleared, game-over, past-48 or closed; "sharedYearPasses",
+// "sharedCredits"); "sharedEnd" "" when it cannot be read.
+EMSCRIPTEN_KEEPALIVE void porukaton_describe_shared() {
+    Replay replay;
+    std::string error;
+    Ghost ghost;
+    if (!LoadReplayFile("/shared.rpl", replay, error) || !LoadGhost(ghost, replay, 0, error)) {
+        PublishTextToHost("sharedEnd", "");
+        return;
+    }
+    const GameRecord year = FinishGhostYear(ghost);
+    PublishToHost("sharedPasses", static_cast<int>(std::min<long long>(replay.passes, 1 << 30)));
+    PublishToHost("sharedYearPasses", static_cast<int>(std::min<long long>(year.yearPasses, 1 << 30)));
+    PublishToHost("sharedCredits", year.credits);
+    PublishTextToHost("sharedEnd", GameEndName(year.end));
 }
 
 // A replay file the player dropped on the page, written by the page to /dropped.replay:

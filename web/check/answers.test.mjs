@@ -6,65 +6,17 @@
 //
 //   PORUKATON_CHECK_SITE=build-web/site PORUKATON_CHECK_LINK=FILE node --test answers.test.mjs
 //
-// The folder is served on 127.0.0.1 (PORUKATON_CHECK_PORT + 1); nothing else is asked for.
-import { after, before, test } from "node:test";
+// The folder is served on 127.0.0.1; nothing else is asked for.
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import fs from "node:fs";
-import http from "node:http";
-import path from "node:path";
-import puppeteer from "puppeteer-core";
+import { SCENE_PLAY, SCENE_TITLE, env, noForeign, useSite } from "./lib/harness.mjs";
 
-const site = process.env.PORUKATON_CHECK_SITE || "";
-const linkPath = process.env.PORUKATON_CHECK_LINK || "";
-const port = Number(process.env.PORUKATON_CHECK_PORT || 8751) + 1;
-const chromium = process.env.PORUKATON_CHROMIUM || "/usr/bin/chromium";
-const SCENE_TITLE = 0;
-const SCENE_PLAY = 2;
-
-const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm" };
-let server;
-let browser;
-
-before(async () => {
-  assert.ok(site && fs.existsSync(path.join(site, "index.html")), "PORUKATON_CHECK_SITE names the built site");
-  server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-    const file = path.join(site, name === "/" ? "index.html" : name);
-    if (!path.resolve(file).startsWith(path.resolve(site)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
-                              "Cache-Control": "no-cache" });
-    fs.createReadStream(file).pipe(response);
-  });
-  await new Promise((done) => server.listen(port, "127.0.0.1", done));
-  browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    args: ["--no-sandbox", "--disable-gpu", "--disable-background-timer-throttling",
-           "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows"],
-  });
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const h = useSite(env.site);
 
 // A fresh browser's page (its own storage), which may ask nothing of another host.
 async function freshPage(fragment) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport({ width: 1280, height: 800 });
-  await page.setRequestInterception(true);
-  page.on("request", (request) => {
-    const url = new URL(request.url());
-    const here = url.protocol === "data:" || url.protocol === "blob:" || url.hostname === "127.0.0.1";
-    here ? request.continue() : request.abort();
-  });
-  await page.goto(`http://127.0.0.1:${port}/index.html${fragment}`, { waitUntil: "load" });
+  const context = await h.browser.createBrowserContext();
+  const { page } = await h.open(fragment, { context });
   return { page, context };
 }
 
@@ -96,8 +48,8 @@ async function pressAndAsk(page, key) {
 const passesNow = (page) => page.evaluate(() => Module.porukaton.passes);
 
 test("a shared link in a fresh browser: Space, Z and the pause key in the theatre", async () => {
-  assert.ok(linkPath, "PORUKATON_CHECK_LINK names the share link's file");
-  const link = fs.readFileSync(linkPath, "utf8").trim();
+  assert.ok(env.link, "PORUKATON_CHECK_LINK names the share link's file");
+  const link = env.link;
   const { page, context } = await freshPage("#" + link);
   try {
     await published(page, () => window.Module && Module.porukaton && Module.porukaton.theatre === 1 &&
@@ -142,3 +94,5 @@ test("the title in a fresh browser: Space, the pause key and Z", async () => {
     await context.close();
   }
 });
+
+test("no request to any other host", () => noForeign(h));

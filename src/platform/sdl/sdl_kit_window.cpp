@@ -390,7 +390,6 @@ void SdlKit::TakeEvents() {
     if (!s.ready) {
         return;
     }
-    FrameTarget(s);  // the menu opened here dims the frame as drawn
     // Every event queued since the last pass: a page hidden meanwhile stands still at once.
     SDL_Event e;
     while (!s.closed && SDL_PollEvent(&e) != 0) {
@@ -423,7 +422,8 @@ void SdlKit::RestartPace() {
     ::RestartPace(*state);
 }
 
-const std::vector<uint32_t>& SdlKit::Frame() const {
+const std::vector<uint32_t>& SdlKit::Frame() {
+    FrameTarget(*state);  // black, when the clear is still pending
     return state->frame;
 }
 

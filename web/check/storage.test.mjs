@@ -4,134 +4,39 @@
 // answers, a damaged file in the service worker's cache (healed on the next load) and a
 // damaged or foreign link (a message on the page).
 //
-//   PORUKATON_CHECK_SITE=SITE node --test storage.mjs
+//   PORUKATON_CHECK_SITE=SITE node --test storage.test.mjs
 //
 // SITE is the built folder (scripts/build-web.sh), served on 127.0.0.1; nothing is asked
 // of any other host.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
 import { createRequire } from "node:module";
-import puppeteer from "puppeteer-core";
+import {
+  DATA, SCENE_PLAY, env, noForeign, passesOn, press, replaysIn, sceneIs, storedFiles, titleRuns as runs, until,
+  useSite, waitFor,
+} from "./lib/harness.mjs";
 
 const require = createRequire(import.meta.url);
 const storage = require("../storage.js");
 
-const site = process.env.PORUKATON_CHECK_SITE || "";
-const port = Number(process.env.PORUKATON_STORAGE_PORT || 8761);
-const chromium = process.env.PORUKATON_CHROMIUM || "/usr/bin/chromium";
-const SCENE_TITLE = 0;
-const SCENE_PLAY = 2;
-const DATA = "/home/web_user/.local/share/porukaton";
-
-const types = {
-  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".data": "application/octet-stream", ".png": "image/png", ".webmanifest": "application/manifest+json",
-};
-
-function serve(request, response) {
-  const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-  const file = path.join(site, name === "/" ? "index.html" : name);
-  if (!path.resolve(file).startsWith(path.resolve(site)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    response.writeHead(404);
-    response.end();
-    return;
-  }
-  response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
-                            "Cache-Control": "no-cache" });
-  fs.createReadStream(file).pipe(response);
-}
-
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-
-async function waitFor(page, check, seconds, arg) {
-  const until = Date.now() + seconds * 1000;
-  while (Date.now() < until) {
-    if (await page.evaluate(check, arg).catch(() => false)) {
-      return true;
-    }
-    await sleep(50);
-  }
-  return false;
-}
-
-let server = null;
-let browser = null;
+const site = env.site;
+const h = useSite(site);
 
 // A page of the site (in `context`, a browser profile of its own), `prepare` run in it
 // before any of its scripts; nothing of another host is fetched.
-async function open(context, hash = "", prepare = null) {
-  const page = await context.newPage();
-  await page.setViewport({ width: 1280, height: 800 });
-  if (prepare) {
-    await page.evaluateOnNewDocument(prepare);
-  }
-  await page.setRequestInterception(true);
-  page.on("request", (r) => (new URL(r.url()).hostname === "127.0.0.1" || r.url().startsWith("data:")
-    ? r.continue() : r.abort()));
-  await page.goto(`http://127.0.0.1:${port}/index.html${hash}`, { waitUntil: "load" });
-  return page;
-}
-
-const titleRuns = (page, seconds = 30) => waitFor(page, (scene) => window.Module && Module.porukaton &&
-  Module.porukaton.scene === scene && Module.porukaton.passes > 10, seconds, SCENE_TITLE);
+const open = async (context, hash = "", prepare = null) => (await h.open(hash, { context, prepare })).page;
+const titleRuns = (page, seconds = 30) => runs(page, seconds);
 
 async function play(page) {
   await page.focus("canvas");
-  await page.keyboard.press("z");
-  return waitFor(page, (scene) => Module.porukaton.scene === scene, 10, SCENE_PLAY);
+  await press(page, "z");
+  return sceneIs(page, SCENE_PLAY, 10);
 }
 
-// The files of the data folder in the browser's store (IndexedDB), path -> text.
-function storedFiles(page) {
-  return page.evaluate((data) => new Promise((done) => {
-    const request = indexedDB.open(data);
-    request.onsuccess = () => {
-      const db = request.result;
-      if (!db.objectStoreNames.contains("FILE_DATA")) {
-        return done({});
-      }
-      const out = {};
-      const cursor = db.transaction(["FILE_DATA"]).objectStore("FILE_DATA").openCursor();
-      cursor.onsuccess = () => {
-        const at = cursor.result;
-        if (!at) {
-          db.close();
-          return done(out);
-        }
-        out[at.key] = at.value.contents ? new TextDecoder().decode(at.value.contents) : null;
-        at.continue();
-      };
-    };
-    request.onerror = () => done({});
-  }), DATA);
-}
-
-const replaysIn = (files) => Object.keys(files).filter((p) => p.endsWith(".replay") && files[p]);
-
-before(async () => {
-  if (!site) {
-    return;
-  }
-  server = http.createServer(serve);
-  await new Promise((done) => server.listen(port, "127.0.0.1", done));
-  browser = await puppeteer.launch({
-    executablePath: chromium, headless: true,
-    args: ["--no-sandbox", "--disable-gpu", "--disable-background-timer-throttling",
-           "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows"],
-  });
-});
-
-after(async () => {
-  if (browser) {
-    await browser.close();
-  }
-  if (server) {
-    server.close();
-  }
-});
+// A year under way: a second and a half of its passes.
+const yearUnderWay = (page) => passesOn(page, 90);
 
 test("a tab stores only the files it changed or removed", () => {
   const cases = [
@@ -148,18 +53,21 @@ test("a tab stores only the files it changed or removed", () => {
 });
 
 test("two tabs each keep their own run", { skip: !site }, async () => {
-  const context = await browser.createBrowserContext();
+  const context = await h.browser.createBrowserContext();
   const first = await open(context);
   assert.ok(await titleRuns(first), "the first tab runs its title");
   assert.ok(await play(first), "a game starts in the first tab");
-  await sleep(1500);
+  await yearUnderWay(first);
   // The second tab loads after the first has stored its run, and keeps one of its own.
+  assert.ok(await until(async () => replaysIn(await storedFiles(first)).length === 1, 30),
+            "the first tab's run is stored");
   const second = await open(context);
   assert.ok(await titleRuns(second), "the second tab runs its title");
   assert.ok(await play(second), "a game starts in the second tab");
-  await sleep(1500);
-  // The first tab stores again (a snapshot every few seconds, and when it is hidden).
-  await sleep(4000);
+  await yearUnderWay(second);
+  // The second tab's run stored (a snapshot every few seconds, and when it is hidden),
+  // then the first tab stores again.
+  await until(async () => replaysIn(await storedFiles(second)).length === 2, 30);
   await first.evaluate(() => new Promise((done) => Module.porukatonStore(done)));
   const files = await storedFiles(second);
   assert.equal(replaysIn(files).length, 2, "both runs are in the store: " + Object.keys(files).join(", "));
@@ -167,11 +75,11 @@ test("two tabs each keep their own run", { skip: !site }, async () => {
 });
 
 test("a reload in the middle of a year finishes the run: kept, and the records written", { skip: !site }, async () => {
-  const context = await browser.createBrowserContext();
+  const context = await h.browser.createBrowserContext();
   const page = await open(context);
   assert.ok(await titleRuns(page));
   assert.ok(await play(page));
-  await sleep(1500);
+  await yearUnderWay(page);
   await page.reload({ waitUntil: "load" });
   assert.ok(await titleRuns(page), "the title runs again after the reload");
   const files = await storedFiles(page);
@@ -184,7 +92,7 @@ test("a reload in the middle of a year finishes the run: kept, and the records w
 });
 
 test("without IndexedDB the game starts and says once that nothing is kept", { skip: !site }, async () => {
-  const context = await browser.createBrowserContext();
+  const context = await h.browser.createBrowserContext();
   const page = await open(context, "", () => {
     Object.defineProperty(window, "indexedDB", { get: () => undefined });
   });
@@ -196,7 +104,7 @@ test("without IndexedDB the game starts and says once that nothing is kept", { s
 });
 
 test("an IndexedDB that never answers holds the page for a few seconds only", { skip: !site }, async () => {
-  const context = await browser.createBrowserContext();
+  const context = await h.browser.createBrowserContext();
   const page = await open(context, "", () => {
     indexedDB.open = () => ({});  // a request that never succeeds nor fails
   });
@@ -210,7 +118,7 @@ test("an IndexedDB that never answers holds the page for a few seconds only", { 
 });
 
 test("a damaged file in the service worker's cache heals on the next load", { skip: !site }, async () => {
-  const context = await browser.createBrowserContext();
+  const context = await h.browser.createBrowserContext();
   const page = await open(context);
   assert.ok(await titleRuns(page));
   assert.ok(await waitFor(page, () => navigator.serviceWorker.controller !== null ||
@@ -244,7 +152,7 @@ test("a damaged or foreign link gives a message on the page", { skip: !site }, a
     { name: "damaged", hash: "#r1.AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA" },
   ];
   for (const c of cases) {
-    const context = await browser.createBrowserContext();
+    const context = await h.browser.createBrowserContext();
     const page = await open(context, c.hash);
     const said = await waitFor(page, () => document.getElementById("cover").style.display !== "none" &&
       /This link holds no run the game can play/.test(document.getElementById("status").textContent), 30);
@@ -252,3 +160,5 @@ test("a damaged or foreign link gives a message on the page", { skip: !site }, a
     await context.close();
   }
 });
+
+test("no request to any other host", { skip: !site }, () => noForeign(h));
