@@ -18,6 +18,11 @@ two hex digits); the first span starts at pass 1.
                                  "ok ..." or "bad ...": whether the game stood still while
                                  the pause menu was open (times in seconds, as `date +%s.%N`)
 
+    with-header PLAIN VERDICT OUT
+                                 writes OUT: the replay PLAIN (version 1, as porukaton-sim
+                                 records) with the header the game keeps (version 2), its
+                                 games those of porukaton-sim --verify's JSON line VERDICT
+
 Sound: 16-bit signed little-endian samples, two channels at 44,100 a second.
     rms RAW FROM TO              the loudness between two byte offsets (-1 when empty)
     title-music RAW              prints what was captured; succeeds when it holds a second
@@ -204,8 +209,30 @@ def title_shown(light, white):
     return number(light) > 0.08 and number(white) > 400
 
 
+def with_header(plain, verdict, out):
+    import json
+
+    with open(verdict, encoding="utf-8") as line:
+        games = json.loads(line.readline())["games"]
+    with open(plain, encoding="utf-8") as replay:
+        lines = replay.read().split("\n")
+    if not lines or lines[0] != "porukaton-replay 1":
+        raise ValueError(f"{plain} is not a replay of version 1")
+    body = [line for line in lines[1:] if line and not line.startswith("end ")]
+    head = ["porukaton-replay 2", "game-version 1.0.0", "rules 1", "date 2026-12-19T12:00:00Z", "speed 100"]
+    head += [f"game {g['outcome']} {g['yearPasses']} {g['pass']} {g['credits']}" for g in games]
+    text = head + body
+    fnv = 0x811C9DC5  # FNV-1a 32 over every line above the last, each with its LF
+    for line in text:
+        for byte in (line + "\n").encode():
+            fnv = ((fnv ^ byte) * 0x01000193) & 0xFFFFFFFF
+    with open(out, "w", encoding="utf-8") as replay:
+        replay.write("\n".join(text) + f"\nend {fnv:08x}\n")
+
+
 COMMANDS = {
     "spans": (spans, 1),
+    "with-header": (with_header, 3),
     "last-pass": (last_pass, 1),
     "releases": (releases, 2),
     "longest-held": (longest_held, 2),

@@ -331,6 +331,12 @@ TEST(GameOptions, CommandLines) {
         {{"--ghost"}, "error: --ghost needs a file name"},
         {{"--ghost", "a", "--ghost", "b"}, "error: --ghost is given twice"},
         {{"--replay", "a", "--ghost", "b"}, "error: it cannot go with --replay"},
+        {{"--board", "http://127.0.0.1:8080"}, "0 0 '' '' 0 board http://127.0.0.1:8080"},
+        {{"--board", ""}, "0 0 '' '' 0 board "},
+        {{"--board"}, "error: --board needs the board's address"},
+        {{"--board", "ftp://x"}, "error: --board needs an http:// or https:// address, not 'ftp://x'"},
+        {{"--board", "http://a b"}, "error: not 'http://a b'"},
+        {{"--board", "", "--board", "http://h"}, "error: --board is given twice"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"porukaton"};
@@ -347,7 +353,8 @@ TEST(GameOptions, CommandLines) {
             got = std::to_string(options.help) + " " + std::to_string(options.version) + " '" +
                   options.recordPath + "' '" + options.replayPath + "' " + std::to_string(options.force) +
                   (options.startPass > 0 ? " " + std::to_string(options.startPass) : "") +
-                  (options.ghostPath.empty() ? "" : " ghost " + options.ghostPath);
+                  (options.ghostPath.empty() ? "" : " ghost " + options.ghostPath) +
+                  (options.boardUrlGiven ? " board " + options.boardUrl : "");
             EXPECT_EQ(got, c.parsed);
         } else {
             const std::string want = c.parsed;

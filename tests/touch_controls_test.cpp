@@ -4,6 +4,7 @@
 
 #include "shell/touch_controls.h"
 #include "platform/kit.h"
+#include "shell/board_page.h"
 #include "shell/pause_menu_layout.h"
 
 #include <gtest/gtest.h>
@@ -200,7 +201,7 @@ RowPoints PointsOfRow(const PauseMenu& menu, const GameSettings& settings, int r
 }
 
 TEST(TouchControls, EveryRowOfEachPageLiesInThePictureAndIsFoundByItsPoints) {
-    for (int rows : {kMainRows, kControlRows}) {
+    for (int rows : {kMainRows, kControlRows, kBoardRows + kTableRows + 1}) {
         const MenuPanel panel = PauseMenuPanel(rows);
         EXPECT_GE(panel.x, 0);
         EXPECT_GE(panel.y, 0);

@@ -3,11 +3,14 @@
 
 #include "host/host_pause.h"
 
+#include "host/host_board.h"
 #include "host/host_window.h"
 #include "platform/frame_loop.h"
+#include "platform/key_codes.h"
 #include "shell/replay_store.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -101,6 +104,13 @@ void Apply(HostWindow& w, const GameSettings& before, const MenuResult& result) 
     if (result.listWanted) {
         ListRunsPage(pause.runs, pause.menu);
     }
+    if (result.boardOpened) {
+        if (w.board != nullptr) {
+            OpenHostBoardPage(*w.board);
+        } else {
+            ReturnToMainPage(pause.menu);
+        }
+    }
     // In a browser the page runs one run: a kept replay is not played from the menu there.
     const std::string chosen = ChosenRunPath(pause.runs, result.chosenReplay);
     if (!kInBrowser && !chosen.empty()) {
@@ -124,7 +134,54 @@ void Apply(HostWindow& w, const GameSettings& before, const MenuResult& result) 
     }
 }
 
+bool OnBoardPage(const HostWindow& w) {
+    return w.pause.menu.open && w.pause.menu.page == MenuPage::Board && w.board != nullptr;
+}
+
+double BoardClock() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// One input on the board's page: its Back returns to the first page, Pause (with the
+// on-screen keyboard closed) closes the menu.
+void StepBoard(HostWindow& w, MenuInput input) {
+    if (input == MenuInput::None) {
+        return;
+    }
+    if (input == MenuInput::Pause && !w.board->page.keyboard.open) {
+        const GameSettings before = w.pause.settings;
+        Apply(w, before, StepPauseMenu(w.pause.menu, w.pause.settings, input, LargestScale(w)));
+        return;
+    }
+    if (StepHostBoardPage(*w.board, input, BoardClock())) {
+        ReturnToMainPage(w.pause.menu);
+    }
+    w.pause.shown.drawn = false;
+}
+
+// A key on the board's page while its on-screen keyboard is open: the text keys type
+// (TextTyped), the arrows move over the keys, Return sends the name, Backspace deletes,
+// Escape closes the keyboard.
+void TypeBoardKey(HostWindow& w, int key) {
+    switch (key) {
+    case kKeyReturn:
+    case kKeyNumpadEnter: TouchHostBoardKey(*w.board, kNameKeySpecialRow, kNameKeyDone); break;
+    case kKeyBack: TouchHostBoardKey(*w.board, kNameKeySpecialRow, kNameKeyDelete); break;
+    case kKeyEscape: StepBoard(w, MenuInput::Pause); break;
+    case kKeyUp: StepBoard(w, MenuInput::Up); break;
+    case kKeyDown: StepBoard(w, MenuInput::Down); break;
+    case kKeyLeft: StepBoard(w, MenuInput::Left); break;
+    case kKeyRight: StepBoard(w, MenuInput::Right); break;
+    default: break;
+    }
+    w.pause.shown.drawn = false;
+}
+
 void PressPad(HostWindow& w, int bit) {
+    if (OnBoardPage(w)) {
+        StepBoard(w, MenuInputOfPad(w.pause.settings.bindings, bit));
+        return;
+    }
     const GameSettings before = w.pause.settings;
     Apply(w, before, PressPadInMenu(w.pause.menu, w.pause.settings, bit, LargestScale(w)));
 }
@@ -146,6 +203,14 @@ bool TakeKey(HostWindow& w, const DeviceEvent& key) {
             return true;
         }
     }
+    if (OnBoardPage(w)) {
+        if (w.board->page.keyboard.open) {
+            TypeBoardKey(w, key.key);
+        } else {
+            StepBoard(w, MenuInputOfKey(w.pause.settings.bindings, key.key));
+        }
+        return true;
+    }
     const GameSettings before = w.pause.settings;
     Apply(w, before, PressKeyInMenu(w.pause.menu, w.pause.settings, key.key, LargestScale(w)));
     return true;
@@ -159,6 +224,12 @@ bool PauseMenuTakes(HostWindow& w, const DeviceEvent& e) {
     switch (e.type) {
     case DeviceEventType::KeyDown: return TakeKey(w, e);
     case DeviceEventType::KeyUp: return true;
+    case DeviceEventType::TextTyped:
+        if (OnBoardPage(w)) {
+            TypeOnHostBoardPage(*w.board, e.text);
+            w.pause.shown.drawn = false;
+        }
+        return true;
     case DeviceEventType::PadButton:
         if (e.padInUse && e.padBit >= 0) {
             PressPad(w, e.padBit);
@@ -275,14 +346,16 @@ void ShowPauseMenu(HostWindow& w) {
         return;
     }
     if (!shown.drawn) {
-        DrawPausePicture(shown, w.kit, w.pause.menu, w.pause.settings, w.pause.runs);
+        DrawPausePicture(shown, w.kit, w.pause.menu, w.pause.settings, w.pause.runs, w.board);
     }
     w.kit.ShowPicture(shown.picture.data());
 }
 
 void PressTouchInMenu(HostWindow& w, int buttons) {
     for (int bit = 1; bit <= kTouchPause && w.pause.menu.open; bit <<= 1) {
-        if ((buttons & bit) != 0) {
+        if ((buttons & bit) != 0 && OnBoardPage(w)) {
+            StepBoard(w, MenuInputOfTouch(bit));
+        } else if ((buttons & bit) != 0) {
             const GameSettings before = w.pause.settings;
             Apply(w, before,
                   StepPauseMenu(w.pause.menu, w.pause.settings, MenuInputOfTouch(bit), LargestScale(w)));
@@ -294,8 +367,37 @@ void TapMenu(HostWindow& w, float x, float y) {
     if (!w.pause.menu.open) {
         return;
     }
+    if (OnBoardPage(w)) {
+        if (TapHostBoardPage(*w.board, x, y, BoardClock())) {
+            ReturnToMainPage(w.pause.menu);
+        }
+        w.pause.shown.drawn = false;
+        return;
+    }
     const GameSettings before = w.pause.settings;
     Apply(w, before, TapPauseMenu(w.pause.menu, w.pause.settings, x, y, LargestScale(w)));
+}
+
+void RefreshBoardPage(HostWindow& w) {
+    if (OnBoardPage(w)) {
+        w.pause.shown.drawn = false;  // drawn again as the board's answers come
+    }
+}
+
+void PlayBoardEntry(HostWindow& w, const std::string& path, bool race) {
+    if (kInBrowser) {
+        return;  // the page runs one run
+    }
+    if (w.pause.menu.open) {
+        w.pause.menu = PauseMenu{};
+        PublishMenu(w.pause.menu);
+        ClosePause(w);
+    }
+    // The run ends as by the window's closing; the entry point plays the replay, or
+    // starts a new game racing it.
+    w.pause.chosenReplay = path;
+    w.pause.raceChosen = race;
+    w.kit.RequestClose();
 }
 
 int GameSpeed(const HostWindow& w) {

@@ -48,3 +48,8 @@ void ShowPauseMenu(HostWindow& window);
 // Touch buttons newly pressed, and a tap on the picture (picture pixels), while the menu is open.
 void PressTouchInMenu(HostWindow& window, int buttons);
 void TapMenu(HostWindow& window, float x, float y);
+// The board's page: its picture follows the board's answers while it is open; an entry
+// fetched from the board is watched next (or raced), the run ending as by the window's
+// closing (not in a browser, whose page runs one run).
+void RefreshBoardPage(HostWindow& window);
+void PlayBoardEntry(HostWindow& window, const std::string& path, bool race);

@@ -2,6 +2,7 @@
 
 #include "host/host_pause_picture.h"
 
+#include "host/host_board.h"
 #include "platform/kit.h"
 #include "platform/raster/raster.h"
 #include "platform/sdl/sdl_kit.h"
@@ -95,11 +96,13 @@ void DimPausePicture(PausePicture& pause, const std::vector<uint32_t>& frame) {
 }
 
 void DrawPausePicture(PausePicture& pause, SdlKit& kit, const PauseMenu& pauseMenu,
-                      const GameSettings& settings, const RunsPages& runs) {
+                      const GameSettings& settings, const RunsPages& runs, const HostBoard* board) {
     OpenMenuFonts(pause, kit);
     pause.picture = pause.dimmed;
     std::vector<uint32_t>& px = pause.picture;
-    const MenuPicture menu = DescribeMenu(pauseMenu, settings, runs);
+    const bool onBoard = pauseMenu.page == MenuPage::Board && board != nullptr;
+    const MenuPicture menu =
+        onBoard ? DescribeHostBoardPage(*board) : DescribeMenu(pauseMenu, settings, runs);
     const MenuPanel panel = PauseMenuPanel(static_cast<int>(menu.lines.size()));
     const int rowHeight = panel.rowHeight;
     const int height = panel.height;
@@ -133,6 +136,24 @@ void DrawPausePicture(PausePicture& pause, SdlKit& kit, const PauseMenu& pauseMe
                  MenuTextColor(MenuText::Value, line.selected), x + panel.width - 26,
                  rowY + (line.value.size() > 12 ? 10 : 2), true);
         rowY += rowHeight;
+    }
+    if (onBoard && board->page.keyboard.open) {
+        // The on-screen keyboard, key by key where a touch finds them (NameKeyBox).
+        const NameKeyboard& keyboard = board->page.keyboard;
+        const auto& keys = NameKeyboardKeys();
+        for (size_t row = 0; row < keys.size(); ++row) {
+            for (size_t column = 0; column < keys[row].size(); ++column) {
+                const bool chosen =
+                    static_cast<int>(row) == keyboard.row && static_cast<int>(column) == keyboard.column;
+                const KeyBox box = NameKeyBox(panel, static_cast<int>(row), static_cast<int>(column));
+                if (chosen) {
+                    LightenBox(px, box.x, box.y, box.width, box.height);
+                    LightenBox(px, box.x, box.y, box.width, box.height);
+                }
+                DrawText(px, kit, keys[row].size() > 3 ? pause.large : pause.small, keys[row][column],
+                         MenuTextColor(MenuText::Value, chosen), box.x + 4, box.y + 4);
+            }
+        }
     }
     DrawText(px, kit, pause.small, menu.hint, MenuTextColor(MenuText::Hint, false), x + 24, y + height - 28);
     pause.drawn = true;

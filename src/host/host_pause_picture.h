@@ -13,6 +13,7 @@
 #include <vector>
 
 class SdlKit;
+struct HostBoard;
 
 struct PausePicture {
     std::vector<uint32_t> dimmed;   // the last game picture, dimmed
@@ -25,9 +26,10 @@ struct PausePicture {
 
 // Keeps the game's last frame at 40 % as the menu's background.
 void DimPausePicture(PausePicture& pause, const std::vector<uint32_t>& frame);
-// Draws the menu as it stands over the dimmed picture, opening its fonts the first time.
+// Draws the menu as it stands over the dimmed picture, opening its fonts the first time;
+// the board's page is `board`'s (host/host_board.h; none: the page is not drawn).
 void DrawPausePicture(PausePicture& pause, SdlKit& kit, const PauseMenu& menu, const GameSettings& settings,
-                      const RunsPages& runs);
+                      const RunsPages& runs, const HostBoard* board);
 // Lets go of the pictures (the menu closed).
 void ClearPausePicture(PausePicture& pause);
 // Lets go of the pictures, and of the fonts (the kit ends, closing them).

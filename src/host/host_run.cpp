@@ -11,6 +11,7 @@
 #include "ghost/ghost_choice.h"
 #include "ghost/ghost_race.h"
 #include "host/first_minute.h"
+#include "host/host_board.h"
 #include "host/host_window.h"
 #include "host/results_overlay.h"
 #include "host/theatre_run.h"
@@ -170,6 +171,38 @@ void RaceGhost(GameRun& run) {
         const std::string result = ResultText(race.result);
         sdl.DrawTextWithFont(kResultX, kResultY, result.c_str(), chalk, run.ghostFont, edge, 0);
     }
+}
+
+// The board, for the whole game: its runs one after another share it.
+HostBoard hostBoard;
+
+#if !defined(PORUKATON_DEFAULT_BOARD)
+#define PORUKATON_DEFAULT_BOARD ""
+#endif
+
+double BoardClock() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The board set up at the game's first run: the settings file's board (unless the game
+// reads no settings), the address for the game, the network.
+void StartBoardOnce(const RunPlan& options, const std::string& dataFolder) {
+    if (hostBoard.started) {
+        return;
+    }
+    GameSettings settings;
+    std::string settingsPath;
+    std::string error;
+    if (!options.noSettings) {
+        settingsPath = DefaultSettingsFilePath();
+        if (!settingsPath.empty() &&
+            LoadSettingsFile(settingsPath, settings, error) == SettingsLoad::Refused) {
+            settingsPath.clear();  // said by the kit; a damaged file is not written over for the board
+        }
+    }
+    const std::string address =
+        BoardAddressOf(options.boardUrlGiven, options.boardUrl, settings.board.url, PORUKATON_DEFAULT_BOARD);
+    StartHostBoard(hostBoard, settings.board, address, settingsPath, dataFolder, MakeNetwork());
 }
 
 // The run a browser's page goes on with after the entry point has returned.
@@ -342,6 +375,10 @@ void DrawOverLive(GameRun& run) {
                 ShareRun(run);
             }
         }
+        // A clear's card carries the board's answer for it, once the board has one.
+        if (run.results.card.end == GameEnd::Cleared) {
+            run.results.boardLine = BoardCardLine(hostBoard);
+        }
         DrawResults(run.window->kit, run.results, run.window->pause.settings.bindings);
     }
     if (OfferStands(run.titleOffer, ViewOfProgram(program), GamePlayed(run.kept.watch))) {
@@ -416,6 +453,11 @@ bool PassOfRun(void* context) {
         }
         if (run.window->pause.runs.underWay != run.kept.name) {
             run.window->pause.runs.underWay = run.kept.name;  // the Replays page names it so
+        }
+        if (!run.inTheatre) {
+            // The board: a year starting asks for the next run's ticket, a cleared one is sent.
+            WatchBoardPass(hostBoard, static_cast<int>(run.program->core.scenes.CurrentScene),
+                           run.replay.header.games, run.kept.othersGames, run.replay, BoardClock());
         }
         // --record's snapshots follow the watch, so that each one's header claims its passes.
         if (run.recordsLive && !SaveReplayWhenDue(run.target, run.replay) && !run.recordFailureSaid) {
@@ -497,7 +539,23 @@ int FinishStartedRun(void* context) {
 }
 
 bool RunHoldsStill(void* context) {
-    return HoldsStill(*static_cast<GameRun*>(context)->window);
+    HostWindow& window = *static_cast<GameRun*>(context)->window;
+    // Between passes, and while the game stands still: the board's answers are read, the
+    // pause menu's settings keep the board's as the board changes them, its page is drawn
+    // anew, and an entry fetched to watch or race ends the run for the next.
+    PumpHostBoard(hostBoard, BoardClock());
+    const BoardSettings kept = BoardSettingsToKeep(hostBoard);
+    if (!(window.pause.saved.board == kept)) {
+        window.pause.saved.board = kept;
+        window.pause.settings.board = kept;
+    }
+    RefreshBoardPage(window);
+    std::string entry;
+    bool race = false;
+    if (TakeChosenBoardEntry(hostBoard, entry, race)) {
+        PlayBoardEntry(window, entry, race);
+    }
+    return HoldsStill(window);
 }
 
 bool RunWaitsForFiles(void* context) {
@@ -612,8 +670,11 @@ int StartRun(const RunPlan& options, std::unique_ptr<HostWindow>& window, NextRu
         }
         }
     }
+    StartBoardOnce(options, dataFolder);
+    NewRunForBoard(hostBoard);
     if (recording || keeping) {
         replay.seed = SeedFromClock();
+        SeedNewGame(hostBoard, replay.seed);  // a ticket the board gave, when one is held
     }
     KeptRun kept;
     if ((recording || keeping) &&
@@ -649,6 +710,7 @@ int StartRun(const RunPlan& options, std::unique_ptr<HostWindow>& window, NextRu
     run->window = open ? std::move(window) : std::make_unique<HostWindow>(look);
     pageRun = run.get();
     run->window->touch.layout = pageTouchLayout;
+    run->window->board = &hostBoard;
     if (ghost == nullptr && options.replayPath.empty() && options.ghostPath.empty() &&
         !ChooseGhost("", look.settings.ghost, dataFolder, run->kept.name, ghost, error)) {
         std::fprintf(stderr, "porukaton: no ghost: %s\n", error.c_str());

@@ -34,6 +34,8 @@ struct RunPlan {
     std::string ghostPath;          // a replay whose year is raced beside each live one ("" the setting's)
     bool ghostOptional = false;     // ghostPath was chosen in the game, not by --ghost: one that cannot
                                     // be raced is said, and the game goes on without a ghost
+    std::string boardUrl;           // --board URL: the board's address for this game ("" none)
+    bool boardUrlGiven = false;     // boardUrl stands over the settings file's (host/host_board.h)
 };
 
 // What the pause menu asked to run after the run that ends.

@@ -17,6 +17,8 @@
 
 #include <string>
 
+struct HostBoard;
+
 struct HostWindowOptions {
     SdlKitOptions kit;         // the window's, from the command line and the settings
     GameSettings settings;     // the settings file's: volumes, keys, assists
@@ -31,9 +33,10 @@ struct HostWindow {
 
     PauseState pause;
     GameInput input;
-    TouchControls touch;     // the page's touch controls (host_touch.cpp)
-    bool heldStill = false;  // HoldsStill last said the game stands still
-    SdlKit kit;              // last: it ends first, telling the pause menu
+    TouchControls touch;         // the page's touch controls (host_touch.cpp)
+    bool heldStill = false;      // HoldsStill last said the game stands still
+    HostBoard* board = nullptr;  // the game's board (host/host_board.h), for the pause menu's page
+    SdlKit kit;                  // last: it ends first, telling the pause menu
 };
 
 // For the frame loop (platform/frame_loop.h), before each pass: takes the queued

@@ -1,11 +1,12 @@
 #include "main/game_options.h"
 
 #include "platform/system/message_text.h"
+#include "shell/settings_file.h"
 
 const char* const kGameUsage =
     "usage: porukaton [--scale N] [--fullscreen] [--no-settings] [--no-save]\n"
     "                 [--record FILE [--force] | --replay FILE [--at PASS]] [--ghost FILE]\n"
-    "                 [--records] [--help] [--version]\n"
+    "                 [--board URL] [--records] [--help] [--version]\n"
     "A vertical shoot-'em-up: collect exactly 48 credits within the school year.\n"
     "Run it in the folder that holds the game's 'イラスト' and 'サウンド' folders.\n"
     "Controls: arrow keys move, Z shoots and confirms, X quits on the title screen;\n"
@@ -32,6 +33,9 @@ const char* const kGameUsage =
     "                 year) beside each year played, its student see-through, with\n"
     "                 the credits against it and the difference at the year's end\n"
     "                 (over the pause menu's ghost setting, for this run)\n"
+    "  --board URL    the online board's address for this run, over the settings\n"
+    "                 file's board_url (\"\" for none); joining it, and what is\n"
+    "                 sent, is the pause menu's page Board (nothing is sent before)\n"
     "  --help         show this help\n"
     "  --version      show the version\n";
 
@@ -52,6 +56,23 @@ bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, s
             options.noSave = true;
         } else if (arg == "--records") {
             options.records = true;
+        } else if (arg == "--board") {
+            if (i + 1 >= argc) {
+                error = "option --board needs the board's address (http:// or https://), or \"\" for none";
+                return false;
+            }
+            const std::string value = argv[i + 1];
+            if (!value.empty() && !BoardUrlValid(value)) {
+                error = "option --board needs an http:// or https:// address, not " + QuoteForMessage(value);
+                return false;
+            }
+            if (options.boardUrlGiven) {
+                error = "option --board is given twice";
+                return false;
+            }
+            i += 1;
+            options.boardUrl = value;
+            options.boardUrlGiven = true;
         } else if (arg == "--scale") {
             if (i + 1 >= argc) {
                 error = "option --scale needs a number from 1 to 8";

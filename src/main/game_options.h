@@ -21,6 +21,8 @@ struct GameOptions {
                               // written, and nothing is kept (as --no-save)
     bool noSave = false;      // --no-save: the run is not kept, the records not touched
     bool records = false;     // --records: show the records in the terminal and end
+    std::string boardUrl;     // --board URL: the board's address for this run ("" no board)
+    bool boardUrlGiven = false;
 };
 
 // Parses the options (argv[0] is the program). On a bad command line returns false

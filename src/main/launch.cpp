@@ -81,6 +81,8 @@ int RunGame(int argc, char** argv) {
         plan.straightIntoPlay = next.restart || next.race;
         plan.ghostPath = next.race ? next.replay : options.ghostPath;
         plan.ghostOptional = next.race;
+        plan.boardUrl = options.boardUrl;
+        plan.boardUrlGiven = options.boardUrlGiven;
         code = HostRun(plan, window, next);
         first = false;
     } while (code == 0 && (!next.replay.empty() || next.restart));

@@ -16,6 +16,7 @@ enum class DeviceEventType {
     Minimised,           // the window was minimised (in a browser: its page was hidden)
     FileDropped,         // a file was dropped on the window
     FullscreenSwitched,  // the player switched the whole screen on or off (Alt+Enter, F11), done
+    TextTyped,           // text typed on the keyboard (after its keys' KeyDown), as UTF-8
 };
 
 struct DeviceEvent {
@@ -39,4 +40,6 @@ struct DeviceEvent {
     bool everFocused = false;
     // FileDropped: its path.
     std::string path;
+    // TextTyped: the text.
+    std::string text;
 };

@@ -97,9 +97,25 @@ BoardStep StepBoardPage(BoardPage& page, const BoardClient& client, MenuInput in
         return {};
     }
     BoardStep step;
+    const int entries = static_cast<int>(client.table.entries.size());
+    const int rows = kBoardRows + entries;
+    page.cursor = std::min(page.cursor, rows - 1);
+    if (page.cursor >= kBoardRows) {
+        // An entry of the table.
+        const int entry = page.cursor - kBoardRows;
+        switch (input) {
+        case MenuInput::Left:
+        case MenuInput::Right: page.race = !page.race; return step;
+        case MenuInput::Confirm:
+            step.action = page.race ? BoardAction::Race : BoardAction::Watch;
+            step.entry = entry;
+            return step;
+        default: break;
+        }
+    }
     switch (input) {
-    case MenuInput::Up: page.cursor = (page.cursor + kBoardRows - 1) % kBoardRows; break;
-    case MenuInput::Down: page.cursor = (page.cursor + 1) % kBoardRows; break;
+    case MenuInput::Up: page.cursor = (page.cursor + rows - 1) % rows; break;
+    case MenuInput::Down: page.cursor = (page.cursor + 1) % rows; break;
     case MenuInput::Left:
     case MenuInput::Right:
         if (page.cursor == kBoardRowOn) {
@@ -114,6 +130,7 @@ BoardStep StepBoardPage(BoardPage& page, const BoardClient& client, MenuInput in
             step.action = client.settings.on ? BoardAction::TurnOff : BoardAction::TurnOn;
             break;
         case kBoardRowName: k = NameKeyboard{true, client.settings.name, 0, 0}; break;
+        case kBoardRowSendBest: step.action = BoardAction::SendBest; break;
         case kBoardRowClear: step.action = BoardAction::ShowClear; break;
         case kBoardRowAssisted: step.action = BoardAction::ShowAssisted; break;
         case kBoardRowAround: step.action = BoardAction::ShowAround; break;
@@ -138,29 +155,36 @@ MenuPicture DescribeBoardPage(const BoardPage& page, const BoardClient& client) 
     const std::vector<MenuLine> rows = {
         {"ランキングに参加", "Take part", on, false},
         {"名前", "Name", client.joining ? "..." : name, false},
-        {"送るもの: 名前とリプレイだけ", "Sent: the name and the run's replay, nothing else", "", false},
+        {"送るもの: 名前とリプレイだけ", "Sent: name, replays", "", false},
+        {"自己ベストを送る", "Send my best kept clear", "", false},
         {"クリア", "Clear", "", false},
         {"アシストありクリア", "Assisted clear", "", false},
         {"自分の周り", "Around me", "", false},
         {"退会（トークンを消す）", "Leave (forget the token)", "", false},
         {"戻る", "Back", "", false},
     };
-    picture.lines = rows;
-    picture.lines[static_cast<size_t>(page.cursor)].selected = true;
     if (page.keyboard.open) {
         picture.lines.push_back({"名前を入力", "Type a name", page.keyboard.text + "_", false});
-        picture.hint = "Arrows pick a key, Confirm types it; Done sends the name";
-    } else {
-        for (const BoardEntry& entry : client.table.entries) {
-            picture.lines.push_back({"", DescribeEntry(entry), "", false});
+        for (size_t row = 0; row < NameKeyboardKeys().size(); ++row) {
+            picture.lines.push_back({"", "", "", static_cast<int>(row) == page.keyboard.row});
         }
-        if (!client.table.reason.empty()) {
-            picture.lines.push_back({"", client.table.reason, "", false});
-        }
-        if (!client.joinReason.empty()) {
-            picture.lines.push_back({"", client.joinReason, "", false});
-        }
-        picture.hint = "Up/Down choose, Confirm selects, Left/Right turn the page";
+        picture.hint = "Arrows/touch pick a key, Confirm types it; Done sends the name";
+        return picture;
     }
+    picture.lines = rows;
+    for (const BoardEntry& entry : client.table.entries) {
+        picture.lines.push_back({"", DescribeEntry(entry), "", false});
+    }
+    const size_t cursor = std::min(static_cast<size_t>(page.cursor), picture.lines.size() - 1);
+    picture.lines[cursor].selected = true;
+    if (page.cursor >= kBoardRows) {
+        picture.lines[cursor].value = page.race ? "競う / Race" : "見る / Watch";
+    }
+    const std::string& reason = !client.joinReason.empty() ? client.joinReason : client.table.reason;
+    if (!reason.empty()) {
+        picture.lines.push_back({"", reason, "", false});
+    }
+    picture.hint = client.table.loading ? "Loading the table..."
+                                        : "Up/Down choose, Confirm selects, Left/Right turn the page";
     return picture;
 }

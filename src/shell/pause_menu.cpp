@@ -22,6 +22,7 @@ constexpr RowText kMainText[kMainRows] = {
     {"ショットの切り替え", "Toggled fire"},
     {"弾を見やすく", "High contrast"},
     {"ゴースト", "Ghost"},
+    {"ランキング", "Board"},
     {"操作の設定", "Controls"},
     {"ゲームをやめる", "Quit"},
 };
@@ -45,6 +46,7 @@ int RowCount(const PauseMenu& menu) {
     case MenuPage::Controls: return kControlRows;
     case MenuPage::Records: return 1;
     case MenuPage::Replays: return menu.listRows + 1;
+    case MenuPage::Board: return 1;
     }
     return 1;
 }
@@ -55,6 +57,7 @@ void BackToMain(PauseMenu& menu) {
     menu.page = MenuPage::Main;
     menu.cursor = page == MenuPage::Controls  ? kRowControls
                   : page == MenuPage::Records ? kRowRecords
+                  : page == MenuPage::Board   ? kRowBoard
                                               : kRowReplays;
 }
 
@@ -184,6 +187,13 @@ MenuResult ConfirmMainRow(PauseMenu& menu, GameSettings& settings, int largestSc
         menu.page = MenuPage::Records;
         menu.cursor = 0;
         return MenuResult{};
+    case kRowBoard: {
+        menu.page = MenuPage::Board;
+        menu.cursor = 0;
+        MenuResult result;
+        result.boardOpened = true;
+        return result;
+    }
     case kRowReplays: {
         menu.page = MenuPage::Replays;
         menu.cursor = 0;
@@ -264,6 +274,12 @@ void OpenPauseMenu(PauseMenu& menu) {
     menu.open = true;
 }
 
+void ReturnToMainPage(PauseMenu& menu) {
+    if (menu.page != MenuPage::Main) {
+        BackToMain(menu);
+    }
+}
+
 MenuResult StepPauseMenu(PauseMenu& menu, GameSettings& settings, MenuInput input, int largestScale) {
     if (!menu.open || input == MenuInput::None) {
         return MenuResult{};
@@ -274,6 +290,10 @@ MenuResult StepPauseMenu(PauseMenu& menu, GameSettings& settings, MenuInput inpu
             menu.capturing = false;
         }
         return MenuResult{};
+    }
+    if (menu.page == MenuPage::Board) {
+        // The board page steps itself (shell/board_page.h); Pause closes the menu from it.
+        return input == MenuInput::Pause ? Close(menu) : MenuResult{};
     }
     const int rows = RowCount(menu);
     switch (input) {
@@ -294,6 +314,7 @@ MenuResult StepPauseMenu(PauseMenu& menu, GameSettings& settings, MenuInput inpu
         case MenuPage::Controls: return ConfirmControlRow(menu, settings);
         case MenuPage::Records:
         case MenuPage::Replays: return ConfirmRunsRow(menu);
+        case MenuPage::Board: break;
         }
         return MenuResult{};
     case MenuInput::Back:

@@ -19,8 +19,9 @@
 
 enum class MenuInput { None, Up, Down, Left, Right, Confirm, Back, Pause };
 
-// Records and Replays are the kept runs' pages (shell/runs_pages.h).
-enum class MenuPage { Main, Controls, Records, Replays };
+// Records and Replays are the kept runs' pages (shell/runs_pages.h); the board's page is
+// shell/board_page.h's, stepped by the host (StepPauseMenu only closes it with Pause).
+enum class MenuPage { Main, Controls, Records, Replays, Board };
 
 // Rows of the first page.
 enum MainRow : int {
@@ -36,10 +37,11 @@ enum MainRow : int {
     kRowToggledFire,
     kRowHighContrast,
     kRowGhost,
+    kRowBoard,
     kRowControls,
     kRowQuit
 };
-constexpr int kMainRows = 14;
+constexpr int kMainRows = 15;
 // Rows of the controls page: the six keys (in Action order), the joypad's two
 // buttons, the defaults and the way back.
 constexpr int kRowPadShot = kActionCount;
@@ -70,9 +72,13 @@ struct MenuResult {
     int chosenReplay = -1;         // the replays page's kept replay (0 the newest) to play
     bool race = false;             // chosenReplay is raced as a ghost in a new game, not watched
     bool restart = false;          // a new game at once: the run ends and a fresh one starts in play
+    bool boardOpened = false;      // the board's page opened: its inputs go to the board page
 };
 
 void OpenPauseMenu(PauseMenu& menu);
+
+// From a page back to the first page, on that page's row (the board page's Back).
+void ReturnToMainPage(PauseMenu& menu);
 
 // One input; `largestScale` is the largest window the screen holds (1 or more).
 MenuResult StepPauseMenu(PauseMenu& menu, GameSettings& settings, MenuInput input, int largestScale);

@@ -16,15 +16,21 @@ constexpr int kHintHeight = 36;   // the line of hints at the bottom
 constexpr int kRowsAtFullHeight = 8;
 constexpr int kRowsAtMiddleHeight = 10;
 constexpr int kRowsAtSmallHeight = 12;
+constexpr int kRowsAtSmallerHeight = 14;
+constexpr int kRowsAtSmallestHeight = 16;
+constexpr int kRowsAtTablesHeight = 18;  // the board's page with a table: up to 20
 
 }  // namespace
 
 MenuPanel PauseMenuPanel(int rows) {
     MenuPanel panel;
-    panel.rowHeight = rows > kRowsAtSmallHeight    ? 27
-                      : rows > kRowsAtMiddleHeight ? 30
-                      : rows > kRowsAtFullHeight   ? 33
-                                                   : 42;
+    panel.rowHeight = rows > kRowsAtTablesHeight     ? 19
+                      : rows > kRowsAtSmallestHeight ? 20
+                      : rows > kRowsAtSmallerHeight  ? 25
+                      : rows > kRowsAtSmallHeight    ? 27
+                      : rows > kRowsAtMiddleHeight   ? 30
+                      : rows > kRowsAtFullHeight     ? 33
+                                                     : 42;
     panel.width = kPanelWidth;
     panel.height = kTitleHeight + rows * panel.rowHeight + kHintHeight;
     panel.x = (kScreenWidth - panel.width) / 2;

@@ -126,7 +126,7 @@ async function checkTouchPlay(page) {
   check(still === 0 && rows > 0, "the pause button opens the pause menu", `${still} passes in 0.5 s, ${rows} rows`);
   await screenshot(page, env.shots, "iPhone SE pause menu");
   // The menu's rows as the picture draws them (shell/pause_menu_layout.cpp).
-  const rowHeight = rows > 12 ? 27 : rows > 10 ? 30 : rows > 8 ? 33 : 42;
+  const rowHeight = rows > 18 ? 19 : rows > 16 ? 20 : rows > 14 ? 25 : rows > 12 ? 27 : rows > 10 ? 30 : rows > 8 ? 33 : 42;
   const firstRowY = (480 - (64 + rows * rowHeight + 36)) / 2 + 62;
   const picture = await page.evaluate(() => {
     const r = document.getElementById("canvas").getBoundingClientRect();

@@ -132,6 +132,10 @@ bool DescribeEvent(const SdlKitState& s, const SDL_Event& e, DeviceEvent& d) {
         d.type = DeviceEventType::FileDropped;
         d.path = e.drop.file != nullptr ? e.drop.file : "";
         return true;
+    case SDL_TEXTINPUT:
+        d.type = DeviceEventType::TextTyped;
+        d.text = e.text.text;
+        return true;
     default: return false;
     }
 }
