@@ -13,13 +13,13 @@ import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
+import { pageRules } from "./rules.mjs";
 
 const site = process.env.PORUKATON_CHECK_SITE || "";
 const linkPath = process.env.PORUKATON_CHECK_LINK || "";
 const port = Number(process.env.PORUKATON_CHECK_PORT || 8751) + 1;
 const chromium = process.env.PORUKATON_CHROMIUM || "/usr/bin/chromium";
-const SCENE_TITLE = 0;
-const SCENE_PLAY = 2;
+const { sceneTitle: SCENE_TITLE, scenePlay: SCENE_PLAY } = pageRules(site);
 
 const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm" };
 let server;

@@ -12,6 +12,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import puppeteer, { KnownDevices } from "puppeteer-core";
+import { pageRules } from "./rules.mjs";
 
 const [site, assets, replayPath, clearPassText, linkPath] = process.argv.slice(2);
 if (!site || !assets || !replayPath || !clearPassText) {
@@ -37,9 +38,7 @@ const figures = process.env.PORUKATON_CHECK_FIGURES === "1";
 // The version the site was built as (CMakeLists.txt's), which its footer must name.
 const version = process.env.PORUKATON_CHECK_VERSION || "";
 
-const SCENE_TITLE = 0;
-const SCENE_PLAY = 2;
-const SCENE_CLEAR = 9;
+const { sceneTitle: SCENE_TITLE, scenePlay: SCENE_PLAY, sceneEnding: SCENE_CLEAR } = pageRules(site);
 
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",

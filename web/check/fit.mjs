@@ -88,7 +88,7 @@ async function open(browser, setup) {
   });
   page.on("pageerror", (error) => console.log(`  page error: ${error.message}`));
   await page.goto(`http://127.0.0.1:${port}/index.html`, { waitUntil: "load" });
-  const runs = await waitFor(page, () => window.Module && Module.porukaton && Module.porukaton.scene === 0 &&
+  const runs = await waitFor(page, () => window.Module && Module.porukaton && Module.porukaton.scene === porukatonRules.sceneTitle &&
                              Module.porukaton.passes > 10, 60);
   check(runs, `${setup.name}: the title runs`);
   return page;
@@ -231,7 +231,7 @@ async function checkTouchDevice(browser, device) {
     await client.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] });
     await sleep(150);
     await client.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-    const plays = await waitFor(page, () => Module.porukaton.scene === 2 && Module.porukaton.passes > 0, 20);
+    const plays = await waitFor(page, () => Module.porukaton.scene === porukatonRules.scenePlay && Module.porukaton.passes > 0, 20);
     check(plays, `${device.name}: a tap on the shot button starts a game`);
     await sleep(3000);
     await screenshot(page, device.name + " playing");

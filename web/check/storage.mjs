@@ -15,6 +15,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { createRequire } from "node:module";
 import puppeteer from "puppeteer-core";
+import { pageRules } from "./rules.mjs";
 
 const require = createRequire(import.meta.url);
 const storage = require("../storage.js");
@@ -22,8 +23,7 @@ const storage = require("../storage.js");
 const site = process.env.PORUKATON_CHECK_SITE || "";
 const port = Number(process.env.PORUKATON_STORAGE_PORT || 8761);
 const chromium = process.env.PORUKATON_CHROMIUM || "/usr/bin/chromium";
-const SCENE_TITLE = 0;
-const SCENE_PLAY = 2;
+const { sceneTitle: SCENE_TITLE, scenePlay: SCENE_PLAY } = pageRules(site);
 const DATA = "/home/web_user/.local/share/porukaton";
 
 const types = {
