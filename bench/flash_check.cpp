@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     }
     SdlKitOptions options;
     options.paced = false;
-    options.settings.highContrast = argc == 3;
+    options.highContrast = argc == 3;
     SdlKit sdl(options);
     ReplayKit player(sdl, replay, ReplayKit::Mode::Play);
     auto program = std::make_unique<Program>(player);

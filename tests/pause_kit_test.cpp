@@ -1,6 +1,10 @@
-// The pause menu in the real kit under SDL's dummy drivers, the game's start
-// with a settings file it cannot use, and the assists as the kit applies them.
+// The pause menu in the host's window over the real kit under SDL's dummy drivers,
+// the game's start with a settings file it cannot use, and the assists as the host
+// applies them.
 
+#include "host/host_window.h"
+#include "platform/key_codes.h"
+#include "platform/pad_bits.h"
 #include "platform/sdl/sdl_kit.h"
 #include "replay/replay_link.h"
 #include "replay/replay_text.h"
@@ -23,7 +27,7 @@
 #include <thread>
 
 #include "desktop_loop.h"
-#include "test_support.h"
+#include "test_files.h"
 
 namespace {
 
@@ -40,10 +44,11 @@ TEST(PauseKit, EscapeHoldsTheGameUntilTheMenuClosesAndAChangeIsWritten) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     AssetFolder folder{false};
-    SdlKitOptions options;
-    options.paced = false;
+    HostWindowOptions options;
+    options.kit.paced = false;
     options.settingsPath = folder.Path() + "/config/settings.ini";
-    SdlKit kit{options};
+    HostWindow window{options};
+    SdlKit& kit = window.kit;
     ASSERT_EQ(kit.InitKit(), 0);
     ASSERT_EQ(kit.SetDrawTarget(kDrawTargetBackBuffer), 0);
     ASSERT_EQ(kit.ProcessMessages(), 0);
@@ -64,7 +69,7 @@ TEST(PauseKit, EscapeHoldsTheGameUntilTheMenuClosesAndAChangeIsWritten) {
         SDL_Event e = KeyDown(SDL_SCANCODE_ESCAPE);
         SDL_PushEvent(&e);
     });
-    EXPECT_EQ(PassOfDesktopLoop(kit), 0);
+    EXPECT_EQ(PassOfDesktopLoop(window), 0);
     EXPECT_TRUE(closing.load()) << "the game went on with the menu open";
     player.join();
 
@@ -82,7 +87,7 @@ TEST(PauseKit, EscapeHoldsTheGameUntilTheMenuClosesAndAChangeIsWritten) {
     SDL_PushEvent(&up);
     SDL_Event enter = KeyDown(SDL_SCANCODE_RETURN);
     SDL_PushEvent(&enter);
-    EXPECT_NE(PassOfDesktopLoop(kit), 0);
+    EXPECT_NE(PassOfDesktopLoop(window), 0);
     kit.EndKit();
 }
 
@@ -128,10 +133,11 @@ TEST(PauseKit, TheGameRefusesADamagedSettingsFileOnceAndKeepsIt) {
 TEST(PauseKit, ToggledFireHoldsTheShotFromOneTapToTheNext) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SdlKitOptions options;
-    options.paced = false;
+    HostWindowOptions options;
+    options.kit.paced = false;
     options.settings.toggledFire = true;
-    SdlKit kit{options};
+    HostWindow window{options};
+    SdlKit& kit = window.kit;
     ASSERT_EQ(kit.InitKit(), 0);
     const auto tapZ = [] {
         for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
@@ -184,12 +190,12 @@ TEST(PauseKit, ToggledFireHoldsTheShotFromOneTapToTheNext) {
     // The page's touch control for the shot, tapped before reads 1 and 4.
     TouchLayout layout;
     layout.shot = TouchBox{260, 330, 80, 80};
-    kit.SetTouchLayout(layout);
+    window.touch.layout = layout;
     seen.clear();
     for (int read = 0; read < 6; ++read) {
         if (read == 1 || read == 4) {
-            kit.TouchChanged(TouchPhase::Start, 7, 300, 370);
-            kit.TouchChanged(TouchPhase::End, 7, 300, 370);
+            TouchChanged(window, TouchPhase::Start, 7, 300, 370);
+            TouchChanged(window, TouchPhase::End, 7, 300, 370);
         }
         kit.ProcessMessages();
         char keys[256] = {};
@@ -210,13 +216,14 @@ TEST(PauseKit, ASlowerGameSpeedPacesByTheTimer) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     for (const int speed : {100, 50}) {
-        SdlKitOptions options;
-        options.simulatedRetrace = true;
+        HostWindowOptions options;
+        options.kit.simulatedRetrace = true;
         options.settings.gameSpeed = speed;
-        SdlKit kit{options};
+        HostWindow window{options};
+        SdlKit& kit = window.kit;
         ASSERT_EQ(kit.InitKit(), 0);
-        EXPECT_EQ(kit.GameSpeed(), speed);
-        EXPECT_EQ(kit.SlowestGameSpeed(), speed);
+        EXPECT_EQ(GameSpeed(window), speed);
+        EXPECT_EQ(SlowestGameSpeed(window), speed);
         EXPECT_EQ(kit.PacedByRetrace(), speed == 100) << speed << " %";
         kit.EndKit();
     }
@@ -228,28 +235,29 @@ TEST(PauseKit, TouchPressesTheGamesKeysAndWorksTheMenu) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     AssetFolder folder{false};
-    SdlKitOptions options;
-    options.paced = false;
+    HostWindowOptions options;
+    options.kit.paced = false;
     options.settingsPath = folder.Path() + "/config/settings.ini";
-    SdlKit kit{options};
+    HostWindow window{options};
+    SdlKit& kit = window.kit;
     ASSERT_EQ(kit.InitKit(), 0);
     TouchLayout layout;
     layout.stick = TouchBox{0, 300, 160, 160};
     layout.shot = TouchBox{260, 330, 80, 80};
     layout.cancel = TouchBox{200, 420, 56, 56};
     layout.pause = TouchBox{300, 250, 48, 48};
-    kit.SetTouchLayout(layout);
+    window.touch.layout = layout;
     char keys[256];
 
-    kit.TouchChanged(TouchPhase::Start, 1, 140, 380);  // the stick, pushed right
-    kit.TouchChanged(TouchPhase::Start, 2, 300, 370);  // shot
+    TouchChanged(window, TouchPhase::Start, 1, 140, 380);  // the stick, pushed right
+    TouchChanged(window, TouchPhase::Start, 2, 300, 370);  // shot
     ASSERT_EQ(kit.ReadAllKeys(keys), 0);
     EXPECT_EQ(keys[kKeyRight] + keys[kKeyZ], 2);
     EXPECT_EQ(keys[kKeyLeft] + keys[kKeyX], 0);
-    kit.TouchChanged(TouchPhase::End, 1, 0, 0);
-    kit.TouchChanged(TouchPhase::End, 2, 0, 0);
-    kit.TouchChanged(TouchPhase::Start, 3, 228, 448);  // cancel, tapped between two reads
-    kit.TouchChanged(TouchPhase::End, 3, 228, 448);
+    TouchChanged(window, TouchPhase::End, 1, 0, 0);
+    TouchChanged(window, TouchPhase::End, 2, 0, 0);
+    TouchChanged(window, TouchPhase::Start, 3, 228, 448);  // cancel, tapped between two reads
+    TouchChanged(window, TouchPhase::End, 3, 228, 448);
     kit.ReadAllKeys(keys);
     EXPECT_EQ(keys[kKeyX], 1);
     EXPECT_EQ(keys[kKeyRight] + keys[kKeyZ], 0);
@@ -257,14 +265,14 @@ TEST(PauseKit, TouchPressesTheGamesKeysAndWorksTheMenu) {
     EXPECT_EQ(keys[kKeyX], 0);
 
     // The pause button, then a tap on the left of the music's value, then Resume.
-    kit.TouchChanged(TouchPhase::Start, 4, 320, 270);
-    kit.TouchChanged(TouchPhase::End, 4, 320, 270);
+    TouchChanged(window, TouchPhase::Start, 4, 320, 270);
+    TouchChanged(window, TouchPhase::End, 4, 320, 270);
     const MenuPanel panel = PauseMenuPanel(kMainRows);
     const auto rowY = [&panel](int row) { return panel.firstRowY + (row + 0.5f) * panel.rowHeight; };
-    kit.TapPicture(panel.x + panel.width * 0.6f, rowY(kRowMusic));
-    kit.TapPicture(panel.x + 30.0f, rowY(kRowResume));
+    TapPicture(window, panel.x + panel.width * 0.6f, rowY(kRowMusic));
+    TapPicture(window, panel.x + 30.0f, rowY(kRowResume));
     // The menu is closed: a tap changes nothing more.
-    kit.TapPicture(panel.x + panel.width * 0.6f, rowY(kRowMusic));
+    TapPicture(window, panel.x + panel.width * 0.6f, rowY(kRowMusic));
     GameSettings saved;
     std::string error;
     ASSERT_EQ(LoadSettingsFile(options.settingsPath, saved, error), SettingsLoad::Read) << error;
@@ -348,9 +356,10 @@ TEST(PauseKit, ADroppedReplayIsWatchedNextAndAnythingElseIsRefusedWithALine) {
         if (std::string(c.name) != "missing.replay") {
             std::ofstream(path, std::ios::binary) << c.text;
         }
-        SdlKitOptions options;
-        options.paced = false;
-        SdlKit kit{options};
+        HostWindowOptions options;
+        options.kit.paced = false;
+        HostWindow window{options};
+        SdlKit& kit = window.kit;
         ASSERT_EQ(kit.InitKit(), 0);
         ASSERT_EQ(kit.ProcessMessages(), 0);
         SDL_Event drop{};
@@ -362,11 +371,11 @@ TEST(PauseKit, ADroppedReplayIsWatchedNextAndAnythingElseIsRefusedWithALine) {
         const std::string said = testing::internal::GetCapturedStderr();
         if (c.plays) {
             EXPECT_NE(processed, 0) << "the run did not end for the dropped replay";
-            EXPECT_EQ(kit.ChosenReplay(), path);
+            EXPECT_EQ(ChosenReplay(window), path);
             EXPECT_EQ(said, "");
         } else {
             EXPECT_EQ(processed, 0) << "the game did not go on";
-            EXPECT_EQ(kit.ChosenReplay(), "");
+            EXPECT_EQ(ChosenReplay(window), "");
             EXPECT_EQ(said.rfind(
                           "porukaton: The dropped file is not a replay the game can play: " + path + ": ", 0),
                       0u)

@@ -21,7 +21,7 @@
 #include "platform/system/file_access.h"
 #include "replay/replay_io.h"
 #include "replay/replay_text.h"
-#include "test_support.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 

@@ -212,7 +212,11 @@ TEST(Utf16, EveryCodePointMakesTheRoundTrip) {
         }
         utf16 += units;
         const std::string encoded = Utf8FromUtf16(units);
-        ASSERT_EQ(encoded.size(), c < 0x80 ? 1u : c < 0x800 ? 2u : c < 0x10000 ? 3u : 4u) << std::hex << static_cast<uint32_t>(c);
+        ASSERT_EQ(encoded.size(), c < 0x80      ? 1u
+                                  : c < 0x800   ? 2u
+                                  : c < 0x10000 ? 3u
+                                                : 4u)
+            << std::hex << static_cast<uint32_t>(c);
         utf8 += encoded;
     }
     EXPECT_EQ(Utf16FromUtf8(utf8), utf16);

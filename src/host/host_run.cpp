@@ -10,6 +10,7 @@
 #include "app/program.h"
 #include "ghost/ghost_choice.h"
 #include "ghost/ghost_race.h"
+#include "host/host_window.h"
 #include "host/theatre_run.h"
 #include "platform/frame_loop.h"
 #include "platform/key_codes.h"
@@ -64,7 +65,7 @@ struct GameRun {
     RunRecords records;       // at the end: the records file's, with this run's games
     RunRecords startRecords;  // the records before this run
     size_t gamesShown = 0;    // the games the pause menu's records include
-    std::unique_ptr<SdlKit> sdl;
+    std::unique_ptr<HostWindow> window;
     std::unique_ptr<ReplayKit> replayKit;
     Theatre theatre;         // a replay played back: the theatre's controls
     TheatreSeek seek;        // the theatre's seek under way, in slices
@@ -124,7 +125,7 @@ void RaceGhost(GameRun& run) {
     GhostRace& race = *run.ghost;
     const Program& live = *run.program;
     FollowLivePass(race, ViewOfProgram(live));
-    SdlKit& sdl = *run.sdl;
+    SdlKit& sdl = run.window->kit;
     if (run.ghostFont == kFailureHandle) {
         run.ghostFont = sdl.CreateFontToHandle("メイリオ", 16, 3, kFontAntialiasedEdge, -1, 1, 0, -1);
     }
@@ -207,7 +208,7 @@ void RunTheatre(GameRun& run, const PassView& view) {
     if (run.theatre.race) {
         // "Race this run": the run ends, and a new one races the replay as its ghost.
         run.theatre.race = false;
-        run.sdl->ChooseRace(run.replayFile);
+        ChooseRace(*run.window, run.replayFile);
     }
     if (run.theatre.takeOver && run.seek.target < 0) {
         // From the pass on screen the player plays on, live, and the run is kept as a new replay.
@@ -248,7 +249,7 @@ bool PassOfRun(void* context) {
         std::string error;
         const auto saved = run.kept.target.lastSave;
         // For the record only: the slowest speed the run was played at so far.
-        run.replay.header.speed = run.sdl->SlowestGameSpeed();
+        run.replay.header.speed = SlowestGameSpeed(*run.window);
         if (!KeepPass(run.kept, run.replay, view, error)) {
             std::fprintf(stderr, "porukaton: %s\n", error.c_str());
         }
@@ -264,7 +265,7 @@ bool PassOfRun(void* context) {
             run.gamesShown = run.kept.watch.games.size();
             RunRecords shown = run.startRecords;
             AddGames(shown, OwnGames(run.kept), run.replay.header.speed);
-            run.sdl->ShowRecords(shown);
+            run.window->pause.runs.records = shown;  // the pause menu's records page
         }
         if (goesOn && run.inTheatre) {
             RunTheatre(run, view);
@@ -292,7 +293,7 @@ bool PassOfRun(void* context) {
 
 // Ends the run: the replay being recorded is saved, and a failure said. The exit code.
 int FinishRun(GameRun& run, bool started) {
-    if (!run.sdl->ChosenReplay().empty() || run.sdl->RestartChosen()) {
+    if (!ChosenReplay(*run.window).empty() || RestartChosen(*run.window)) {
         run.theatreKit->KeepOpen();  // the next run plays in this window
     }
     if (started) {
@@ -318,7 +319,7 @@ int FinishRun(GameRun& run, bool started) {
     if (code != 0) {
         ShowEndingMessage("The game could not go on.");  // the kit has said why
     }
-    PublishToHost("restart", run.sdl->RestartChosen() ? 1 : 0);  // a browser's page starts again
+    PublishToHost("restart", RestartChosen(*run.window) ? 1 : 0);  // a browser's page starts again
     return code;
 }
 
@@ -327,26 +328,26 @@ int FinishStartedRun(void* context) {
 }
 
 bool RunHoldsStill(void* context) {
-    return static_cast<GameRun*>(context)->sdl->HoldsStill();
+    return HoldsStill(*static_cast<GameRun*>(context)->window);
 }
 
 bool RunWaitsForFiles(void* context) {
-    return static_cast<GameRun*>(context)->sdl->WaitsForFiles();
+    return static_cast<GameRun*>(context)->window->kit.WaitsForFiles();
 }
 
 double SecondsPerPassOfRun(void* context) {
-    return SecondsPerPass(static_cast<GameRun*>(context)->sdl->GameSpeed());
+    return SecondsPerPass(GameSpeed(*static_cast<GameRun*>(context)->window));
 }
 
 void ShowLatestOfRun(void* context) {
-    static_cast<GameRun*>(context)->sdl->ShowLatestFrame();
+    static_cast<GameRun*>(context)->window->kit.ShowLatestFrame();
 }
 
 // The real kit's options for a run: the settings file's (unless the run reads none),
 // the records the pause menu shows, and the command line over the file's window.
 // `startRecords` gets the records before this run.
-SdlKitOptions LookOfRun(const RunPlan& options, const std::string& dataFolder, RunRecords& startRecords) {
-    SdlKitOptions look;
+HostWindowOptions LookOfRun(const RunPlan& options, const std::string& dataFolder, RunRecords& startRecords) {
+    HostWindowOptions look;
     std::string error;
     if (!options.noSettings) {
         look.settingsPath = DefaultSettingsFilePath();
@@ -369,9 +370,9 @@ SdlKitOptions LookOfRun(const RunPlan& options, const std::string& dataFolder, R
         startRecords = look.runs.records;
     }
     // The command line stands over the file for this run.
-    look.scale = options.scaleGiven ? options.scale : look.settings.windowScale;
-    look.fullscreen = options.fullscreen || look.settings.fullscreen;
-    look.fileOnItsWay = HostFileCheck();
+    look.kit.scale = options.scaleGiven ? options.scale : look.settings.windowScale;
+    look.kit.fullscreen = options.fullscreen || look.settings.fullscreen;
+    look.kit.fileOnItsWay = HostFileCheck();
     return look;
 }
 
@@ -381,7 +382,7 @@ SdlKitOptions LookOfRun(const RunPlan& options, const std::string& dataFolder, R
 Kit& StackKits(GameRun& run, const RunPlan& options, bool open, const std::string& dataFolder) {
     const bool recording = !options.recordPath.empty();
     // Every run goes through the theatre's kit: a new game live, a replay in the theatre.
-    run.theatreKit = std::make_unique<TheatreKit>(*run.sdl, run.theatre, open);
+    run.theatreKit = std::make_unique<TheatreKit>(run.window->kit, run.theatre, open);
     Kit* kit = run.theatreKit.get();
     if (options.replayPath.empty()) {
         run.theatreKit->SetLive();
@@ -409,7 +410,7 @@ Kit& StackKits(GameRun& run, const RunPlan& options, bool open, const std::strin
     return *kit;
 }
 
-int StartRun(const RunPlan& options, std::unique_ptr<SdlKit>& window, NextRun& next) {
+int StartRun(const RunPlan& options, std::unique_ptr<HostWindow>& window, NextRun& next) {
     next = NextRun{};
     std::string error;
     Replay replay;
@@ -426,7 +427,7 @@ int StartRun(const RunPlan& options, std::unique_ptr<SdlKit>& window, NextRun& n
             // Deleted or changed since it was chosen: said, and the game goes on with a new game.
             std::fprintf(stderr, "porukaton: %s\n", error.c_str());
             if (window != nullptr) {
-                window->ShowMessage(error);
+                window->kit.ShowMessage(error);
             }
             RunPlan instead = options;
             instead.replayPath.clear();
@@ -467,11 +468,11 @@ int StartRun(const RunPlan& options, std::unique_ptr<SdlKit>& window, NextRun& n
     run->target = std::move(target);
     run->watching = recording || keeping;
     run->kept = std::move(kept);
-    const SdlKitOptions look = LookOfRun(options, dataFolder, run->startRecords);
+    const HostWindowOptions look = LookOfRun(options, dataFolder, run->startRecords);
     const bool open = window != nullptr;
-    run->sdl = open ? std::move(window) : std::make_unique<SdlKit>(look);
+    run->window = open ? std::move(window) : std::make_unique<HostWindow>(look);
     pageRun = run.get();
-    run->sdl->SetTouchLayout(pageTouchLayout);
+    run->window->touch.layout = pageTouchLayout;
     if (ghost == nullptr && options.replayPath.empty() && options.ghostPath.empty() &&
         !ChooseGhost("", look.settings.ghost, dataFolder, run->kept.name, ghost, error)) {
         std::fprintf(stderr, "porukaton: no ghost: %s\n", error.c_str());
@@ -492,11 +493,11 @@ int StartRun(const RunPlan& options, std::unique_ptr<SdlKit>& window, NextRun& n
         return code;
     }
     pageRun = nullptr;
-    next.race = run->sdl->TakeRaceChosen();
-    next.replay = run->sdl->TakeChosenReplay();
-    next.restart = run->sdl->TakeRestart();
+    next.race = TakeRaceChosen(*run->window);
+    next.replay = TakeChosenReplay(*run->window);
+    next.restart = TakeRestart(*run->window);
     if (!next.replay.empty() || next.restart) {
-        window = std::move(run->sdl);
+        window = std::move(run->window);
     }
     return code;
 }
@@ -553,7 +554,7 @@ EMSCRIPTEN_KEEPALIVE void porukaton_touch_box(int control, float x, float y, flo
     }
     pageTouchLayout.*kTouchBoxes[control] = TouchBox{x, y, width, height};
     if (pageRun != nullptr) {
-        pageRun->sdl->SetTouchLayout(pageTouchLayout);
+        pageRun->window->touch.layout = pageTouchLayout;
     }
 }
 
@@ -563,25 +564,25 @@ EMSCRIPTEN_KEEPALIVE void porukaton_touch_point(int phase, int id, float x, floa
         return;
     }
     constexpr TouchPhase kPhases[] = {TouchPhase::Start, TouchPhase::Move, TouchPhase::End};
-    pageRun->sdl->TouchChanged(kPhases[phase], id, x, y);
+    TouchChanged(*pageRun->window, kPhases[phase], id, x, y);
 }
 
 EMSCRIPTEN_KEEPALIVE void porukaton_touch_release_all() {
     if (pageRun != nullptr) {
-        pageRun->sdl->ReleaseTouches();
+        ReleaseTouches(*pageRun->window);
     }
 }
 
 // A tap or click on the picture, in picture pixels (640 x 480).
 EMSCRIPTEN_KEEPALIVE void porukaton_touch_tap(float x, float y) {
     if (pageRun != nullptr) {
-        pageRun->sdl->TapPicture(x, y);
+        TapPicture(*pageRun->window, x, y);
     }
 }
 
 }  // extern "C"
 #endif
 
-int HostRun(const RunPlan& plan, std::unique_ptr<SdlKit>& window, NextRun& next) {
+int HostRun(const RunPlan& plan, std::unique_ptr<HostWindow>& window, NextRun& next) {
     return StartRun(plan, window, next);
 }

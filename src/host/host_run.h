@@ -1,10 +1,11 @@
 #pragma once
 
 // The host: it composes one run of the real game (the game's Program, the shell's
-// state around it: the pause menu and settings in the SDL kit, the theatre, the kept
-// run and the records; the kits) and owns its loop. Each pass of the host is one of
+// state around it: the pause menu and settings with the window (host_window.h), the
+// theatre, the kept run and the records; the kits) and owns its loop. Each pass of the
+// host is one of
 //   - held: the run stands still (the pause menu open, the window minimised, the page
-//     hidden): the frame loop runs no pass and the kit shows the menu;
+//     hidden): the frame loop runs no pass and the host shows the menu;
 //   - the theatre seeking: a slice of the seek's quiet passes, then the picture as it
 //     stands and the window's events (TheatreKit::SeekingPass);
 //   - the theatre paused: the last picture is shown again and the theatre's keys read
@@ -15,7 +16,7 @@
 #include <memory>
 #include <string>
 
-class SdlKit;
+struct HostWindow;
 
 // What one run is to be, from the command line (main/game_options.h) or the run before.
 struct RunPlan {
@@ -45,4 +46,4 @@ struct NextRun {
 // One run of the game: a new game recorded and kept, or a replay played back. The exit
 // code; `next` gets what the player chose to run next in the pause menu, and then
 // `window` the kit, still open, for that run (given one, a run goes on in it).
-int HostRun(const RunPlan& plan, std::unique_ptr<SdlKit>& window, NextRun& next);
+int HostRun(const RunPlan& plan, std::unique_ptr<HostWindow>& window, NextRun& next);

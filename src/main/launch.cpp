@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/host_run.h"
+#include "host/host_window.h"
 #include "main/game_options.h"
 #include "platform/sdl/sdl_kit.h"
 #include "platform/sdl/sdl_messages.h"
@@ -63,7 +64,7 @@ int RunGame(int argc, char** argv) {
     // written to the --record file.
     int code = 0;
     NextRun next;
-    std::unique_ptr<SdlKit> window;
+    std::unique_ptr<HostWindow> window;
     bool first = true;
     do {
         RunPlan plan;

@@ -31,60 +31,19 @@ SdlKit::SdlKit(const SdlKitOptions& options) : state(std::make_unique<SdlKitStat
         state->options.fullscreen = false;
     }
     state->fullscreen = state->options.fullscreen;
-    state->pause.settings = options.settings;
-    state->pause.saved = options.settings;
-    state->pause.settingsPath = options.settingsPath;
-    state->pause.runs = options.runs;
+}
+
+void SdlKit::SetHooks(const SdlKitHooks& hooks) {
+    state->hooks = hooks;
+}
+
+bool SdlKit::Ready() const {
+    return state->ready;
 }
 
 void SdlKit::ShowMessage(const std::string& text) {
     ShowPlayerMessage(text, state->window);
-    RestartPace(*state);  // the box held the game
-}
-
-void SdlKit::ShowRecords(const RunRecords& records) {
-    state->pause.runs.records = records;
-}
-
-std::string SdlKit::ChosenReplay() const {
-    return state->pause.chosenReplay;
-}
-
-bool SdlKit::RestartChosen() const {
-    return state->pause.restartChosen;
-}
-
-bool SdlKit::TakeRestart() {
-    const bool chosen = state->pause.restartChosen;
-    state->pause.restartChosen = false;
-    if (chosen) {
-        state->closed = false;
-    }
-    return chosen;
-}
-
-void SdlKit::ChooseRace(const std::string& path) {
-    if (kInBrowser || path.empty()) {
-        return;
-    }
-    state->pause.chosenReplay = path;
-    state->pause.raceChosen = true;
-    state->closed = true;
-}
-
-bool SdlKit::TakeRaceChosen() {
-    const bool chosen = state->pause.raceChosen;
-    state->pause.raceChosen = false;
-    return chosen;
-}
-
-std::string SdlKit::TakeChosenReplay() {
-    std::string chosen;
-    chosen.swap(state->pause.chosenReplay);
-    if (!chosen.empty()) {
-        state->closed = false;
-    }
-    return chosen;
+    ::RestartPace(*state);  // the box held the game
 }
 
 SdlKit::~SdlKit() {
@@ -111,7 +70,7 @@ int SdlKit::SetWindowedMode(int windowed) {
     if (windowed != 0) {
         return 0;
     }
-    return SetFullscreen(*state, true) ? 0 : -1;
+    return ::SetFullscreen(*state, true) ? 0 : -1;
 }
 
 int SdlKit::InitKit() {
@@ -150,7 +109,7 @@ int SdlKit::InitKit() {
     if (s.fullscreen) {
         windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    s.windowScale = WindowScale(s.options.scale);
+    s.windowScale = ::WindowScale(s.options.scale);
     s.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 kScreenWidth * s.windowScale, kScreenHeight * s.windowScale, windowFlags);
     if (s.window != nullptr) {
@@ -185,9 +144,11 @@ int SdlKit::InitKit() {
     s.closed = false;
     s.counterFrequency = SDL_GetPerformanceFrequency();
     ChooseRetrace(s);
-    RestartPace(s);
+    ::RestartPace(s);
     s.ready = true;
-    StartPauseState(s);
+    if (s.hooks.ready != nullptr) {
+        s.hooks.ready(s.hooks.context);
+    }
     return 0;
 }
 
@@ -211,7 +172,13 @@ int SdlKit::EndKit() {
     s.logLine.clear();
     s.logPictures.clear();
     s.logLinePicture = RasterPicture{};
-    EndPauseState(s);
+    if (s.hooks.ended != nullptr) {
+        s.hooks.ended(s.hooks.context);
+    }
+    for (TextFont& face : s.faces) {
+        CloseTextFont(face);
+    }
+    s.faces.clear();
     s.images.clear();
     s.lateImages.clear();
     s.turnedWords = 0;
@@ -263,6 +230,9 @@ uint32_t SdlKit::ReadPixel(int x, int y) const {
     const SdlKitState& s = *state;
     if (!s.ready || x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) {
         return 0;
+    }
+    if (s.clearPending) {
+        return 0;  // black: cleared, nothing drawn since
     }
     return s.frame[static_cast<size_t>(y) * kScreenWidth + x] & 0x00FFFFFFu;
 }

@@ -5,23 +5,49 @@
 // 640 x 480 frame in memory (platform/raster/raster.h), which FlipScreen hands to
 // SDL's renderer and then holds to 60 frames per second.
 
+#include "platform/device_events.h"
 #include "platform/kit.h"
 #include "platform/raster/letterbox.h"
-#include "shell/runs_pages.h"
-#include "shell/settings_file.h"
-#include "shell/touch_controls.h"
+#include "platform/raster/raster.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+// How loud the music and the effects play: each `music` or `effects` out of `full`.
+struct SoundVolumes {
+    int music = 1;
+    int effects = 1;
+    int full = 1;
+};
+
+// What the kit hands up, as it happens, to whoever runs it (the host), as plain data;
+// any of them may be null. The kit knows nothing of what they do.
+struct SdlKitHooks {
+    void* context = nullptr;
+    // Each device event as it is taken from the queue (ProcessMessages, TakeEvents); true
+    // when the host took it: the window does nothing with it.
+    bool (*event)(void* context, const DeviceEvent& event) = nullptr;
+    // The game's keys from the device's (the keyboard's, with the presses latched since
+    // the last read): ReadAllKeys gives what this writes to `keys`. Null: the device's.
+    void (*keys)(void* context, const char pressed[256], char keys[256]) = nullptr;
+    // The same for the joypad's bits (ReadPadButtons).
+    int (*pad)(void* context, int pressed) = nullptr;
+    // The kit is ready (InitKit, once the window and the sound are open), and it ends (EndKit).
+    void (*ready)(void* context) = nullptr;
+    void (*ended)(void* context) = nullptr;
+};
 
 struct SdlKitOptions {
     int scale = 1;  // 1 to 8: the window is scale times 640 x 480, the picture enlarged without smoothing
-    bool fullscreen = false;   // start on the whole screen, the picture enlarged by whole numbers and centred
-    bool paced = true;         // false: FlipScreen never waits (benchmarks and tests)
-    GameSettings settings;     // the settings file's: volumes, keys (the window's come from the two above)
-    std::string settingsPath;  // where the pause menu writes a changed setting; empty: nowhere
-    RunsPages runs;            // the pause menu's records and kept replays (their data folder)
+    bool fullscreen = false;  // start on the whole screen, the picture enlarged by whole numbers and centred
+    bool paced = true;        // false: FlipScreen never waits (benchmarks and tests)
+    // Seconds from one pass to the next; presenting may wait for the display's retrace
+    // only at full speed (60 passes a second).
+    double passSeconds = 1.0 / 60.0;
+    bool fullSpeed = true;
+    bool highContrast = false;  // pictures are drawn with their high-contrast seconds
     // false: the pace of earlier versions, kept to compare against: the input is
     // read right after the retrace, and the last stretch before a timed frame spun.
     bool lateInput = true;
@@ -79,11 +105,24 @@ public:
 
     int RandomInt(int max) override;
 
-    // For the frame loop (platform/frame_loop.h), before each pass: takes the queued
-    // events and says whether the game stands still (its window minimised or without
-    // the focus, its page hidden, the pause menu open), showing the menu meanwhile.
-    // ProcessMessages takes the events that come during a pass and never waits.
-    bool HoldsStill();
+    // What the kit hands up as it happens (the host's hooks).
+    void SetHooks(const SdlKitHooks& hooks);
+    // Takes the events queued so far, as ProcessMessages does (for the frame loop's
+    // held-still question, platform/frame_loop.h); never waits.
+    void TakeEvents();
+    // Since InitKit and until EndKit.
+    bool Ready() const;
+    // The window stands still: minimised or without the focus (a window that has never
+    // had the focus, with no window manager, runs), or its page hidden.
+    bool StandsStill() const;
+    bool Minimised() const;
+    // The window was closed (or the run is to end as by its closing: RequestClose);
+    // ProcessMessages then fails. Reopen takes that back, for a next run in this window.
+    bool Closed() const;
+    void RequestClose();
+    void Reopen();
+    // The pace starts afresh from now (after the game stood still).
+    void RestartPace();
     // Shows the frame drawn so far at once: a browser shows its canvas when the
     // page's callback returns, so the newest picture goes there without waiting
     // for the next FlipScreen.
@@ -94,21 +133,38 @@ public:
     // drawn without the picture is never shown.
     bool WaitsForFiles();
 
-    // The assists the player has chosen (shell/game_speed.h, shell/toggled_fire.h):
-    // the game's speed in per cent now, for the frame loop and for a replay to note,
-    // and the slowest it has been since InitKit (a run played at full speed throughout
-    // gives 100), for records that keep assisted runs apart.
-    int GameSpeed() const;
-    int SlowestGameSpeed() const;
-    // Touch, where the host reads it (a browser's page, platform/sdl/sdl_kit_touch.cpp):
-    // where the page shows the controls, each change of a touch point on the page
-    // (page pixels), the loss of every touch, and a tap on the picture (picture pixels).
-    void SetTouchLayout(const TouchLayout& layout);
-    void TouchChanged(TouchPhase phase, int id, float x, float y);
-    void ReleaseTouches();
-    void TapPicture(float x, float y);
-    // The records the pause menu's records page shows.
-    void ShowRecords(const RunRecords& records);
+    // The device as it is now, for the host: the keyboard's keys (1 down), the pad's
+    // bits, and forgetting the presses latched since the last read.
+    void ReadDeviceKeys(char keys[256]) const;
+    int ReadDevicePad() const;
+    void ForgetPresses();
+    // The direction bits of the joypad's left stick now.
+    int StickBits() const;
+
+    // The sound: the volumes, and every sound paused or going on.
+    void SetVolumes(const SoundVolumes& volumes);
+    void PauseSounds(bool paused);
+    // The window's size in frames (out of the whole screen), the largest the screen
+    // holds, and the whole screen on or off (false when the system refused).
+    int WindowScale() const;
+    int LargestWindowScale() const;
+    void SetWindowScale(int scale);
+    bool SetFullscreen(bool on);
+    // The pace: seconds from one pass to the next, the retrace only at full speed.
+    void SetPassSeconds(double seconds, bool fullSpeed);
+    // Pictures drawn with their high-contrast seconds (found below high-contrast/).
+    void SetHighContrast(bool on);
+    bool HighContrast() const;
+
+    // What the host's own pictures are drawn with (the pause menu's): the frame in
+    // memory as the game drew it (640 x 480, 0xAARRGGBB), a picture of that size shown
+    // in the window at once, and text: a face opened at a size (its number, -1 when no
+    // face opens) and a string drawn with it into a picture.
+    const std::vector<uint32_t>& Frame() const;
+    void ShowPicture(const uint32_t* pixels);
+    int OpenTextFace(const char* face, int size);
+    RasterPicture DrawTextPicture(int face, const std::string& text, uint32_t color) const;
+
     // Draws a loaded picture unturned, centred on (cx, cy), see-through: its pixels
     // weigh `alpha` (0 to 256) of what they would. For what the shell draws over the
     // game's picture (a ghost); the game itself never calls it.
@@ -116,25 +172,6 @@ public:
     // The same picture's shape in one colour, see-through, with a solid rim
     // (platform/raster/raster.h's BlitRasterOutlined; colours 0xRRGGBB).
     int DrawImageOutlined(float cx, float cy, int image, unsigned fill, int alpha, unsigned edge);
-    // The player has the high-contrast assist on (the pause menu's setting).
-    bool HighContrast() const;
-    // The kept replay the player chose to watch in the pause menu, or the replay file
-    // dropped on the window (either then ended the run as the window's closing does);
-    // "" for none.
-    std::string ChosenReplay() const;
-    // The same, given up: the window stays open for the next run, which plays it.
-    std::string TakeChosenReplay();
-    // The chosen replay is to be raced as a ghost in a new game, not watched; given up
-    // (ask before TakeChosenReplay).
-    bool TakeRaceChosen();
-    // The theatre's "race this run": the run ends as by the window's closing, and the
-    // replay at `path` is raced in a new game (not in a browser, whose page runs one run).
-    void ChooseRace(const std::string& path);
-    // The player chose Restart in the pause menu (which then ended the run as the
-    // window's closing does): a new game is to start at once.
-    bool RestartChosen() const;
-    // The same, given up: the window stays open for the new game.
-    bool TakeRestart();
     // Shows the player a message over the window (once it is on standard error); the
     // game goes on when the box is closed.
     void ShowMessage(const std::string& text);

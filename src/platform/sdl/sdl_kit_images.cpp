@@ -41,7 +41,7 @@ KitImage* FindImage(SdlKitState& s, int handle) {
         return nullptr;
     }
     const int contrast = s.images[index].contrast;
-    if (s.pause.settings.highContrast && contrast >= 0) {
+    if (s.options.highContrast && contrast >= 0) {
         return &s.images[contrast];
     }
     return &s.images[index];
@@ -382,7 +382,11 @@ int SdlKit::DrawImage(int x, int y, int image, int transparent) {
     if (found->late) {
         return 0;
     }
-    BlitRaster(FrameTarget(s), found->picture, x, y, transparent != 0);
+    const RasterPicture& picture = found->picture;
+    // An opaque picture over the whole frame (a screen's backdrop) leaves nothing of the clear to see.
+    const bool covers = transparent == 0 && !picture.opaque.empty() && x <= 0 && y <= 0 &&
+                        x + picture.width >= kScreenWidth && y + picture.height >= kScreenHeight;
+    BlitRaster(covers ? CoverFrame(s) : FrameTarget(s), picture, x, y, transparent != 0);
     return 0;
 }
 
@@ -448,7 +452,11 @@ int SdlKit::DrawImageOutlined(float cx, float cy, int image, unsigned fill, int 
 }
 
 bool SdlKit::HighContrast() const {
-    return state->pause.settings.highContrast;
+    return state->options.highContrast;
+}
+
+void SdlKit::SetHighContrast(bool on) {
+    state->options.highContrast = on;
 }
 
 int SdlKit::SetDrawFilter(int mode) {

@@ -1,7 +1,7 @@
-// The SDL kit's keyboard, joypad (platform/sdl/sdl_input.h) and touch buttons
-// (sdl_kit_touch.cpp). A press that comes and goes between two frames still reads
-// as down once (platform/portable/input_latch.h): SDL's event watch notes every press
-// as it is queued, and the touch controls note theirs.
+// The SDL kit's keyboard and joypad (platform/sdl/sdl_input.h). A press that comes
+// and goes between two frames still reads as down once (platform/portable/input_latch.h):
+// SDL's event watch notes every press as it is queued. What the game reads from
+// them is the host's (SdlKitHooks::keys and ::pad).
 
 #include "platform/sdl/sdl_kit_state.h"
 
@@ -38,7 +38,12 @@ int SdlKit::ReadAllKeys(char keys[256]) {
     char pressed[256];
     ReadKeyboard(pressed);
     TakeLatchedKeys(state->latch, pressed);
-    ReadGameKeys(*state, pressed, TakeTouchButtons(state->touch), keys);
+    const SdlKitHooks& hooks = state->hooks;
+    if (hooks.keys != nullptr) {
+        hooks.keys(hooks.context, pressed, keys);
+    } else {
+        std::memcpy(keys, pressed, 256);
+    }
     return 0;
 }
 
@@ -46,5 +51,19 @@ int SdlKit::ReadPadButtons(int inputType) {
     if (!state->ready || (inputType & kInputPad1) == 0) {
         return 0;
     }
-    return ReadGamePad(*state, ReadPadBits(state->pad) | TakeLatchedPadBits(state->latch));
+    const int pressed = ReadPadBits(state->pad) | TakeLatchedPadBits(state->latch);
+    const SdlKitHooks& hooks = state->hooks;
+    return hooks.pad != nullptr ? hooks.pad(hooks.context, pressed) : pressed;
+}
+
+void SdlKit::ReadDeviceKeys(char keys[256]) const {
+    ReadKeyboard(keys);
+}
+
+int SdlKit::ReadDevicePad() const {
+    return ReadPadBits(state->pad);
+}
+
+void SdlKit::ForgetPresses() {
+    ClearLatch(state->latch);
 }

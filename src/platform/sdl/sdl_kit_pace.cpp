@@ -1,6 +1,6 @@
 // The SDL kit's pace: 60 frames a second, by the display's retrace where it
 // holds 60 Hz, otherwise by the high-resolution timer. At a slower game speed
-// (shell/game_speed.h) always by the timer, with the frames further apart.
+// (SdlKitOptions::passSeconds) always by the timer, with the frames further apart.
 // Either way the kit waits after presenting, right before the game reads its
 // input, and as late as the game's work allows (platform/portable/frame_pacer.h): a
 // key press is read as close as possible to the picture that shows it.
@@ -23,7 +23,7 @@ constexpr int kFramesPerSecond = 60;
 
 // Seconds from one frame to the next at the player's speed.
 double FramePeriod(const SdlKitState& s) {
-    return SecondsPerPass(s.pause.settings.gameSpeed);
+    return s.options.passSeconds;
 }
 
 // Sleeps until the steady clock reads `moment`. An absolute deadline: the time
@@ -127,7 +127,7 @@ void ChooseRetrace(SdlKitState& s) {
         SDL_RenderSetVSync(s.renderer, 0);
     }
     s.retrace = false;
-    if (s.pause.settings.gameSpeed != kFullSpeed) {
+    if (!s.options.fullSpeed) {
         return;
     }
     if (s.options.paced && s.options.simulatedRetrace) {

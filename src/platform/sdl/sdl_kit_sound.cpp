@@ -54,3 +54,13 @@ int SdlKit::StopSound(int sound) {
     StopSoundClip(s.sound, clip);
     return 0;
 }
+
+void SdlKit::SetVolumes(const SoundVolumes& volumes) {
+    const int full = volumes.full > 0 ? volumes.full : 1;
+    SetSoundVolumes(state->sound, volumes.music * MIX_MAX_VOLUME / full,
+                    volumes.effects * MIX_MAX_VOLUME / full);
+}
+
+void SdlKit::PauseSounds(bool paused) {
+    ::PauseSounds(state->sound, paused);
+}

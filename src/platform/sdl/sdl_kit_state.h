@@ -3,8 +3,7 @@
 // What the SDL kit holds between its calls, shared by the files that make up
 // the kit: sdl_kit.cpp (start-up and shutdown), sdl_kit_window.cpp (the window,
 // its events and presenting), sdl_kit_pace.cpp (60 frames a second),
-// sdl_kit_images.cpp, sdl_kit_text.cpp, sdl_kit_sound.cpp, sdl_kit_input.cpp and
-// sdl_kit_pause.cpp (the pause menu), sdl_kit_touch.cpp.
+// sdl_kit_images.cpp, sdl_kit_text.cpp, sdl_kit_sound.cpp and sdl_kit_input.cpp.
 // Only those files include it.
 
 #include "platform/portable/frame_pacer.h"
@@ -13,13 +12,8 @@
 #include "platform/raster/raster.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_kit.h"
-#include "platform/sdl/sdl_pause_picture.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/sdl_text.h"
-#include "shell/pause_menu.h"
-#include "shell/settings_file.h"
-#include "shell/toggled_fire.h"
-#include "shell/touch_controls.h"
 
 #include <SDL.h>
 
@@ -65,27 +59,6 @@ struct LateImageLoad {
     int height = 0;
 };
 
-// The pause menu and the player's settings (sdl_kit_pause.cpp).
-struct PauseState {
-    PauseMenu menu;
-    GameSettings settings;     // this run's: the file's, with the command line's window over them
-    GameSettings saved;        // the file's, written whenever the player changes a setting
-    std::string settingsPath;  // empty: nothing is written
-    HeldInputGate gate;
-    char seenKeys[256] = {};  // what the game read in its last pass
-    int seenPad = 0;
-    int stick = 0;                  // the left stick's direction bits, for its presses in the menu
-    int slowestSpeed = kFullSpeed;  // the slowest game speed since InitKit
-    // Toggled fire, one toggle for each device's shot (shell/toggled_fire.h).
-    ShotToggle keyShot;
-    ShotToggle padShot;
-    PausePicture shown;
-    RunsPages runs;              // the records and kept replays the menu's pages show
-    std::string chosenReplay;    // the kept replay chosen to watch (or race)
-    bool raceChosen = false;     // chosenReplay is to be raced as a ghost in a new game
-    bool restartChosen = false;  // Restart chosen: a new game in the same window
-};
-
 struct KitFont {
     TextFont text;
 };
@@ -104,13 +77,15 @@ struct SdlKitState {
     int windowScale = 1;      // the window's size, out of fullscreen, in frames
     PictureFit shown{};       // where the last frame went in the window
     bool frameShown = false;  // the frame in memory is on the screen already (ShowLatestFrame)
+    // ClearScreen was called and the frame is still to be made black: the first draw
+    // does it, unless it is an opaque picture over the whole frame (CoverFrame).
+    bool clearPending = false;
 
     // Window state.
     bool closed = false;
     bool focused = false;
     bool everFocused = false;
     bool minimized = false;
-    bool heldStill = false;  // HoldsStill last said the game stands still
 
     // Pace: frame n is due at paceStart + n / 60 s of the high-resolution counter.
     bool retrace = false;
@@ -130,8 +105,7 @@ struct SdlKitState {
 
     PadSlot pad;
     bool padReady = false;
-    InputLatch latch;     // presses since the game last read the keys and the pad
-    TouchControls touch;  // the page's touch controls (sdl_kit_touch.cpp)
+    InputLatch latch;  // presses since the game last read the keys and the pad
 
     std::vector<KitImage> images;
     std::vector<LateImageLoad> lateImages;  // loads whose files are still on its way
@@ -143,6 +117,8 @@ struct SdlKitState {
     std::unordered_map<std::string, FontFile> fontFiles;
     std::unordered_map<std::string, RasterPicture> textCache;
 
+    std::vector<TextFont> faces;  // the host's (OpenTextFace)
+
     TextFont logFont;
     bool logFontTried = false;
     std::string logLine;                     // the line still being written
@@ -151,13 +127,15 @@ struct SdlKitState {
 
     SoundDevice sound;
 
-    PauseState pause;
+    SdlKitHooks hooks;
 
     std::mt19937 random;
 };
 
-// The frame in memory that every draw goes to.
+// The frame in memory that every draw goes to, made black first when a clear is pending.
 RasterTarget FrameTarget(SdlKitState& s);
+// The frame for a draw that covers all of it with opaque pixels: a pending clear is left out.
+RasterTarget CoverFrame(SdlKitState& s);
 
 // One line on stderr for each file the game cannot use; the game goes on without it.
 void ReportUnusableFile(const char* kind, const char* path, const char* reason);
@@ -194,28 +172,5 @@ void StopInputWatch(SdlKitState& s);
 // The on-screen log (sdl_kit_text.cpp), drawn over the finished frame.
 void DrawLog(SdlKitState& s);
 
-// The pause menu (sdl_kit_pause.cpp).
-// At InitKit, after the window and the sound: the volumes.
-void StartPauseState(SdlKitState& s);
-// At EndKit.
-void EndPauseState(SdlKitState& s);
-// Opens the menu (nothing when it is open).
-void OpenPause(SdlKitState& s);
-// Gives an event to the open menu; false when it is not the menu's (the window's own).
-bool PauseMenuTakes(SdlKitState& s, const SDL_Event& e);
-// Shows the menu over the dimmed picture.
-void ShowPauseMenu(SdlKitState& s);
-// Touch buttons newly pressed, and a tap on the picture (picture pixels), while the menu is open.
-void PressTouchInMenu(SdlKitState& s, int buttons);
-void TapMenu(SdlKitState& s, float x, float y);
-// A file dropped on the window: a replay is watched next, as one chosen in the menu
-// (the run ends as by the window's closing); anything else is refused with a message
-// and the game goes on.
-void PlayDroppedReplay(SdlKitState& s, const char* path);
-// The player switched the whole screen on or off outside the menu (Alt+Enter, F11).
-void NoteFullscreenChosen(SdlKitState& s);
-// What the game reads, from the keys, touch buttons and joypad bits pressed: its
-// own keys and bits from the bound ones and the touch buttons, with those pressed
-// in the menu held back until they are released.
-void ReadGameKeys(SdlKitState& s, const char pressed[256], int touchButtons, char keys[256]);
-int ReadGamePad(SdlKitState& s, int pressed);
+// Hands a device event to the host's hook (SdlKitHooks::event); true when the host took it.
+bool HandUp(SdlKitState& s, const DeviceEvent& event);

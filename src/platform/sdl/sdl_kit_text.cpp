@@ -126,3 +126,21 @@ int SdlKit::DrawTextWithFont(int x, int y, const char* text, unsigned color, int
     BlitRaster(FrameTarget(s), cached->second, x - textFont.edgeSize, y - textFont.edgeSize, true);
     return 0;
 }
+
+// The host's faces: anti-aliased, without an outline.
+int SdlKit::OpenTextFace(const char* face, int size) {
+    TextFont font;
+    const int antialiased = 2;
+    if (!OpenTextFont(font, FindFontFile(face), size, antialiased, 0)) {
+        return -1;
+    }
+    state->faces.push_back(font);
+    return static_cast<int>(state->faces.size()) - 1;
+}
+
+RasterPicture SdlKit::DrawTextPicture(int face, const std::string& text, uint32_t color) const {
+    if (face < 0 || face >= static_cast<int>(state->faces.size()) || text.empty()) {
+        return RasterPicture{};
+    }
+    return RenderText(state->faces[static_cast<size_t>(face)], text.c_str(), color, 0);
+}

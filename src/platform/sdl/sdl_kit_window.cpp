@@ -56,6 +56,87 @@ bool RendersInSoftware(SDL_Renderer* renderer) {
            std::strstr(name, "Software") != nullptr || std::strstr(name, "swrast") != nullptr;
 }
 
+// The joypad state bit of a controller button, -1 for none.
+int PadBitOfButton(int button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return kPadDownBit;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return kPadLeftBit;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return kPadRightBit;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return kPadUpBit;
+    case SDL_CONTROLLER_BUTTON_A: return kPadSouth;
+    case SDL_CONTROLLER_BUTTON_B: return kPadEast;
+    case SDL_CONTROLLER_BUTTON_X: return kPadWest;
+    case SDL_CONTROLLER_BUTTON_Y: return kPadNorth;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return kPadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return kPadRightShoulder;
+    case SDL_CONTROLLER_BUTTON_START: return kPadStart;
+    default: return -1;
+    }
+}
+
+// The left stick's direction bits.
+int LeftStickBits(SDL_GameController* pad) {
+    if (pad == nullptr) {
+        return 0;
+    }
+    return StickBits(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
+                     SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
+}
+
+// Alt+F4 closes the window also where no window manager does it. Alt+Enter and F11
+// switch between the window and the whole screen; the game reads neither key.
+bool ClosesWindow(const SDL_KeyboardEvent& key) {
+    return key.keysym.sym == SDLK_F4 && (key.keysym.mod & KMOD_ALT) != 0;
+}
+
+bool SwitchesScreen(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode sym = key.keysym.sym;
+    const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    return key.repeat == 0 && (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)));
+}
+
+// The event as the host is told it; false for one that is the window's alone.
+bool DescribeEvent(const SdlKitState& s, const SDL_Event& e, DeviceEvent& d) {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+        d.type = DeviceEventType::KeyDown;
+        d.key = KeyCodeOfScancode(e.key.keysym.scancode);
+        d.repeat = e.key.repeat != 0;
+        d.windowKey = (e.key.keysym.mod & KMOD_ALT) != 0 || e.key.keysym.scancode == SDL_SCANCODE_F11;
+        d.windowAction = ClosesWindow(e.key) || SwitchesScreen(e.key);
+        d.escape = e.key.keysym.scancode == SDL_SCANCODE_ESCAPE;
+        return true;
+    case SDL_KEYUP: d.type = DeviceEventType::KeyUp; return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+        d.type = DeviceEventType::PadButton;
+        d.padInUse = e.cbutton.which == s.pad.id;
+        d.padBit = PadBitOfButton(e.cbutton.button);
+        return true;
+    case SDL_CONTROLLERAXISMOTION:
+        d.type = DeviceEventType::PadStick;
+        d.padInUse = e.caxis.which == s.pad.id;
+        d.stick = d.padInUse ? LeftStickBits(s.pad.controller) : 0;
+        return true;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            d.type = DeviceEventType::FocusLost;
+            d.everFocused = s.everFocused;
+            return true;
+        case SDL_WINDOWEVENT_MINIMIZED: d.type = DeviceEventType::Minimised; return true;
+        // A browser's page hidden behind another tab stands still as a minimised window.
+        case SDL_WINDOWEVENT_HIDDEN: d.type = DeviceEventType::Minimised; return kInBrowser;
+        default: return false;
+        }
+    case SDL_DROPFILE:
+        d.type = DeviceEventType::FileDropped;
+        d.path = e.drop.file != nullptr ? e.drop.file : "";
+        return true;
+    default: return false;
+    }
+}
+
+// The window's own part of an event the host has not taken.
 void HandleEvent(SdlKitState& s, const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT: s.closed = true; break;
@@ -66,23 +147,13 @@ void HandleEvent(SdlKitState& s, const SDL_Event& e) {
             s.focused = true;
             s.everFocused = true;
             break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            s.focused = false;
-            if (s.everFocused) {
-                OpenPause(s);
-            }
-            break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-            s.minimized = true;
-            OpenPause(s);
-            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: s.focused = false; break;
+        case SDL_WINDOWEVENT_MINIMIZED: s.minimized = true; break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: s.minimized = false; break;
-        // A browser's page hidden behind another tab stands still as a minimised window.
         case SDL_WINDOWEVENT_HIDDEN:
             if (kInBrowser) {
                 s.minimized = true;
-                OpenPause(s);
             }
             break;
         case SDL_WINDOWEVENT_SHOWN:
@@ -93,53 +164,49 @@ void HandleEvent(SdlKitState& s, const SDL_Event& e) {
         default: break;
         }
         break;
-    case SDL_KEYDOWN: {
-        // Alt+F4 closes the window also where no window manager does it.
-        // Alt+Enter and F11 switch between the window and the whole screen;
-        // the game reads neither key.
-        const SDL_Keycode key = e.key.keysym.sym;
-        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-        if (key == SDLK_F4 && alt) {
+    case SDL_KEYDOWN:
+        if (ClosesWindow(e.key)) {
             s.closed = true;
-        } else if (e.key.repeat == 0 &&
-                   (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))) {
+        } else if (SwitchesScreen(e.key)) {
             SetFullscreen(s, !s.fullscreen);
-            NoteFullscreenChosen(s);
+            DeviceEvent switched;
+            switched.type = DeviceEventType::FullscreenSwitched;
+            HandUp(s, switched);
             RestartPace(s);
-        } else if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE && e.key.repeat == 0) {
-            OpenPause(s);
-        }
-        break;
-    }
-    case SDL_CONTROLLERBUTTONDOWN:
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
-            OpenPause(s);
         }
         break;
     case SDL_JOYDEVICEADDED: OnPadAdded(s.pad, e.jdevice.which); break;
     case SDL_JOYDEVICEREMOVED: OnPadRemoved(s.pad, e.jdevice.which); break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET: CreateFrameTexture(s); break;
-    // A file dropped on the window plays in the theatre when it is a replay.
-    case SDL_DROPFILE:
-        PlayDroppedReplay(s, e.drop.file);
-        SDL_free(e.drop.file);
-        break;
-    case SDL_DROPTEXT: SDL_free(e.drop.file); break;
     default: break;
     }
 }
 
-// The game stands still while its window is minimised or has lost the focus
-// (a window that has never had the focus, with no window manager, runs) and
-// while the pause menu is open.
-bool Held(const SdlKitState& s) {
-    return s.minimized || (s.everFocused && !s.focused) || s.pause.menu.open;
+// An event taken from the queue: the host's first, then the window's.
+void TakeEvent(SdlKitState& s, const SDL_Event& e) {
+    DeviceEvent d;
+    if (!DescribeEvent(s, e, d) || !HandUp(s, d)) {
+        HandleEvent(s, e);
+    }
+    if (e.type == SDL_DROPFILE || e.type == SDL_DROPTEXT) {
+        SDL_free(e.drop.file);
+    }
 }
 
 }  // namespace
 
 RasterTarget FrameTarget(SdlKitState& s) {
+    const RasterTarget target{s.frame.data(), kScreenWidth, kScreenHeight};
+    if (s.clearPending) {
+        s.clearPending = false;
+        FillRaster(target, kBlackPixel);
+    }
+    return target;
+}
+
+RasterTarget CoverFrame(SdlKitState& s) {
+    s.clearPending = false;
     return RasterTarget{s.frame.data(), kScreenWidth, kScreenHeight};
 }
 
@@ -221,7 +288,32 @@ namespace {
 // Puts 640 x 480 pixels into the window, enlarged by the largest whole number that
 // fits and centred on black, ready to be presented. False (with SDL's error) when the
 // renderer refuses.
+// SDL's software renderer draws into the window's own pixels and presents them; for
+// a picture that fills the window at its size the frame goes there in one copy, where
+// the texture's update and the renderer's copy make two. False when it does not apply.
+bool StageInWindow(SdlKitState& s, const uint32_t* pixels) {
+    if (kInBrowser || s.rendererName != "software") {
+        return false;
+    }
+    SDL_Surface* window = SDL_GetWindowSurface(s.window);
+    if (window == nullptr || window->w != kScreenWidth || window->h != kScreenHeight ||
+        SDL_LockSurface(window) != 0) {
+        return false;
+    }
+    const bool copied =
+        SDL_ConvertPixels(kScreenWidth, kScreenHeight, SDL_PIXELFORMAT_RGB888, pixels, kScreenWidth * 4,
+                          window->format->format, window->pixels, window->pitch) == 0;
+    SDL_UnlockSurface(window);
+    if (copied) {
+        s.shown = FitPicture(kScreenWidth, kScreenHeight);
+    }
+    return copied;
+}
+
 bool StagePicture(SdlKitState& s, const uint32_t* pixels) {
+    if (StageInWindow(s, pixels)) {
+        return true;
+    }
     if (SDL_UpdateTexture(s.frameTexture, nullptr, pixels, kScreenWidth * 4) != 0) {
         return false;
     }
@@ -261,7 +353,7 @@ int SdlKit::FlipScreen() {
         return 0;
     }
     DrawLog(s);
-    if (!StagePicture(s, s.frame.data())) {
+    if (!StagePicture(s, FrameTarget(s).pixels)) {
         return FrameFailed("show", SDL_GetError());
     }
     const double presentCalled = SteadySeconds();
@@ -280,37 +372,101 @@ int SdlKit::ProcessMessages() {
     SDL_PumpEvents();
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        if (!PauseMenuTakes(s, e)) {
-            HandleEvent(s, e);
-        }
+        TakeEvent(s, e);
     }
     return s.closed ? -1 : 0;
 }
 
-bool SdlKit::HoldsStill() {
+bool HandUp(SdlKitState& s, const DeviceEvent& event) {
+    return s.hooks.event != nullptr && s.hooks.event(s.hooks.context, event);
+}
+
+void SdlKit::TakeEvents() {
     SdlKitState& s = *state;
     if (!s.ready) {
-        return false;
+        return;
     }
+    FrameTarget(s);  // the menu opened here dims the frame as drawn
     // Every event queued since the last pass: a page hidden meanwhile stands still at once.
     SDL_Event e;
     while (!s.closed && SDL_PollEvent(&e) != 0) {
-        if (!PauseMenuTakes(s, e)) {
-            HandleEvent(s, e);
-        }
+        TakeEvent(s, e);
     }
-    if (s.closed || !Held(s)) {
-        if (s.heldStill) {
-            s.heldStill = false;
-            RestartPace(s);  // the pace starts afresh where the game goes on
-        }
-        return false;
+}
+
+bool SdlKit::StandsStill() const {
+    const SdlKitState& s = *state;
+    return s.minimized || (s.everFocused && !s.focused);
+}
+
+bool SdlKit::Minimised() const {
+    return state->minimized;
+}
+
+bool SdlKit::Closed() const {
+    return state->closed;
+}
+
+void SdlKit::RequestClose() {
+    state->closed = true;
+}
+
+void SdlKit::Reopen() {
+    state->closed = false;
+}
+
+void SdlKit::RestartPace() {
+    ::RestartPace(*state);
+}
+
+const std::vector<uint32_t>& SdlKit::Frame() const {
+    return state->frame;
+}
+
+void SdlKit::ShowPicture(const uint32_t* pixels) {
+    PresentPicture(*state, pixels);
+}
+
+int SdlKit::StickBits() const {
+    return LeftStickBits(state->pad.controller);
+}
+
+int SdlKit::WindowScale() const {
+    return state->windowScale;
+}
+
+// The largest window the screen holds (at least 1).
+int SdlKit::LargestWindowScale() const {
+    const SdlKitState& s = *state;
+    SDL_Rect usable{};
+    const int display = s.window != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(s.window)) : 0;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        return s.windowScale;
     }
-    s.heldStill = true;
-    if (!s.minimized) {
-        ShowPauseMenu(s);
+    return std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
+}
+
+void SdlKit::SetWindowScale(int scale) {
+    SdlKitState& s = *state;
+    if (scale == s.windowScale) {
+        return;
     }
-    return true;
+    s.windowScale = scale;
+    if (!s.fullscreen && s.window != nullptr) {
+        SDL_SetWindowSize(s.window, kScreenWidth * s.windowScale, kScreenHeight * s.windowScale);
+    }
+}
+
+bool SdlKit::SetFullscreen(bool on) {
+    return ::SetFullscreen(*state, on);
+}
+
+void SdlKit::SetPassSeconds(double seconds, bool fullSpeed) {
+    SdlKitState& s = *state;
+    s.options.passSeconds = seconds;
+    s.options.fullSpeed = fullSpeed;
+    ChooseRetrace(s);
+    ::RestartPace(s);
 }
 
 void SdlKit::ShowLatestFrame() {
@@ -319,7 +475,7 @@ void SdlKit::ShowLatestFrame() {
         return;
     }
     DrawLog(s);
-    if (PresentPicture(s, s.frame.data())) {
+    if (PresentPicture(s, FrameTarget(s).pixels)) {
         s.frameShown = true;
     }
 }
@@ -346,6 +502,7 @@ int SdlKit::ClearScreen() {
     if (!s.ready) {
         return FrameFailed("clear", "the game window is not open");
     }
-    FillRaster(FrameTarget(s), kBlackPixel);
+    // Made black by the first draw (FrameTarget), or not at all under a picture that covers it.
+    s.clearPending = true;
     return 0;
 }

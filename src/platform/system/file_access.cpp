@@ -434,7 +434,8 @@ bool WriteTemporaryBeside(const std::string& path, const std::vector<std::string
 // (EEXIST when something has), the temporary left.
 bool RenameToNew(const std::string& temporary, const std::string& path) {
 #ifdef _WIN32
-    if (MoveFileExW(WideFromUtf8(temporary).c_str(), WideFromUtf8(path).c_str(), MOVEFILE_WRITE_THROUGH) != 0) {
+    if (MoveFileExW(WideFromUtf8(temporary).c_str(), WideFromUtf8(path).c_str(), MOVEFILE_WRITE_THROUGH) !=
+        0) {
         return true;
     }
     const DWORD failure = GetLastError();

@@ -1,8 +1,10 @@
-// The pause menu's picture (platform/sdl/sdl_pause_picture.h).
+// The pause menu's picture (host/host_pause_picture.h).
 
-#include "platform/sdl/sdl_pause_picture.h"
+#include "host/host_pause_picture.h"
 
 #include "platform/kit.h"
+#include "platform/raster/raster.h"
+#include "platform/sdl/sdl_kit.h"
 #include "shell/menu_palette.h"
 #include "shell/pause_menu_layout.h"
 
@@ -53,27 +55,26 @@ void LightenBox(std::vector<uint32_t>& pixels, int x, int y, int width, int heig
     }
 }
 
-void OpenMenuFonts(PausePicture& pause) {
+void OpenMenuFonts(PausePicture& pause, SdlKit& kit) {
     if (pause.fontsTried) {
         return;
     }
     pause.fontsTried = true;
-    const FontFile file = FindFontFile(kGameFace);
-    const int antialiased = 2;
-    if (!OpenTextFont(pause.large, file, kLargeText, antialiased, 0) ||
-        !OpenTextFont(pause.small, file, kSmallText, antialiased, 0)) {
+    pause.large = kit.OpenTextFace(kGameFace, kLargeText);
+    pause.small = pause.large >= 0 ? kit.OpenTextFace(kGameFace, kSmallText) : -1;
+    if (pause.large < 0 || pause.small < 0) {
         std::fprintf(stderr, "porukaton: no font for the pause menu; it is drawn without text\n");
     }
 }
 
 // Draws the text with its top-left corner at (x, y), or its top-right corner
 // there when `right`; returns its width.
-int DrawText(std::vector<uint32_t>& pixels, const TextFont& font, const std::string& text, uint32_t color,
-             int x, int y, bool right = false) {
-    if (text.empty() || font.body == nullptr) {
+int DrawText(std::vector<uint32_t>& pixels, const SdlKit& kit, int font, const std::string& text,
+             uint32_t color, int x, int y, bool right = false) {
+    if (text.empty() || font < 0) {
         return 0;
     }
-    const RasterPicture picture = RenderText(font, text.c_str(), color, 0);
+    const RasterPicture picture = kit.DrawTextPicture(font, text, color);
     const RasterTarget target{pixels.data(), kScreenWidth, kScreenHeight};
     BlitRaster(target, picture, right ? x - picture.width : x, y, true);
     return picture.width;
@@ -93,9 +94,9 @@ void DimPausePicture(PausePicture& pause, const std::vector<uint32_t>& frame) {
     pause.drawn = false;
 }
 
-void DrawPausePicture(PausePicture& pause, const PauseMenu& pauseMenu, const GameSettings& settings,
-                      const RunsPages& runs) {
-    OpenMenuFonts(pause);
+void DrawPausePicture(PausePicture& pause, SdlKit& kit, const PauseMenu& pauseMenu,
+                      const GameSettings& settings, const RunsPages& runs) {
+    OpenMenuFonts(pause, kit);
     pause.picture = pause.dimmed;
     std::vector<uint32_t>& px = pause.picture;
     const MenuPicture menu = DescribeMenu(pauseMenu, settings, runs);
@@ -112,9 +113,9 @@ void DrawPausePicture(PausePicture& pause, const PauseMenu& pauseMenu, const Gam
     FillBox(px, x, y, panel.width, height, kOpaque | kMenuBoard);
     DustBox(px, x, y, panel.width, height);
 
-    const int titleWidth =
-        DrawText(px, pause.large, menu.titleJapanese, MenuTextColor(MenuText::Title, false), x + 24, y + 14);
-    DrawText(px, pause.small, menu.titleEnglish, MenuTextColor(MenuText::TitleCaption, false),
+    const int titleWidth = DrawText(px, kit, pause.large, menu.titleJapanese,
+                                    MenuTextColor(MenuText::Title, false), x + 24, y + 14);
+    DrawText(px, kit, pause.small, menu.titleEnglish, MenuTextColor(MenuText::TitleCaption, false),
              x + 24 + titleWidth + 12, y + 22);
     FillBox(px, x + 20, y + 50, panel.width - 40, 2, kOpaque | kMenuChalkLine);  // a chalk line
 
@@ -123,17 +124,17 @@ void DrawPausePicture(PausePicture& pause, const PauseMenu& pauseMenu, const Gam
         const uint32_t label = MenuTextColor(MenuText::Label, line.selected);
         if (line.selected) {
             LightenBox(px, x + 12, rowY - 2, panel.width - 24, rowHeight - 4);
-            DrawText(px, pause.large, "▶", label, x + 18, rowY + 2);
+            DrawText(px, kit, pause.large, "▶", label, x + 18, rowY + 2);
         }
-        const int labelWidth = DrawText(px, pause.large, line.japanese, label, x + 46, rowY + 2);
-        DrawText(px, pause.small, line.english, MenuTextColor(MenuText::Caption, line.selected),
+        const int labelWidth = DrawText(px, kit, pause.large, line.japanese, label, x + 46, rowY + 2);
+        DrawText(px, kit, pause.small, line.english, MenuTextColor(MenuText::Caption, line.selected),
                  x + 46 + labelWidth + 10, rowY + 10);
-        DrawText(px, line.value.size() > 12 ? pause.small : pause.large, line.value,
+        DrawText(px, kit, line.value.size() > 12 ? pause.small : pause.large, line.value,
                  MenuTextColor(MenuText::Value, line.selected), x + panel.width - 26,
                  rowY + (line.value.size() > 12 ? 10 : 2), true);
         rowY += rowHeight;
     }
-    DrawText(px, pause.small, menu.hint, MenuTextColor(MenuText::Hint, false), x + 24, y + height - 28);
+    DrawText(px, kit, pause.small, menu.hint, MenuTextColor(MenuText::Hint, false), x + 24, y + height - 28);
     pause.drawn = true;
 }
 
@@ -145,7 +146,7 @@ void ClearPausePicture(PausePicture& pause) {
 
 void ClosePausePicture(PausePicture& pause) {
     ClearPausePicture(pause);
-    CloseTextFont(pause.large);
-    CloseTextFont(pause.small);
+    pause.large = -1;
+    pause.small = -1;
     pause.fontsTried = false;
 }

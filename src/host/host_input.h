@@ -1,0 +1,31 @@
+#pragma once
+
+// The game's input built from the device's, in this order: the keys and joypad
+// buttons the player bound to the game's own (shell/key_bindings.h), the touch
+// controls' buttons as the game's keys (shell/touch_controls.h), the presses made in
+// the pause menu held back until they are released (shell/pause_menu.h's
+// HeldInputGate), and toggled fire on the shot (shell/toggled_fire.h). The game sees
+// only its own six buttons, so a replay plays the same whatever the settings.
+
+#include "shell/pause_menu.h"
+#include "shell/settings_file.h"
+#include "shell/toggled_fire.h"
+
+struct GameInput {
+    HeldInputGate gate;
+    char seenKeys[256] = {};  // what the game read in its last pass
+    int seenPad = 0;
+    // Toggled fire, one toggle for each device's shot.
+    ShotToggle keyShot;
+    ShotToggle padShot;
+};
+
+// The game's keys from the device's keys pressed and the touch buttons held.
+void ReadGameKeys(GameInput& input, const GameSettings& settings, const char pressed[256], int touchButtons,
+                  char keys[256]);
+// The game's joypad bits from the device's.
+int ReadGamePad(GameInput& input, const GameSettings& settings, int pressed);
+// As the pause menu closes: what is down now (the device's keys, touch buttons and
+// pad bits) waits to be released before the game sees it.
+void HoldBackMenuPresses(GameInput& input, const GameSettings& settings, const char pressed[256],
+                         int touchButtons, int pad);

@@ -1,0 +1,128 @@
+// The window a run plays in and the shell that lives as long as it (host/host_window.h):
+// the kit's hooks, the held-still question, and what the player chose to run next.
+
+#include "host/host_window.h"
+
+#include "shell/game_speed.h"
+
+namespace {
+
+// In a browser the page runs one run.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
+
+SdlKitOptions KitOptionsOf(const HostWindowOptions& options) {
+    SdlKitOptions kit = options.kit;
+    kit.passSeconds = SecondsPerPass(options.settings.gameSpeed);
+    kit.fullSpeed = options.settings.gameSpeed == kFullSpeed;
+    kit.highContrast = options.settings.highContrast;
+    return kit;
+}
+
+HostWindow& WindowOf(void* context) {
+    return *static_cast<HostWindow*>(context);
+}
+
+// The kit's hooks: what it hands up as it happens.
+bool EventHook(void* context, const DeviceEvent& event) {
+    return TakeDeviceEvent(WindowOf(context), event);
+}
+
+void KeysHook(void* context, const char pressed[256], char keys[256]) {
+    HostWindow& w = WindowOf(context);
+    ReadGameKeys(w.input, w.pause.settings, pressed, TakeTouchButtons(w.touch), keys);
+}
+
+int PadHook(void* context, int pressed) {
+    HostWindow& w = WindowOf(context);
+    return ReadGamePad(w.input, w.pause.settings, pressed);
+}
+
+void ReadyHook(void* context) {
+    StartPause(WindowOf(context));
+}
+
+void EndedHook(void* context) {
+    EndPause(WindowOf(context));
+}
+
+}  // namespace
+
+HostWindow::HostWindow(const HostWindowOptions& options) : kit(KitOptionsOf(options)) {
+    pause.settings = options.settings;
+    pause.saved = options.settings;
+    pause.settingsPath = options.settingsPath;
+    pause.runs = options.runs;
+    SdlKitHooks hooks;
+    hooks.context = this;
+    hooks.event = EventHook;
+    hooks.keys = KeysHook;
+    hooks.pad = PadHook;
+    hooks.ready = ReadyHook;
+    hooks.ended = EndedHook;
+    kit.SetHooks(hooks);
+}
+
+bool HoldsStill(HostWindow& w) {
+    SdlKit& kit = w.kit;
+    if (!kit.Ready()) {
+        return false;
+    }
+    kit.TakeEvents();
+    if (kit.Closed() || !(kit.StandsStill() || w.pause.menu.open)) {
+        if (w.heldStill) {
+            w.heldStill = false;
+            kit.RestartPace();  // the pace starts afresh where the game goes on
+        }
+        return false;
+    }
+    w.heldStill = true;
+    if (!kit.Minimised()) {
+        ShowPauseMenu(w);
+    }
+    return true;
+}
+
+std::string ChosenReplay(const HostWindow& w) {
+    return w.pause.chosenReplay;
+}
+
+std::string TakeChosenReplay(HostWindow& w) {
+    std::string chosen;
+    chosen.swap(w.pause.chosenReplay);
+    if (!chosen.empty()) {
+        w.kit.Reopen();
+    }
+    return chosen;
+}
+
+bool TakeRaceChosen(HostWindow& w) {
+    const bool chosen = w.pause.raceChosen;
+    w.pause.raceChosen = false;
+    return chosen;
+}
+
+void ChooseRace(HostWindow& w, const std::string& path) {
+    if (kInBrowser || path.empty()) {
+        return;
+    }
+    w.pause.chosenReplay = path;
+    w.pause.raceChosen = true;
+    w.kit.RequestClose();
+}
+
+bool RestartChosen(const HostWindow& w) {
+    return w.pause.restartChosen;
+}
+
+bool TakeRestart(HostWindow& w) {
+    const bool chosen = w.pause.restartChosen;
+    w.pause.restartChosen = false;
+    if (chosen) {
+        w.kit.Reopen();
+    }
+    return chosen;
+}
