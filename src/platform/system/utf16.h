@@ -17,3 +17,6 @@ std::string Utf8FromUtf16(std::u16string_view utf16);
 // unit above 0xFFFF, which UTF-16 has none of, becomes U+FFFD).
 std::wstring WideFromUtf8(std::string_view utf8);
 std::string Utf8FromWide(std::wstring_view wide);
+
+// Appends the code point `c` (at most U+10FFFF, no surrogate) written in UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
