@@ -28,7 +28,7 @@ constexpr long long kLastMonthOfYear = 11;
 void SeekToLastMonth(benchmark::State& state) {
     const Replay recorded = RecordAutoplayRun(AutoplayMode::Timeout, kSeed, 7300);
     // Pass 2 enters the year; its last month starts eleven months of passes later.
-    const long long target = 2 + kLastMonthOfYear * kPassesPerTheatreMonth;
+    const long long target = 2 + kLastMonthOfYear * kFramesPerMonth;
     for ([[maybe_unused]] auto _ : state) {
         state.PauseTiming();
         HeadlessKit headless(recorded.seed, "");

@@ -91,7 +91,7 @@ step "compiling the game for the browser"
 emcmake cmake -S "$repo" -B "$out/game" -DCMAKE_BUILD_TYPE=Release -DPORUKATON_WERROR=ON \
   -DPORUKATON_TESTS=OFF -DPORUKATON_BENCHMARKS=OFF -DPORUKATON_ASSETS=OFF \
   -DPORUKATON_WEB_PREFIX="$prefix" >/dev/null
-cmake --build "$out/game" -j "$jobs" --target porukaton porukaton-sim porukaton-net-check
+cmake --build "$out/game" -j "$jobs" --target porukaton porukaton-sim porukaton-net-check page-rules
 
 # ---- the folder ------------------------------------------------------------------------
 
@@ -101,9 +101,10 @@ mkdir -p "$site"
 cp "$out/game/porukaton.js" "$out/game/porukaton.wasm" "$site/"
 # The page's footer names the version.
 sed "s/@PORUKATON_VERSION@/$(project_version)/" "$repo/web/index.html" >"$site/index.html"
-# The page's layout, touch controls and app files, and the home-screen icons the
-# asset generator drew.
-cp "$repo/web/layout.js" "$repo/web/touch.js" "$repo/web/install.js" "$repo/web/share.js" "$repo/web/storage.js" \
+# The page's layout, touch controls and app files, the game's numbers the page reads
+# (rules.js, made from src/core/game_numbers.h by the build), and the home-screen icons
+# the asset generator drew.
+cp "$out/game/rules.js" "$repo/web/layout.js" "$repo/web/touch.js" "$repo/web/install.js" "$repo/web/share.js" "$repo/web/storage.js" \
   "$repo/web/shared.js" "$repo/web/guard.js" "$repo/web/board.js" \
   "$repo/web/manifest.webmanifest" \
   "$native/icons/web/porukaton-192.png" "$native/icons/web/porukaton-512.png" "$site/"

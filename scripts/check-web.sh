@@ -55,7 +55,9 @@ trap 'rm -rf "$work"' EXIT
 # An autoplayed year on the Linux runner, and the pass at which it reaches the clear screen.
 "$native/porukaton-sim" --autoplay=clear --seed 2 --assets "$assets" \
   --record "$work/check.replay" --trace "$work/linux.trace" >/dev/null
-clear_pass=$(grep -m 1 '"scene":9,' "$work/linux.trace" | sed 's/^{"pass":\([0-9]*\),.*/\1/')
+# The clear screen's scene number, from the page's copy of the game's numbers.
+ending=$(sed -n 's/^ *sceneEnding: \([0-9]*\),$/\1/p' "$site/rules.js")
+clear_pass=$(grep -m 1 "\"scene\":$ending," "$work/linux.trace" | sed 's/^{"pass":\([0-9]*\),.*/\1/')
 echo "check-web: the Linux runner reaches the clear screen at pass $clear_pass"
 # Its share link, which the page must play to the same pass.
 "$native/porukaton-sim" --share "$work/check.replay" >"$work/check.link"

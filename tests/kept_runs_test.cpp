@@ -685,7 +685,7 @@ namespace fixture {
 
 // A view of the play scene with the year running at `frame`.
 PassView Playing(int frame, int credits = 0) {
-    return PassView{kWatchScenePlay, 1, frame, credits};
+    return PassView{SceneNumber(SceneId::ScenePlay), YearRunning, frame, credits};
 }
 
 std::vector<std::string> NamesIn(const std::string& folder) {
@@ -712,7 +712,8 @@ void PlayGameOver(KeptRun& kept, Replay& replay, int games = 1) {
             KeepPass(kept, replay, Playing(frame, 10), error);
         }
         AppendReplayFrame(replay, ReplayFrame{});
-        KeepPass(kept, replay, PassView{kWatchSceneGameOver, 1, 7200, 10}, error);
+        KeepPass(kept, replay, PassView{SceneNumber(SceneId::SceneGameOver), YearRunning, kFramesPerYear, 10},
+                 error);
     }
 }
 

@@ -1,6 +1,7 @@
 # Refuses an include that points up the layers, SDL outside the SDL kit, a file under
 # platform/ that includes the shell, the host or the game, and a folder that holds more
-# than a quarter of src/'s lines.
+# than a quarter of src/'s lines. The game's numbers (core/game_numbers.h) are the one
+# header of the game that the layers below it may include: it must include nothing.
 # Run as: cmake -DSOURCE_DIR=<src> -P layering_check.cmake
 # With -DTESTS_DIR=<tests> -DTEST_PROGRAMS=<build>/test_programs.cmake it also refuses a
 # test file that is in no test program's list, and a test (or a header of tests/ it
@@ -54,15 +55,30 @@ set(allowed_board platform platform/system platform/headless shell replay core p
 # Nothing under platform/ includes what stands above the platform.
 set(above_platform shell host core play screens app ghost main sim board)
 
+# The game's exported numbers: any layer above the platform reads them from here.
+set(exported_headers core/game_numbers.h)
+
 set(faults "")
 set(seen "")
+foreach(exported ${exported_headers})
+  file(STRINGS "${SOURCE_DIR}/${exported}" includes REGEX "^#include")
+  if(includes)
+    string(APPEND faults "${SOURCE_DIR}/${exported}: the game's exported numbers include nothing (${includes})\n")
+  endif()
+endforeach()
 foreach(layer ${layers})
   file(GLOB files "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
   list(APPEND seen ${files})
   foreach(file ${files})
     file(STRINGS "${file}" includes REGEX "^#include [\"<]")
     foreach(line ${includes})
-      if(line MATCHES "^#include \"([a-z_/]+)/[a-z_]+\\.h\"")
+      if(NOT layer MATCHES "^platform" AND line MATCHES "^#include \"([a-z_/]+\\.h)\"")
+        list(FIND exported_headers "${CMAKE_MATCH_1}" exported)
+        if(NOT exported EQUAL -1)
+          continue()
+        endif()
+      endif()
+      if(line MATCHES "^#include \"([a-z_/]+)/[a-z0-9_]+\\.h\"")
         set(included "${CMAKE_MATCH_1}")
         list(FIND allowed_${layer} "${included}" found)
         list(FIND above_platform "${included}" above)

@@ -34,6 +34,8 @@ cases=(
   'platform/sdl|#include "shell/pause_menu.h"|the SDL kit including the shell it serves'
   'platform/sdl|#include "app/program.h"|the SDL kit including the game'
   'platform/portable|#include "core/core.h"|the pass clock'"'"'s folder including the game'
+  'platform/system|#include "core/game_numbers.h"|the file layer including the game'"'"'s numbers'
+  'core|@export|the game'"'"'s exported numbers including another header'
   'host|@quarter|one folder holding more than a quarter of src/'
 )
 
@@ -49,7 +51,12 @@ for entry in "${cases[@]}"; do
   rm -rf "$work/src"
   cp -r "$src" "$work/src"
   mkdir -p "$work/src/$folder"
-  if [ "$line" = "@quarter" ]; then
+  planted=planted.cpp
+  if [ "$line" = "@export" ]; then
+    # The header the layers below the game may include includes a header of the game.
+    printf '#include "core/core.h"\n' >>"$work/src/core/game_numbers.h"
+    planted=game_numbers.h
+  elif [ "$line" = "@quarter" ]; then
     # As many comment lines as src/ holds already: the folder then holds over half.
     total=$(find "$src" \( -name '*.h' -o -name '*.cpp' \) -exec cat {} + | wc -l)
     seq "$total" | sed 's|.*|// planted|' >"$work/src/$folder/planted.cpp"
@@ -59,7 +66,7 @@ for entry in "${cases[@]}"; do
   if "${CMAKE:-cmake}" -DSOURCE_DIR="$work/src" -P "$check" >"$work/out" 2>&1; then
     echo "FAIL: not refused: $what ($folder/planted.cpp: $line)"
     failed=$((failed + 1))
-  elif ! grep -q "planted.cpp" "$work/out"; then
+  elif ! grep -q "$planted" "$work/out"; then
     echo "FAIL: refused, but not for the planted file: $what"
     failed=$((failed + 1))
   else

@@ -9,8 +9,8 @@
 // is guarded on document.body.dataset.guarded ("1" or "").
 "use strict";
 (function () {
-  const SCENE_TITLE = 0;
-  const SCENE_PLAY = 2;
+  const SCENE_TITLE = porukatonRules.sceneTitle;  // rules.js: the game's own numbers
+  const SCENE_PLAY = porukatonRules.scenePlay;
   const state = () => (window.Module && Module.porukaton) || {};
   const running = () => window.Module && Module.porukatonStarted && !Module.porukatonOver;
   const inYear = () => running() && state().scene === SCENE_PLAY && state().theatre !== 1 &&

@@ -10,8 +10,8 @@
   if (!("serviceWorker" in navigator) || location.protocol === "file:") {
     return;
   }
-  const SCENE_TITLE = 0;
-  const idle = () => !window.Module || !Module.porukaton || Module.porukaton.scene <= SCENE_TITLE;
+  // The game's numbers come from rules.js, made from the game's own header.
+  const idle = () => !window.Module || !Module.porukaton || Module.porukaton.scene <= porukatonRules.sceneTitle;
   const hadController = !!navigator.serviceWorker.controller;
 
   function offer(worker) {

@@ -204,7 +204,7 @@
       takenOver = true;
     }
     // The race under way: the field is the player's.
-    if (racing && s.scene === 2) {
+    if (racing && s.scene === porukatonRules.scenePlay) {
       takenOver = true;
     }
     const shown = !closed && !takenOver && !(window.Module && Module.porukatonOver);

@@ -11,6 +11,7 @@
 #include "board/board_secrets.h"
 #include "board/board_site.h"
 #include "board/board_verify.h"
+#include "platform/system/text_fields.h"
 #include "replay/replay_io.h"
 #include "replay/replay_link.h"
 
@@ -49,23 +50,13 @@ BoardResponse RetryLater(int status, const std::string& message, int seconds) {
     return response;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Percent-decoding; false for a broken escape.
 bool Decoded(const std::string& text, std::string& out, bool plusIsSpace) {
     out.clear();
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%') {
-            const int high = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
-            const int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
+            const int high = i + 1 < text.size() ? HexDigitValue(text[i + 1]) : -1;
+            const int low = i + 2 < text.size() ? HexDigitValue(text[i + 2]) : -1;
             if (high < 0 || low < 0) {
                 return false;
             }
@@ -80,31 +71,19 @@ bool Decoded(const std::string& text, std::string& out, bool plusIsSpace) {
     return true;
 }
 
-std::vector<std::string> Split(const std::string& text, char by) {
-    std::vector<std::string> parts;
-    size_t at = 0;
-    for (;;) {
-        const size_t next = text.find(by, at);
-        parts.push_back(text.substr(at, next - at));
-        if (next == std::string::npos) {
-            return parts;
-        }
-        at = next + 1;
-    }
-}
-
 // A query's value of `key` ("" when absent); false for a broken escape.
 bool QueryValue(const std::string& query, const std::string& key, std::optional<std::string>& value) {
     value.reset();
-    for (const std::string& pair : Split(query, '&')) {
+    for (const std::string_view pair : Split(query, '&')) {
         const size_t equals = pair.find('=');
         std::string name;
-        if (!Decoded(pair.substr(0, equals), name, true)) {
+        if (!Decoded(std::string(pair.substr(0, equals)), name, true)) {
             return false;
         }
         if (name == key) {
             std::string decoded;
-            if (!Decoded(equals == std::string::npos ? "" : pair.substr(equals + 1), decoded, true)) {
+            if (!Decoded(equals == std::string::npos ? "" : std::string(pair.substr(equals + 1)), decoded,
+                         true)) {
                 return false;
             }
             value = decoded;
@@ -113,20 +92,7 @@ bool QueryValue(const std::string& query, const std::string& key, std::optional<
     return true;
 }
 
-// A whole number of 1 to 18 digits.
-bool WholeNumber(const std::string& text, long long& number) {
-    if (text.empty() || text.size() > 18) {
-        return false;
-    }
-    number = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        number = number * 10 + (c - '0');
-    }
-    return true;
-}
+constexpr long long kMostWhole = 999999999999999999;  // a whole number of 1 to 18 digits
 
 std::optional<BoardPlayer> Authorized(BoardApp& app, const BoardRequest& request) {
     const std::string prefix = "Bearer ";
@@ -370,10 +336,11 @@ BoardResponse BoardPageRequest(BoardApp& app, const std::string& board, const st
     }
     long long limit = 20;
     long long after = 0;
-    if (limitText && (!WholeNumber(*limitText, limit) || limit < 1 || limit > kBoardPageLimit)) {
+    if (limitText &&
+        (!ParseDecimal(*limitText, 0ll, kMostWhole, limit) || limit < 1 || limit > kBoardPageLimit)) {
         return ErrorResponse(400, "limit is 1 to 100");
     }
-    if (afterText && !afterText->empty() && !WholeNumber(*afterText, after)) {
+    if (afterText && !afterText->empty() && !ParseDecimal(*afterText, 0ll, kMostWhole, after)) {
         return ErrorResponse(400, "after is a cursor the board gave (a number)");
     }
     const std::string key = board + "\n" + std::to_string(after) + "\n" + std::to_string(limit);
@@ -423,7 +390,7 @@ BoardResponse AroundRequest(BoardApp& app, const std::string& board, const std::
         return ErrorResponse(400, "a broken escape in the path or query");
     }
     long long n = 5;
-    if (nText && (!WholeNumber(*nText, n) || n > kBoardAroundLimit)) {
+    if (nText && (!ParseDecimal(*nText, 0ll, kMostWhole, n) || n > kBoardAroundLimit)) {
         return ErrorResponse(400, "n is 0 to 50");
     }
     std::string normal;
@@ -451,7 +418,7 @@ BoardResponse AroundRequest(BoardApp& app, const std::string& board, const std::
 BoardResponse RunRequest(BoardApp& app, const std::string& idText, bool replayText) {
     long long id = 0;
     std::optional<KeptRun> kept;
-    if (WholeNumber(idText, id)) {
+    if (ParseDecimal(idText, 0ll, kMostWhole, id)) {
         kept = RunOfId(app.store, id);
     }
     if (!kept) {
@@ -542,7 +509,9 @@ BoardResponse Answer(BoardApp& app, const BoardRequest& request, const std::stri
     if (path.rfind(kApi, 0) != 0) {
         return only(get, "site", [&] { return SiteResponse(app.config.siteDir, path); });
     }
-    const std::vector<std::string> parts = Split(path.substr(std::string(kApi).size()), '/');
+    const std::string tail = path.substr(std::string(kApi).size());
+    const std::vector<std::string_view> pieces = Split(tail, '/');
+    const std::vector<std::string> parts(pieces.begin(), pieces.end());
     if (parts.size() == 1 && parts[0] == "health") {
         return only(get, "health", [] { return Health(); });
     }
@@ -599,10 +568,8 @@ std::string ClientAddress(const BoardApp& app, const BoardRequest& request) {
     if (!app.config.behindProxy || !loopback || request.forwardedFor.empty()) {
         return request.client;
     }
-    std::string last = request.forwardedFor.substr(request.forwardedFor.rfind(',') + 1);
-    const size_t start = last.find_first_not_of(" \t");
-    const size_t end = last.find_last_not_of(" \t");
-    last = start == std::string::npos ? "" : last.substr(start, end - start + 1);
+    const std::string last(
+        Trim(std::string_view(request.forwardedFor).substr(request.forwardedFor.rfind(',') + 1)));
     return last.empty() || last.size() > 64 ? request.client : last;
 }
 

@@ -13,6 +13,7 @@
 #include "board/board_api.h"
 #include "board/board_server.h"
 #include "board/board_store.h"
+#include "platform/system/text_fields.h"
 
 namespace {
 
@@ -27,12 +28,6 @@ constexpr const char* kUsage =
     "Serves the board's API (/api/v1/...), /metrics and the board view (/board) on ADDRESS:PORT\n"
     "(default 127.0.0.1:8080; port 0 picks a free one). Without --database it keeps a SQLite file\n"
     "in --data DIR, or in $XDG_DATA_HOME/porukaton-board/ ($HOME/.local/share/porukaton-board/).\n";
-
-bool Whole(const char* text, long long low, long long high, long long& value) {
-    char* end = nullptr;
-    value = std::strtoll(text, &end, 10);
-    return end != text && *end == '\0' && value >= low && value <= high;
-}
 
 bool Rate(const char* text, double& value) {
     char* end = nullptr;
@@ -101,19 +96,19 @@ int main(int argc, char** argv) {
             config.siteDir = value;
         } else if (arg == "--allow-origin") {
             config.allowedOrigins.emplace_back(value);
-        } else if (arg == "--verifiers" && Whole(value, 1, 256, number)) {
+        } else if (arg == "--verifiers" && ParseDecimal(value, 1, 256, number)) {
             config.verifierThreads = static_cast<int>(number);
-        } else if (arg == "--queue" && Whole(value, 1, 100000, number)) {
+        } else if (arg == "--queue" && ParseDecimal(value, 1, 100000, number)) {
             config.queueLimit = static_cast<int>(number);
-        } else if (arg == "--io-threads" && Whole(value, 1, 256, number)) {
+        } else if (arg == "--io-threads" && ParseDecimal(value, 1, 256, number)) {
             options.ioThreads = static_cast<int>(number);
-        } else if (arg == "--max-connections" && Whole(value, 1, 1000000, number)) {
+        } else if (arg == "--max-connections" && ParseDecimal(value, 1, 1000000, number)) {
             options.maxConnections = static_cast<int>(number);
-        } else if (arg == "--read-timeout-ms" && Whole(value, 10, 3600000, number)) {
+        } else if (arg == "--read-timeout-ms" && ParseDecimal(value, 10, 3600000, number)) {
             options.readTimeoutMs = static_cast<int>(number);
-        } else if (arg == "--idle-timeout-ms" && Whole(value, 10, 3600000, number)) {
+        } else if (arg == "--idle-timeout-ms" && ParseDecimal(value, 10, 3600000, number)) {
             options.idleTimeoutMs = static_cast<int>(number);
-        } else if (arg == "--page-cache-ms" && Whole(value, 0, 60000, number)) {
+        } else if (arg == "--page-cache-ms" && ParseDecimal(value, 0, 60000, number)) {
             config.pageCacheMs = static_cast<int>(number);
         } else if (arg == "--rate" && Rate(value, rate)) {
             config.perAddress.rate = rate;
@@ -129,7 +124,8 @@ int main(int argc, char** argv) {
     }
     const size_t colon = listen.rfind(':');
     long long port = 0;
-    if (colon == std::string::npos || !Whole(listen.c_str() + colon + 1, 0, 65535, port)) {
+    if (colon == std::string::npos ||
+        !ParseDecimal(std::string_view(listen).substr(colon + 1), 0, 65535, port)) {
         return Usage("--listen is ADDRESS:PORT, such as 127.0.0.1:8080");
     }
     options.address = listen.substr(0, colon);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "board/board_api.h"
+#include "platform/system/text_fields.h"
 
 namespace fs = std::filesystem;
 
@@ -42,16 +43,6 @@ const char* ContentType(const std::string& extension) {
     return "application/octet-stream";
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The path's segments, percent-decoded; false for anything that could leave the folder.
 bool SafeRelative(const std::string& path, std::string& relative) {
     relative.clear();
@@ -61,8 +52,8 @@ bool SafeRelative(const std::string& path, std::string& relative) {
     std::string decoded;
     for (size_t i = 0; i < path.size(); ++i) {
         if (path[i] == '%') {
-            const int high = i + 1 < path.size() ? HexValue(path[i + 1]) : -1;
-            const int low = i + 2 < path.size() ? HexValue(path[i + 2]) : -1;
+            const int high = i + 1 < path.size() ? HexDigitValue(path[i + 1]) : -1;
+            const int low = i + 2 < path.size() ? HexDigitValue(path[i + 2]) : -1;
             if (high < 0 || low < 0) {
                 return false;
             }

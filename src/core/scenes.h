@@ -1,14 +1,8 @@
 #pragma once
 
-struct Core;
+#include "core/game_numbers.h"  // SceneId
 
-enum class SceneId : int {
-    SceneTitle = 0,
-    ScenePlay = 2,
-    SceneEnding = 9,  // the clear screen
-    SceneGameOver = 10,
-    SceneNone = 11,  // no pending request; never a current scene
-};
+struct Core;
 
 // Which screen runs, which one was asked for, and whether the program is to end.
 struct Scenes {

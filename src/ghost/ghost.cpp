@@ -101,7 +101,7 @@ void StepGhost(Ghost& ghost) {
     const PassView view = ViewOfPass(*ghost.program);
     WatchPass(ghost.watch, view);
     ghost.view.yearPass += 1;
-    if (view.scene == kWatchScenePlay) {
+    if (view.scene == SceneNumber(SceneId::ScenePlay)) {
         NoteGhostView(ghost);
     }
     if (ghost.watch.games.size() > static_cast<size_t>(ghost.game)) {

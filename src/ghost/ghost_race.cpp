@@ -9,7 +9,7 @@
 namespace {
 
 bool YearRuns(const PassView& view) {
-    return view.scene == kWatchScenePlay && view.yearPhase == YearRunning;
+    return view.scene == SceneNumber(SceneId::ScenePlay) && view.yearPhase == YearRunning;
 }
 
 Standing StandingOf(int liveCredits, int ghostCredits) {
@@ -72,7 +72,7 @@ double SecondsOfPasses(long long passes) {
 
 void FollowLivePass(GhostRace& race, const PassView& live) {
     if (!race.racing) {
-        if (race.rearm && live.scene != kWatchScenePlay) {
+        if (race.rearm && live.scene != SceneNumber(SceneId::ScenePlay)) {
             Rearm(race);  // off the field, where a moment's work is not seen
         }
         if (!YearRuns(live)) {

@@ -30,7 +30,7 @@ PassView ViewOfProgram(const Program& p) {
 void NoteTheatrePass(Theatre& theatre, TheatreKit& theatreKit, const ReplayKit& replayKit,
                      const PassView& view) {
     theatre.pass = replayKit.Passes();
-    const bool yearRuns = view.scene == kWatchScenePlay && view.yearPhase == 1;
+    const bool yearRuns = view.scene == SceneNumber(SceneId::ScenePlay) && view.yearPhase == YearRunning;
     theatre.yearFrame = yearRuns ? view.frameCount : 0;
     const ReplayFrame frame = replayKit.LastFrame();
     theatreKit.SetHeld(frame.keys, frame.pad);

@@ -1,6 +1,7 @@
 #include "main/game_options.h"
 
 #include "platform/system/message_text.h"
+#include "platform/system/text_fields.h"
 #include "shell/settings_file.h"
 
 const char* const kGameUsage =
@@ -89,12 +90,7 @@ bool ParseGameOptions(int argc, const char* const* argv, GameOptions& options, s
         } else if (arg == "--at") {
             const std::string value = i + 1 < argc ? argv[i + 1] : "";
             long long pass = 0;
-            bool digits = !value.empty() && value.size() <= 9;
-            for (const char c : value) {
-                digits = digits && c >= '0' && c <= '9';
-                pass = digits ? pass * 10 + (c - '0') : 0;
-            }
-            if (!digits || pass < 1) {
+            if (!ParseDecimal(value, 1ll, 999999999ll, pass)) {
                 error = "option --at needs a pass of the replay, from 1, not " + QuoteForMessage(value);
                 return false;
             }

@@ -15,6 +15,7 @@ constexpr MonthStart kMonthStarts[] = {
     {600, 5},   {1200, 6},  {1800, 7}, {2400, 8}, {3000, 9}, {3600, 10},
     {4200, 11}, {4800, 12}, {5400, 1}, {6000, 2}, {6600, 3}, {7200, 99},
 };
+static_assert(kMonthStarts[0].frame == kFramesPerMonth && kMonthStarts[11].frame == kFramesPerYear);
 constexpr int kSpans = 4;
 
 // Every month of every span starts on a multiple of this many frames, so a frame off

@@ -1,16 +1,9 @@
 #pragma once
 
+#include "core/game_numbers.h"  // YearPhaseValue, kFramesPerYear, kCreditsToClear
+
 struct PlayState;
 
-enum YearPhaseValue : int {
-    YearNotStarted = 0,  // before the first game of a run
-    YearRunning = 1,
-    YearCleared = 7,       // 48 credits held before the year end
-    YearClearedLate = 77,  // exactly 48 credits held at a tick just after the year end
-};
-
-constexpr int kFramesPerYear = 7200;
-constexpr int kCreditsToClear = 48;
 constexpr int kApril = 4;  // the month a year starts in
 
 // The timekeeper and referee of a game: frames, the month shown on the board, the outcome.

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/system/text_fields.h"
+
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
@@ -76,20 +78,6 @@ bool Decode(const std::string& text, std::vector<uint8_t>& bytes) {
     return chunk == 0;  // the unused low bits of the last character are zero
 }
 
-std::string Trimmed(const std::string& text) {
-    size_t start = 0;
-    size_t end = text.size();
-    while (start < end &&
-           (text[start] == ' ' || text[start] == '\n' || text[start] == '\r' || text[start] == '\t')) {
-        ++start;
-    }
-    while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\n' || text[end - 1] == '\r' ||
-                           text[end - 1] == '\t')) {
-        --end;
-    }
-    return text.substr(start, end - start);
-}
-
 }  // namespace
 
 std::string ReplayToLink(const Replay& replay) {
@@ -112,9 +100,9 @@ std::string ReplayToLink(const Replay& replay) {
 }
 
 bool LooksLikeReplayLink(const std::string& text) {
-    const std::string start = Trimmed(text.substr(0, 64));
-    return start.rfind(kReplayLinkPrefix, 0) == 0 ||
-           start.rfind(std::string("#") + kReplayLinkPrefix, 0) == 0;
+    const std::string_view start = Trim(std::string_view(text).substr(0, 64), kWhiteSpace);
+    return start.starts_with(kReplayLinkPrefix) ||
+           (start.starts_with('#') && start.substr(1).starts_with(kReplayLinkPrefix));
 }
 
 bool ReplayFromLink(const std::string& text, Replay& replay, std::string& error) {
@@ -124,7 +112,7 @@ bool ReplayFromLink(const std::string& text, Replay& replay, std::string& error)
                 std::to_string(kReplayLinkLimit) + ")";
         return false;
     }
-    std::string body = Trimmed(text);
+    std::string body(Trim(text, kWhiteSpace));
     if (!body.empty() && body[0] == '#') {
         body.erase(0, 1);
     }

@@ -1,8 +1,11 @@
 #include "replay/replay_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "platform/system/text_fields.h"
 
 namespace {
 
@@ -10,62 +13,25 @@ uint32_t HashLine(uint32_t hash, const std::string& line) {
     return HashReplayText(HashReplayText(hash, line), "\n");
 }
 
-bool ParseDecimal(const std::string& text, unsigned long long limit, unsigned long long& value) {
-    if (text.empty() || text.size() > 20) {
-        return false;
-    }
-    value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        const unsigned digit = static_cast<unsigned>(c - '0');
-        if (value > (limit - digit) / 10) {
-            return false;
-        }
-        value = value * 10 + digit;
-    }
-    return true;
-}
-
-bool ParseHex(const std::string& text, size_t digits, unsigned long long& value) {
+bool ParseHex(std::string_view text, size_t digits, uint64_t& value) {
     if (text.size() != digits) {
         return false;
     }
     value = 0;
     for (const char c : text) {
-        unsigned digit = 0;
-        if (c >= '0' && c <= '9') {
-            digit = static_cast<unsigned>(c - '0');
-        } else if (c >= 'a' && c <= 'f') {
-            digit = static_cast<unsigned>(c - 'a' + 10);
-        } else if (c >= 'A' && c <= 'F') {
-            digit = static_cast<unsigned>(c - 'A' + 10);
-        } else {
+        const int digit = HexDigitValue(c);
+        if (digit < 0) {
             return false;
         }
-        value = value * 16 + digit;
+        value = value * 16 + static_cast<uint64_t>(digit);
     }
     return true;
 }
 
 // Splits a line at single spaces; false for anything else between the words.
-bool SplitWords(const std::string& line, std::vector<std::string>& words) {
-    words.clear();
-    size_t start = 0;
-    while (start <= line.size()) {
-        const size_t space = line.find(' ', start);
-        const size_t end = space == std::string::npos ? line.size() : space;
-        if (end == start) {
-            return false;
-        }
-        words.push_back(line.substr(start, end - start));
-        if (space == std::string::npos) {
-            break;
-        }
-        start = space + 1;
-    }
-    return true;
+bool SplitWords(std::string_view line, std::vector<std::string_view>& words) {
+    words = Split(line, ' ');
+    return std::none_of(words.begin(), words.end(), [](std::string_view word) { return word.empty(); });
 }
 
 bool Damaged(std::string& error, int number, const char* reason) {
@@ -73,7 +39,7 @@ bool Damaged(std::string& error, int number, const char* reason) {
     return false;
 }
 
-bool VersionText(const std::string& text) {
+bool VersionText(std::string_view text) {
     if (text.empty() || text.size() > 40) {
         return false;
     }
@@ -88,7 +54,7 @@ bool VersionText(const std::string& text) {
 }
 
 // YYYY-MM-DDTHH:MM:SSZ, digits where the pattern has 9.
-bool DateText(const std::string& text) {
+bool DateText(std::string_view text) {
     const std::string pattern = "9999-99-99T99:99:99Z";
     if (text.size() != pattern.size()) {
         return false;
@@ -108,11 +74,11 @@ std::string GameLine(const GameRecord& game) {
 }
 
 // A header line of version 2 (`words` split from it); false when it is not one.
-bool ReadHeaderLine(const std::vector<std::string>& words, bool takenOverRead, ReplayHeader& header,
+bool ReadHeaderLine(const std::vector<std::string_view>& words, bool takenOverRead, ReplayHeader& header,
                     bool& bad) {
     bad = true;
-    unsigned long long value = 0;
-    const std::string& key = words[0];
+    uint64_t value = 0;
+    const std::string_view key = words[0];
     if (key == "game-version") {
         if (words.size() != 2 || !header.gameVersion.empty() || !VersionText(words[1])) {
             return true;
@@ -135,12 +101,13 @@ bool ReadHeaderLine(const std::vector<std::string>& words, bool takenOverRead, R
         header.speed = static_cast<int>(value);
     } else if (key == "game") {
         GameRecord game;
-        unsigned long long year = 0;
-        unsigned long long end = 0;
-        unsigned long long credits = 0;
-        const auto limit = static_cast<unsigned long long>(kReplayMaxPasses);
-        if (words.size() != 5 || !GameEndOfName(words[1], game.end) || !ParseDecimal(words[2], limit, year) ||
-            !ParseDecimal(words[3], limit, end) || !ParseDecimal(words[4], 1000000, credits) ||
+        uint64_t year = 0;
+        uint64_t end = 0;
+        uint64_t credits = 0;
+        const auto limit = static_cast<uint64_t>(kReplayMaxPasses);
+        if (words.size() != 5 || !GameEndOfName(std::string(words[1]), game.end) ||
+            !ParseDecimal(words[2], limit, year) || !ParseDecimal(words[3], limit, end) ||
+            !ParseDecimal(words[4], 1000000, credits) ||
             header.games.size() >= static_cast<size_t>(kReplayMaxGames)) {
             return true;
         }
@@ -149,10 +116,10 @@ bool ReadHeaderLine(const std::vector<std::string>& words, bool takenOverRead, R
         game.credits = static_cast<int>(credits);
         header.games.push_back(game);
     } else if (key == "taken-over") {
-        unsigned long long pass = 0;
-        unsigned long long games = 0;
+        uint64_t pass = 0;
+        uint64_t games = 0;
         if (!takenOverRead || words.size() != 3 || header.takenOverPass >= 0 ||
-            !ParseDecimal(words[1], static_cast<unsigned long long>(kReplayMaxPasses), pass) ||
+            !ParseDecimal(words[1], static_cast<uint64_t>(kReplayMaxPasses), pass) ||
             !ParseDecimal(words[2], kReplayMaxGames, games)) {
             return true;
         }
@@ -254,7 +221,7 @@ bool ReadReplay(const std::string& text, Replay& replay, std::string& error) {
         return false;
     }
     uint32_t hash = kReplayHashStart;
-    std::vector<std::string> words;
+    std::vector<std::string_view> words;
     bool seedSeen = false;
     bool passesSeen = false;
     bool headed = false;         // version 2 or 3
@@ -275,20 +242,20 @@ bool ReadReplay(const std::string& text, Replay& replay, std::string& error) {
             line.pop_back();
         }
         if (number == 1) {
-            unsigned long long version = 0;
+            uint64_t version = 0;
             if (!SplitWords(line, words) || words.size() != 2 || words[0] != kReplayMagic ||
                 !ParseDecimal(words[1], 1000000, version)) {
                 return Damaged(error, number, "bad format line");
             }
-            if (version < static_cast<unsigned long long>(kReplayPlainVersion) ||
-                version > static_cast<unsigned long long>(kReplayTakenOverVersion)) {
-                error = "replay format version " + words[1] +
+            if (version < static_cast<uint64_t>(kReplayPlainVersion) ||
+                version > static_cast<uint64_t>(kReplayTakenOverVersion)) {
+                error = "replay format version " + std::string(words[1]) +
                         " is not supported (this program reads versions 1 to " +
                         std::to_string(kReplayTakenOverVersion) + ")";
                 return false;
             }
-            headed = version != static_cast<unsigned long long>(kReplayPlainVersion);
-            takenOverRead = version == static_cast<unsigned long long>(kReplayTakenOverVersion);
+            headed = version != static_cast<uint64_t>(kReplayPlainVersion);
+            takenOverRead = version == static_cast<uint64_t>(kReplayTakenOverVersion);
             replay.header.present = headed;
             hash = HashLine(hash, line);
             continue;
@@ -301,7 +268,7 @@ bool ReadReplay(const std::string& text, Replay& replay, std::string& error) {
             return Damaged(error, number, "stray spaces or an empty line");
         }
         if (words[0] == "end") {
-            unsigned long long stored = 0;
+            uint64_t stored = 0;
             if (words.size() != 2 || !ParseHex(words[1], 8, stored)) {
                 return Damaged(error, number, "bad end line");
             }
@@ -333,7 +300,7 @@ bool ReadReplay(const std::string& text, Replay& replay, std::string& error) {
             hash = HashLine(hash, line);
             continue;
         }
-        unsigned long long value = 0;
+        uint64_t value = 0;
         if (words[0] == "seed") {
             if (seedSeen || passesSeen || words.size() != 2 || !ParseDecimal(words[1], UINT64_MAX, value)) {
                 return Damaged(error, number, "bad seed line");
@@ -342,18 +309,18 @@ bool ReadReplay(const std::string& text, Replay& replay, std::string& error) {
             seedSeen = true;
         } else if (words[0] == "passes") {
             if (!seedSeen || passesSeen || words.size() != 2 ||
-                !ParseDecimal(words[1], static_cast<unsigned long long>(kReplayMaxPasses), value)) {
+                !ParseDecimal(words[1], static_cast<uint64_t>(kReplayMaxPasses), value)) {
                 return Damaged(error, number, "bad pass count line");
             }
             declared = static_cast<long long>(value);
             passesSeen = true;
         } else {
-            unsigned long long keys = 0;
-            unsigned long long pad = 0;
+            uint64_t keys = 0;
+            uint64_t pad = 0;
             if (!passesSeen || words.size() != 3 ||
-                !ParseDecimal(words[0], static_cast<unsigned long long>(kReplayMaxPasses), value) ||
-                value == 0 || !ParseHex(words[1], 2, keys) || !ParseHex(words[2], 2, pad) ||
-                keys > kReplayButtonMask || pad > kReplayButtonMask) {
+                !ParseDecimal(words[0], static_cast<uint64_t>(kReplayMaxPasses), value) || value == 0 ||
+                !ParseHex(words[1], 2, keys) || !ParseHex(words[2], 2, pad) || keys > kReplayButtonMask ||
+                pad > kReplayButtonMask) {
                 return Damaged(error, number, "bad span line");
             }
             if (replay.passes + static_cast<long long>(value) > declared) {

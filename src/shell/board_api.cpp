@@ -1,5 +1,6 @@
 #include "shell/board_api.h"
 
+#include "platform/system/text_fields.h"
 #include "shell/board_text.h"
 
 #include <nlohmann/json.hpp>
@@ -178,28 +179,16 @@ bool ReadTicketAnswer(const NetAnswer& answer, uint64_t& seed) {
         return false;
     }
     const std::string text = TextField(ReadObject(answer), "seed");
-    if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) {
-        return false;
-    }
-    uint64_t value = 0;
-    for (char c : text) {
-        const uint64_t digit = static_cast<uint64_t>(c - '0');
-        if (value > (UINT64_MAX - digit) / 10) {
-            return false;
-        }
-        value = value * 10 + digit;
-    }
-    seed = value;
-    return true;
+    return ParseDecimal(text, UINT64_MAX, seed);
 }
 
 double RetryAfterSeconds(const NetAnswer& answer) {
     const std::string value = AnswerHeader(answer, "retry-after");
-    if (value.empty() || value.size() > 6 || value.find_first_not_of("0123456789") != std::string::npos) {
+    uint64_t seconds = 0;
+    if (value.size() > 6 || !ParseDecimal(value, UINT64_MAX, seconds)) {
         return -1;
     }
-    const double seconds = std::stod(value);
-    return seconds > 86400 ? 86400 : seconds;
+    return seconds > 86400 ? 86400 : static_cast<double>(seconds);
 }
 
 RunAnswer ReadRunAnswer(const NetAnswer& answer) {

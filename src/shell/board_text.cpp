@@ -1,5 +1,7 @@
 #include "shell/board_text.h"
 
+#include "platform/system/utf16.h"
+
 namespace {
 
 // Reads one code point at `i` and moves past it; an invalid sequence reads as U+FFFD
@@ -55,24 +57,6 @@ bool Removed(char32_t c) {
            c == 0xfeff || (c >= 0xfff9 && c <= 0xfffb) || (c >= 0xe0000 && c <= 0xe007f);
 }
 
-void Append(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xc0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xe0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    }
-}
-
 }  // namespace
 
 std::string DrawableBoardText(const std::string& text, size_t characters) {
@@ -88,7 +72,7 @@ std::string DrawableBoardText(const std::string& text, size_t characters) {
             out += "…";
             break;
         }
-        Append(out, c);
+        AppendUtf8(out, c);
         kept += 1;
     }
     return out;

@@ -2,22 +2,21 @@
 
 #include <algorithm>
 
-namespace {
+#include "core/game_numbers.h"
 
-constexpr int kPassesPerMonth = 600;
-constexpr int kMonthsOfYear = 12;
+namespace {
 
 // The school month `yearPasses` into the year: April first.
 int SchoolMonth(long long yearPasses) {
-    const long long index = std::clamp<long long>(yearPasses / kPassesPerMonth, 0, kMonthsOfYear - 1);
-    return static_cast<int>((index + 3) % kMonthsOfYear) + 1;
+    const long long index = std::clamp<long long>(yearPasses / kFramesPerMonth, 0, kMonthsPerYear - 1);
+    return static_cast<int>((index + 3) % kMonthsPerYear) + 1;
 }
 
 const char* MonthName(int month) {
-    static const char* const kNames[kMonthsOfYear] = {"January",   "February", "March",    "April",
-                                                      "May",       "June",     "July",     "August",
-                                                      "September", "October",  "November", "December"};
-    return month >= 1 && month <= kMonthsOfYear ? kNames[month - 1] : "";
+    static const char* const kNames[kMonthsPerYear] = {"January",   "February", "March",    "April",
+                                                       "May",       "June",     "July",     "August",
+                                                       "September", "October",  "November", "December"};
+    return month >= 1 && month <= kMonthsPerYear ? kNames[month - 1] : "";
 }
 
 }  // namespace

@@ -2,9 +2,6 @@
 
 namespace {
 
-constexpr int kYearRunning = 1;
-constexpr int kCreditsToClear = 48;
-
 void EndGame(GameWatch& watch, GameEnd end, long long yearPasses, long long pass, int credits) {
     watch.games.push_back(GameRecord{end, yearPasses, pass, credits});
     watch.playing = false;
@@ -21,23 +18,23 @@ void NoteRunningYear(GameWatch& watch, const PassView& view) {
 void WatchPass(GameWatch& watch, const PassView& view) {
     watch.passes += 1;
     watch.lastView = view;
-    const bool inPlay = view.scene == kWatchScenePlay;
+    const bool inPlay = view.scene == SceneNumber(SceneId::ScenePlay);
     if (!watch.playing) {
         // A game starts in the first pass of the play scene with the year running.
-        if (inPlay && view.yearPhase == kYearRunning) {
+        if (inPlay && view.yearPhase == YearRunning) {
             watch.playing = true;
             NoteRunningYear(watch, view);
         }
         return;
     }
-    if (inPlay && view.yearPhase == kYearRunning) {
+    if (inPlay && view.yearPhase == YearRunning) {
         NoteRunningYear(watch, view);
         return;
     }
     if (inPlay) {
         // The tick that found exactly 48 advanced the year by one pass, then cleared it.
         EndGame(watch, GameEnd::Cleared, watch.lastFrame + 1, watch.passes, kCreditsToClear);
-    } else if (view.scene == kWatchSceneGameOver) {
+    } else if (view.scene == SceneNumber(SceneId::SceneGameOver)) {
         EndGame(watch, GameEnd::GameOver, watch.lastFrame, watch.passes, watch.lastCredits);
     } else {
         EndGame(watch, GameEnd::Closed, watch.lastFrame, watch.lastPlayPass, watch.lastCredits);
@@ -65,7 +62,6 @@ std::vector<GameRecord> GamesSoFar(const GameWatch& watch) {
 }
 
 bool GamesFitPasses(const std::vector<GameRecord>& games, long long passes, std::string& why) {
-    constexpr long long kYearEnd = 7200;
     long long previousEnd = 0;
     for (size_t i = 0; i < games.size(); ++i) {
         const GameRecord& game = games[i];
@@ -81,7 +77,9 @@ bool GamesFitPasses(const std::vector<GameRecord>& games, long long passes, std:
             fits = i + 1 == games.size() && game.credits == kCreditsToClear && game.yearPasses >= 1 &&
                    game.yearPasses <= kLatestClearPass;
             break;
-        case GameEnd::GameOver: fits = game.credits < kCreditsToClear && game.yearPasses == kYearEnd; break;
+        case GameEnd::GameOver:
+            fits = game.credits < kCreditsToClear && game.yearPasses == kFramesPerYear;
+            break;
         case GameEnd::Past48: fits = game.credits > kCreditsToClear; break;
         case GameEnd::Closed: fits = true; break;
         }

@@ -9,19 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "core/game_numbers.h"
 #include "replay/replay.h"
 
 // What the program shows after one pass.
 struct PassView {
-    int scene = 0;       // SceneId's number
-    int yearPhase = 0;   // the term clock's phase (1 running, 7 or 77 cleared)
+    int scene = 0;       // SceneId's number (SceneNumber)
+    int yearPhase = 0;   // the term clock's phase (YearPhaseValue)
     int frameCount = 0;  // the term clock's frames
     int credits = 0;
 };
-
-// The scene numbers the watch needs (the game's SceneId).
-constexpr int kWatchScenePlay = 2;
-constexpr int kWatchSceneGameOver = 10;
 
 struct GameWatch {
     std::vector<GameRecord> games;  // the games that have ended, in order
@@ -51,7 +48,7 @@ std::vector<GameRecord> GamesSoFar(const GameWatch& watch);
 
 // The latest pass of its year a clear can come in (a count of exactly 48 reached in the
 // year's last frames is cleared a few passes past its end).
-constexpr long long kLatestClearPass = 7204;
+constexpr long long kLatestClearPass = kFramesPerYear + 4;
 
 // True when the games a header claims could have been played in a run of `passes`
 // passes: in order, each year within the run and after the game before, a clear only as

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/system/file_access.h"
+#include "platform/system/utf16.h"
 #include "replay/replay_io.h"
 
 #if defined(_WIN32)
@@ -44,15 +45,7 @@ std::string DataFolderPath(const char* xdgDataHome, const char* home, const char
 std::string DefaultDataFolder() {
 #if defined(_WIN32)
     const wchar_t* wide = _wgetenv(L"APPDATA");
-    std::string appData;
-    if (wide != nullptr) {
-        const int count = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-        if (count > 1) {
-            appData.assign(static_cast<size_t>(count), '\0');
-            WideCharToMultiByte(CP_UTF8, 0, wide, -1, appData.data(), count, nullptr, nullptr);
-            appData.resize(static_cast<size_t>(count - 1));
-        }
-    }
+    const std::string appData = wide != nullptr ? Utf8FromWide(wide) : "";
     return DataFolderPath(nullptr, nullptr, appData.c_str());
 #else
     return DataFolderPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), nullptr);

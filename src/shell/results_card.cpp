@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/game_numbers.h"
+
 namespace {
 
 constexpr int kPassesPerSecond = 60;
-constexpr int kCreditsToClear = 48;
 constexpr int kFullSpeedPercent = 100;
-constexpr long long kYearPasses = 7200;  // twelve months of 600 passes
 
 std::string CreditsText(int credits) {
     return std::to_string(credits) + " 単位";
@@ -31,7 +31,7 @@ ResultsCard MakeResultsCard(const GameRecord& game, const RunRecords& before, in
     card.credits = game.credits;
     card.yearPasses = game.yearPasses;
     // A game over comes at the year's end, a year past 48 runs on beyond it: both reached its last day.
-    card.reached = YearDateText(std::clamp(game.yearPasses, 0ll, kYearPasses - 1));
+    card.reached = YearDateText(std::clamp(game.yearPasses, 0ll, static_cast<long long>(kFramesPerYear - 1)));
     card.assisted = speed < kFullSpeedPercent;
     RunRecords after = before;
     AddGames(after, {game}, speed);

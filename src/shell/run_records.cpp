@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/game_numbers.h"
 #include "platform/system/file_access.h"
+#include "platform/system/text_fields.h"
 #include "shell/game_watch.h"
 
 namespace {
 
 constexpr const char* kRecordsMagic = "porukaton-records 1";
-constexpr int kPassesPerMonth = 600;
 constexpr int kPassesPerDay = 20;
 constexpr int kPassesPerSecond = 60;
-constexpr int kCreditsToClear = 48;
 constexpr int kFullSpeedPercent = 100;
 
 struct Field {
@@ -33,28 +33,7 @@ constexpr Field kCountFields[] = {
 constexpr int kCountFieldCount = static_cast<int>(sizeof kCountFields / sizeof kCountFields[0]);
 constexpr int kClosestField = kCountFieldCount;  // the one field that may be -1
 
-bool ParseCount(const std::string& text, long long low, long long& value) {
-    if (text.empty() || text.size() > 15) {
-        return false;
-    }
-    size_t at = 0;
-    const bool negative = text[0] == '-';
-    if (negative) {
-        at = 1;
-    }
-    if (at == text.size()) {
-        return false;
-    }
-    long long n = 0;
-    for (; at < text.size(); ++at) {
-        if (text[at] < '0' || text[at] > '9') {
-            return false;
-        }
-        n = n * 10 + (text[at] - '0');
-    }
-    value = negative ? -n : n;
-    return value >= low;
-}
+constexpr long long kMostCount = 999999999999999;  // 15 digits
 
 }  // namespace
 
@@ -150,7 +129,7 @@ bool ReadRecords(const std::string& text, RunRecords& records, std::string& erro
                 continue;
             }
             known = true;
-            if ((fieldsSeen & (1 << i)) != 0 || !ParseCount(value, closest ? -1 : 0, n) ||
+            if ((fieldsSeen & (1 << i)) != 0 || !ParseDecimal(value, closest ? -1ll : 0ll, kMostCount, n) ||
                 (closest && n >= kCreditsToClear)) {
                 error = "line " + std::to_string(number) + " is bad";
                 return false;
@@ -258,8 +237,8 @@ std::string YearDateText(long long yearPasses) {
                                             "August",   "September", "October",  "November",
                                             "December", "January",   "February", "March"};
     static const int kMonthNumbers[12] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 2, 3};
-    const long long month = std::min<long long>(yearPasses / kPassesPerMonth, 11);
-    const long long day = (yearPasses - month * kPassesPerMonth) / kPassesPerDay + 1;
+    const long long month = std::min<long long>(yearPasses / kFramesPerMonth, kMonthsPerYear - 1);
+    const long long day = (yearPasses - month * kFramesPerMonth) / kPassesPerDay + 1;
     return std::to_string(kMonthNumbers[month]) + "月" + std::to_string(day) + "日 / " + kMonths[month] +
            " " + std::to_string(day);
 }

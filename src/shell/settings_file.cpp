@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "platform/system/file_access.h"
+#include "platform/system/text_fields.h"
+#include "platform/system/utf16.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -25,15 +27,6 @@ constexpr const char* kKnownNames[] = {
 };
 
 constexpr GhostChoice kGhostChoices[] = {GhostChoice::Off, GhostChoice::MyBest, GhostChoice::LastRun};
-
-std::string Trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return "";
-    }
-    const size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 // True for text made of whole UTF-8 sequences, with no control characters but tab, CR and LF.
 bool PlainUtf8(const std::string& text) {
@@ -61,25 +54,6 @@ bool PlainUtf8(const std::string& text) {
             }
         }
     }
-    return true;
-}
-
-// A whole number from `low` to `high` written in decimal digits only.
-bool ParseNumber(const std::string& text, int low, int high, int& value) {
-    if (text.empty() || text.size() > 3) {
-        return false;
-    }
-    int number = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        number = number * 10 + (c - '0');
-    }
-    if (number < low || number > high) {
-        return false;
-    }
-    value = number;
     return true;
 }
 
@@ -118,13 +92,13 @@ bool KnownName(const std::string& name) {
 // Sets one known setting; false for a bad value.
 bool ApplySetting(const std::string& name, const std::string& value, GameSettings& s) {
     if (name == "music_volume") {
-        return ParseNumber(value, 0, kMaxVolume, s.musicVolume);
+        return ParseDecimal(value, 0, kMaxVolume, s.musicVolume);
     }
     if (name == "effects_volume") {
-        return ParseNumber(value, 0, kMaxVolume, s.effectsVolume);
+        return ParseDecimal(value, 0, kMaxVolume, s.effectsVolume);
     }
     if (name == "window_scale") {
-        return ParseNumber(value, 1, kMaxWindowScale, s.windowScale);
+        return ParseDecimal(value, 1, kMaxWindowScale, s.windowScale);
     }
     if (name == "fullscreen") {
         return ParseYesNo(value, s.fullscreen);
@@ -161,7 +135,7 @@ bool ApplySetting(const std::string& name, const std::string& value, GameSetting
     }
     if (name == "game_speed") {
         int speed = 0;
-        if (!ParseNumber(value, kSlowestSpeed, kFullSpeed, speed) || !GameSpeedValid(speed)) {
+        if (!ParseDecimal(value, kSlowestSpeed, kFullSpeed, speed) || !GameSpeedValid(speed)) {
             return false;
         }
         s.gameSpeed = speed;
@@ -183,29 +157,8 @@ bool ApplySetting(const std::string& name, const std::string& value, GameSetting
 }
 
 #if defined(_WIN32)
-std::wstring WidePath(const std::string& path) {
-    const int count = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
-    std::wstring wide(count > 0 ? count : 1, L'\0');
-    if (count > 0) {
-        MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), count);
-    }
-    wide.resize(wide.size() - 1);
-    return wide;
-}
-
-std::string Utf8(const wchar_t* wide) {
-    const int count = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (count <= 1) {
-        return "";
-    }
-    std::string text(count, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), count, nullptr, nullptr);
-    text.resize(count - 1);
-    return text;
-}
-
 std::filesystem::path FilePath(const std::string& path) {
-    return std::filesystem::path(WidePath(path));
+    return std::filesystem::path(WideFromUtf8(path));
 }
 #else
 std::filesystem::path FilePath(const std::string& path) {
@@ -359,7 +312,7 @@ bool ReadSettings(const std::string& text, GameSettings& settings, std::string& 
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        line = Trim(line);
+        line = std::string(Trim(line));
         const std::string where = "line " + std::to_string(lineNumber) + ": ";
         if (line.empty() || line[0] == '#' || line[0] == ';') {
             continue;
@@ -377,8 +330,8 @@ bool ReadSettings(const std::string& text, GameSettings& settings, std::string& 
             error = where + "'" + line + "' is not NAME = VALUE";
             return false;
         }
-        const std::string name = Trim(line.substr(0, equals));
-        const std::string value = Trim(line.substr(equals + 1));
+        const std::string name(Trim(std::string_view(line).substr(0, equals)));
+        const std::string value(Trim(std::string_view(line).substr(equals + 1)));
         if (name.empty()) {
             error = where + "a value without a name";
             return false;
@@ -392,7 +345,7 @@ bool ReadSettings(const std::string& text, GameSettings& settings, std::string& 
         seen.push_back(name);
         if (name == "version") {
             int version = 0;
-            if (!ParseNumber(value, 1, 999, version) || version != kSettingsVersion) {
+            if (!ParseDecimal(value, 1, 999, version) || version != kSettingsVersion) {
                 error = where + "version " + value + " is not " + std::to_string(kSettingsVersion) +
                         ", the version this game reads";
                 return false;
@@ -475,7 +428,7 @@ std::string SettingsFilePath(const char* xdgConfigHome, const char* home, const 
 std::string DefaultSettingsFilePath() {
 #if defined(_WIN32)
     const wchar_t* appData = _wgetenv(L"APPDATA");
-    const std::string utf8 = appData != nullptr ? Utf8(appData) : "";
+    const std::string utf8 = appData != nullptr ? Utf8FromWide(appData) : "";
     return SettingsFilePath(nullptr, nullptr, utf8.c_str());
 #else
     return SettingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), nullptr);

@@ -15,15 +15,15 @@ void SeekBy(Theatre& theatre, long long passes) {
 // frames grow by one a pass, so that pass lies a known distance away.
 void SeekMonth(Theatre& theatre, int direction) {
     if (theatre.yearFrame <= 0) {
-        SeekBy(theatre, direction * kPassesPerTheatreMonth);
+        SeekBy(theatre, direction * kFramesPerMonth);
         return;
     }
-    const int into = theatre.yearFrame % kPassesPerTheatreMonth;
+    const int into = theatre.yearFrame % kFramesPerMonth;
     if (direction > 0) {
-        SeekBy(theatre, kPassesPerTheatreMonth - into);
+        SeekBy(theatre, kFramesPerMonth - into);
     } else {
         // Within the first second of a month, back to the one before.
-        SeekBy(theatre, -(into < kPassesPerTheatreSecond ? into + kPassesPerTheatreMonth : into));
+        SeekBy(theatre, -(into < kPassesPerTheatreSecond ? into + kFramesPerMonth : into));
     }
 }
 
@@ -118,7 +118,7 @@ std::string TheatreBarText(const Theatre& theatre, unsigned keys, unsigned pad) 
             (totalSeconds % 60 < 10 ? "0" : "") + std::to_string(totalSeconds % 60);
     if (theatre.yearFrame > 0) {
         static const int kMonths[12] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 2, 3};
-        const int month = std::min(theatre.yearFrame / kPassesPerTheatreMonth, 11);
+        const int month = std::min(theatre.yearFrame / kFramesPerMonth, kMonthsPerYear - 1);
         text += "  " + std::to_string(kMonths[month]) + "月";
     }
     text += "  [";

@@ -17,11 +17,12 @@
 
 #include <string>
 
+#include "core/game_numbers.h"  // kFramesPerMonth: the theatre steps by months
+
 constexpr int kTheatreSpeeds = 6;
 constexpr int kTheatreSpeedPercent[kTheatreSpeeds] = {25, 50, 100, 200, 400, 800};
 constexpr int kTheatreNormalSpeed = 2;
 constexpr int kPassesPerTheatreSecond = 60;
-constexpr int kPassesPerTheatreMonth = 600;
 
 enum class TheatreInput {
     None,

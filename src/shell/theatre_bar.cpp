@@ -36,7 +36,7 @@ std::array<std::string, kBarSlots> TheatreBarPieces(const Theatre& theatre, unsi
     pieces[static_cast<int>(BarSlot::Time)] = Clock(theatre.pass / kPassesPerTheatreSecond) + " / " +
                                               Clock(theatre.total / kPassesPerTheatreSecond);
     if (theatre.yearFrame > 0) {
-        const int month = std::min(theatre.yearFrame / kPassesPerTheatreMonth, 11);
+        const int month = std::min(theatre.yearFrame / kFramesPerMonth, kMonthsPerYear - 1);
         pieces[static_cast<int>(BarSlot::Month)] = std::to_string(kSchoolMonths[month]) + "月";
     }
     pieces[static_cast<int>(BarSlot::Buttons)] = Buttons((keys | pad) & kReplayButtonMask);

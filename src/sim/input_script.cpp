@@ -8,6 +8,7 @@
 
 #include "platform/key_codes.h"
 #include "platform/system/message_text.h"
+#include "platform/system/text_fields.h"
 
 namespace {
 
@@ -21,19 +22,7 @@ constexpr KeyName kKeyNames[] = {
     {"Z", kKeyZ},   {"X", kKeyX},       {"ESC", kKeyEscape},
 };
 
-bool ParsePassNumber(std::string_view text, long long& value) {
-    if (text.empty() || text.size() > 15) {
-        return false;
-    }
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return value >= 1;
-}
+constexpr long long kMostPass = 999999999999999;  // 15 digits
 
 constexpr int kKeyCount = sizeof kKeyNames / sizeof kKeyNames[0];
 
@@ -59,17 +48,9 @@ bool ParseKey(std::string_view word, uint32_t& bits, std::vector<int>* keys) {
         bits |= 1u << kCloseBit;
         return true;
     }
-    if (word.size() >= 4 && word.size() <= 5 && word.substr(0, 3) == "PAD") {
-        int bit = 0;
-        for (size_t i = 3; i < word.size(); i++) {
-            if (word[i] < '0' || word[i] > '9') {
-                return false;
-            }
-            bit = bit * 10 + (word[i] - '0');
-        }
-        if (bit > 15) {
-            return false;
-        }
+    uint64_t bit = 0;
+    if (word.size() >= 4 && word.size() <= 5 && word.substr(0, 3) == "PAD" &&
+        ParseDecimal(word.substr(3), 15, bit)) {
         bits |= 1u << (kPadShift + bit);
         return true;
     }
@@ -179,7 +160,8 @@ bool ParseInputScript(const std::string& text, const std::string& name, InputScr
         const size_t dash = range.find('-');
         const std::string_view fromText = range.substr(0, dash);
         const std::string_view toText = dash == std::string_view::npos ? fromText : range.substr(dash + 1);
-        if (!ParsePassNumber(fromText, line.from) || !ParsePassNumber(toText, line.to)) {
+        if (!ParseDecimal(fromText, 1ll, kMostPass, line.from) ||
+            !ParseDecimal(toText, 1ll, kMostPass, line.to)) {
             error = where() + "bad pass number or range " + QuoteForMessage(std::string(range)) +
                     " (expected FROM or FROM-TO, from 1 up)";
             return false;

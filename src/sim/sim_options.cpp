@@ -1,9 +1,10 @@
 #include "sim/sim_options.h"
 
-#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/system/message_text.h"
+#include "platform/system/text_fields.h"
 
 const char* const kSimUsage =
     "usage: porukaton-sim [--seed N] [--frames N] [--input FILE | --autoplay[=MODE]]\n"
@@ -54,19 +55,7 @@ const char* const kSimUsage =
 
 namespace {
 
-bool ParseUnsigned(const char* text, unsigned long long& value) {
-    if (text == nullptr || *text == '\0') {
-        return false;
-    }
-    for (const char* c = text; *c != '\0'; c++) {
-        if (*c < '0' || *c > '9') {
-            return false;
-        }
-    }
-    errno = 0;
-    value = std::strtoull(text, nullptr, 10);
-    return errno == 0;
-}
+constexpr uint64_t kMostPasses = 1000000000000;  // --frames and --max-passes
 
 // A number of seconds: digits with at most one decimal point, at most a day.
 bool ParseSeconds(const char* text, double& seconds) {
@@ -105,7 +94,7 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
             i += 1;
             return true;
         };
-        unsigned long long number = 0;
+        uint64_t number = 0;
         if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--dump-schedule") {
@@ -114,7 +103,7 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
             if (!needValue()) {
                 return false;
             }
-            if (!ParseUnsigned(value, number)) {
+            if (!ParseDecimal(value, UINT64_MAX, number)) {
                 error = "bad number for --seed: " + QuoteForMessage(value);
                 return false;
             }
@@ -124,7 +113,7 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
             if (!needValue()) {
                 return false;
             }
-            if (!ParseUnsigned(value, number) || number > 1000000000000ull) {
+            if (!ParseDecimal(value, kMostPasses, number)) {
                 error = "bad number for --frames: " + QuoteForMessage(value);
                 return false;
             }
@@ -173,7 +162,7 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions& options, std
             if (!needValue()) {
                 return false;
             }
-            if (!ParseUnsigned(value, number) || number > 1000000000000ull) {
+            if (!ParseDecimal(value, kMostPasses, number)) {
                 error = "bad number for --max-passes: " + QuoteForMessage(value);
                 return false;
             }

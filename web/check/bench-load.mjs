@@ -13,6 +13,7 @@ import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 import puppeteer, { KnownDevices, PredefinedNetworkConditions } from "puppeteer-core";
+import { pageRules } from "./rules.mjs";
 
 const [site, runsText] = process.argv.slice(2);
 if (!site) {
@@ -23,8 +24,7 @@ const runs = Number(runsText || 3);
 const port = Number(process.env.PORUKATON_BENCH_PORT || 8752);
 const chromium = process.env.PORUKATON_CHROMIUM || "/usr/bin/chromium";
 
-const SCENE_TITLE = 0;
-const SCENE_PLAY = 2;
+const { sceneTitle: SCENE_TITLE, scenePlay: SCENE_PLAY } = pageRules(site);
 
 // The cases: the network profile (none: the machine's own loopback) and how many
 // times slower the processor runs.

@@ -84,7 +84,7 @@ test("closing the tab asks during a year and not on the title; Back asks during 
   await page.evaluate(() => { window.porukatonCheckMark = true; });
   await page.evaluate(() => location.reload()).catch(() => {});
   await waitFor(page, () => document.readyState === "complete", 5);
-  const stillHere = await page.evaluate(() => window.porukatonCheckMark === true && Module.porukaton.scene === 2 &&
+  const stillHere = await page.evaluate(() => window.porukatonCheckMark === true && Module.porukaton.scene === porukatonRules.scenePlay &&
                                         !Module.porukatonOver).catch(() => false);
   check(asked.includes("beforeunload") && stillHere, "during a year closing or reloading the tab asks once",
         `dialogs: ${asked.join(", ") || "none"}`);
@@ -93,13 +93,13 @@ test("closing the tab asks during a year and not on the title; Back asks during 
   page.on("dialog", (dialog) => dialog.accept());
   await page.goBack({ timeout: 2000 }).catch(() => null);
   const backAsked = await waitFor(page, () => document.body.dataset.asking === "back" &&
-                                  Module.porukaton.menuRows > 0 && Module.porukaton.scene === 2, 5);
+                                  Module.porukaton.menuRows > 0 && Module.porukaton.scene === porukatonRules.scenePlay, 5);
   check(backAsked, "Back during a year asks before the page is left, the game paused");
   await screenshot(page, shots, "back asks");
   await page.click("#ask .no");
   const stayed = await waitFor(page, () => document.body.dataset.asking === "" && history.state &&
                                history.state.porukatonYear === true, 5);
-  check(stayed && await page.evaluate(() => Module.porukaton.scene === 2),
+  check(stayed && await page.evaluate(() => Module.porukaton.scene === porukatonRules.scenePlay),
         "Stay keeps the year, its history entry there again for the next Back");
   await page.close();
 });

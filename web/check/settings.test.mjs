@@ -78,7 +78,7 @@ test("X on the title asks, then ends the program", async () => {
   await titleRuns(page);
   await press(page, "x");
   const asked = await waitFor(page, () => document.body.dataset.asking === "quit", 5);
-  const still = await page.evaluate(() => Module.porukaton.scene === 0 && !Module.porukatonOver);
+  const still = await page.evaluate(() => Module.porukaton.scene === porukatonRules.sceneTitle && !Module.porukatonOver);
   check(asked && still, "X on the title asks before the game ends");
   await press(page, "Escape");
   const stayed = await waitFor(page, () => document.body.dataset.asking === "", 5) &&

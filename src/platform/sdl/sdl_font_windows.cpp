@@ -5,6 +5,7 @@
 // folder is used, and failing that one of the Japanese faces Windows ships.
 
 #include "platform/sdl/sdl_text.h"
+#include "platform/system/utf16.h"
 
 #include <SDL.h>
 
@@ -20,28 +21,6 @@ const char* const kShippedFont = "fonts/VL-Gothic-Regular.ttf";
 
 // Japanese faces found on most Windows installations.
 const char* const kWindowsJapaneseFaces[] = {"MS Gothic", "Yu Gothic", "Meiryo"};
-
-std::wstring Widen(const char* text) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-    if (length <= 1) {
-        return std::wstring();
-    }
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), length);
-    wide.resize(static_cast<size_t>(length - 1));
-    return wide;
-}
-
-std::string Narrow(const wchar_t* text) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (length <= 1) {
-        return std::string();
-    }
-    std::string narrow(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), length, nullptr, nullptr);
-    narrow.resize(static_cast<size_t>(length - 1));
-    return narrow;
-}
 
 // A face counts as Japanese-capable when it has hiragana, katakana and kanji.
 bool HasJapanese(IDWriteFont* font) {
@@ -76,7 +55,7 @@ bool FileOfFont(IDWriteFont* font, FontFile& file) {
         if (SUCCEEDED(localLoader->GetFilePathLengthFromKey(key, keySize, &length))) {
             std::wstring path(length + 1, L'\0');
             if (SUCCEEDED(localLoader->GetFilePathFromKey(key, keySize, path.data(), length + 1))) {
-                file.path = Narrow(path.c_str());
+                file.path = Utf8FromWide(path.c_str());
                 file.index = static_cast<int>(face->GetIndex());
                 found = !file.path.empty();
             }
@@ -97,7 +76,7 @@ bool FileOfFont(IDWriteFont* font, FontFile& file) {
 
 // The regular face of an installed family, when it has Japanese glyphs.
 bool FindSystemFace(IDWriteFontCollection* fonts, const char* family, FontFile& file) {
-    const std::wstring name = Widen(family);
+    const std::wstring name = WideFromUtf8(family);
     UINT32 index = 0;
     BOOL exists = FALSE;
     if (name.empty() || FAILED(fonts->FindFamilyName(name.c_str(), &index, &exists)) || !exists) {

@@ -8,6 +8,8 @@
 #include <windows.h>
 #endif
 
+#include "platform/system/utf16.h"
+
 namespace {
 
 std::string logPath;  // "" while standard error is the program's own
@@ -19,12 +21,6 @@ std::FILE* OpenLog() {
     return _wfopen(logWide.c_str(), L"rb");
 }
 
-std::string Narrow(const wchar_t* wide) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<size_t>(length > 0 ? length - 1 : 0), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), length, nullptr, nullptr);
-    return text;
-}
 #endif
 
 #ifndef _WIN32
@@ -83,7 +79,7 @@ std::string SendMessagesToLog() {
     }
     std::setvbuf(stderr, nullptr, _IONBF, 0);
     logWide = path;
-    logPath = Narrow(path.c_str());
+    logPath = Utf8FromWide(path);
 #endif
     return logPath;
 }

@@ -21,21 +21,15 @@
 #include <thread>
 #endif
 
+#include "platform/system/utf16.h"
+
 namespace {
 
 enum class FileKind { Missing, Regular, Folder, Device, Pipe, Socket, Other, Unknown };
 
 #ifdef _WIN32
-std::wstring Wide(const std::string& utf8) {
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-    return wide;
-}
-
 int OpenFile(const std::string& path, int flags, int mode) {
-    return _wopen(Wide(path).c_str(), flags | _O_BINARY | _O_NOINHERIT, mode);
+    return _wopen(WideFromUtf8(path).c_str(), flags | _O_BINARY | _O_NOINHERIT, mode);
 }
 
 FileKind KindOfMode(unsigned mode) {
@@ -59,7 +53,7 @@ bool StatFile(int fd, long long& size, FileKind& kind) {
 
 bool StatPath(const std::string& path, long long& size, bool& regular) {
     struct _stat64 info;
-    if (_wstat64(Wide(path).c_str(), &info) != 0) {
+    if (_wstat64(WideFromUtf8(path).c_str(), &info) != 0) {
         return false;
     }
     size = info.st_size;
@@ -74,14 +68,14 @@ int SyncFile(int fd) {
 // What a path names, links followed; Missing when nothing (or a dangling link) is there.
 FileKind KindAt(const std::string& path) {
     struct _stat64 info;
-    if (_wstat64(Wide(path).c_str(), &info) != 0) {
+    if (_wstat64(WideFromUtf8(path).c_str(), &info) != 0) {
         return errno == ENOENT ? FileKind::Missing : FileKind::Unknown;
     }
     return KindOfMode(info.st_mode);
 }
 
 bool RenameOver(const std::string& from, const std::string& to) {
-    return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+    return MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
@@ -440,7 +434,8 @@ bool WriteTemporaryBeside(const std::string& path, const std::vector<std::string
 // (EEXIST when something has), the temporary left.
 bool RenameToNew(const std::string& temporary, const std::string& path) {
 #ifdef _WIN32
-    if (MoveFileExW(Wide(temporary).c_str(), Wide(path).c_str(), MOVEFILE_WRITE_THROUGH) != 0) {
+    if (MoveFileExW(WideFromUtf8(temporary).c_str(), WideFromUtf8(path).c_str(), MOVEFILE_WRITE_THROUGH) !=
+        0) {
         return true;
     }
     const DWORD failure = GetLastError();
@@ -544,7 +539,7 @@ bool TemporaryIsAbandoned(const std::string& path) {
     }
 #if defined(_WIN32)
     struct _stat64 info;
-    if (_wstat64(Wide(path).c_str(), &info) != 0) {
+    if (_wstat64(WideFromUtf8(path).c_str(), &info) != 0) {
         return false;
     }
 #else
@@ -626,7 +621,7 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 
 bool RemoveFile(const std::string& path) {
 #ifdef _WIN32
-    return _wunlink(Wide(path).c_str()) == 0;
+    return _wunlink(WideFromUtf8(path).c_str()) == 0;
 #else
     return unlink(path.c_str()) == 0;
 #endif
@@ -636,7 +631,7 @@ namespace {
 
 std::filesystem::path SystemPath(const std::string& path) {
 #ifdef _WIN32
-    return std::filesystem::path(Wide(path));
+    return std::filesystem::path(WideFromUtf8(path));
 #else
     return std::filesystem::path(path);
 #endif
@@ -644,13 +639,7 @@ std::filesystem::path SystemPath(const std::string& path) {
 
 std::string Utf8Name(const std::filesystem::path& path) {
 #ifdef _WIN32
-    const std::wstring wide = path.filename().wstring();
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length, nullptr,
-                        nullptr);
-    return utf8;
+    return Utf8FromWide(path.filename().wstring());
 #else
     return path.filename().string();
 #endif

@@ -10,12 +10,15 @@ import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
 import puppeteer, { KnownDevices } from "puppeteer-core";
+import { pageRules } from "../rules.mjs";
 
 export { KnownDevices };
 
-export const SCENE_TITLE = 0;
-export const SCENE_PLAY = 2;
-export const SCENE_CLEAR = 9;
+// The game's scene numbers, from the built page's own copy of the game's numbers.
+const rules = process.env.PORUKATON_CHECK_SITE ? pageRules(process.env.PORUKATON_CHECK_SITE) : {};
+export const SCENE_TITLE = rules.sceneTitle;
+export const SCENE_PLAY = rules.scenePlay;
+export const SCENE_CLEAR = rules.sceneEnding;
 export const SETTINGS = "/home/web_user/.config/porukaton";
 export const DATA = "/home/web_user/.local/share/porukaton";
 const chromium = process.env.PORUKATON_CHROMIUM || "/usr/bin/chromium";
