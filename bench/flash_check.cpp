@@ -19,7 +19,7 @@
 #include "app/program.h"
 #include "platform/sdl/sdl_kit.h"
 #include "play/term_clock.h"
-#include "replay/replay_file.h"
+#include "replay/replay_io.h"
 #include "replay/replay_kit.h"
 
 namespace {

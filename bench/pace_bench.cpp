@@ -33,7 +33,7 @@
 #include "app/program.h"
 #include "platform/key_codes.h"
 #include "platform/sdl/sdl_kit.h"
-#include "replay/replay_file.h"
+#include "replay/replay.h"
 #include "replay/replay_kit.h"
 #include "x_key_presser.h"
 

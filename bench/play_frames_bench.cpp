@@ -35,7 +35,7 @@
 #include "app/program.h"
 #include "app/scene_manager.h"
 #include "platform/sdl/sdl_kit.h"
-#include "replay/replay_file.h"
+#include "replay/replay.h"
 #include "replay/replay_kit.h"
 #include "sim/autoplayer.h"
 #include "sim/replay_input.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "replay/replay_file.h"
+#include "replay/replay_text.h"
 #include "sim/autoplayer.h"
 #include "sim/replay_input.h"
 #include "sim/replay_verify.h"

@@ -6,15 +6,13 @@
 // proved by the board's tests.
 
 #include "board/board_verify.h"
-#include "replay/replay_file.h"
-#include "replay/replay_link.h"
+#include "replay/replay_io.h"
 
 BoardVerdict VerifyForBoard(const std::string& text) {
     BoardVerdict out;
     Replay replay;
     std::string error;
-    const bool read =
-        LooksLikeReplayLink(text) ? ReplayFromLink(text, replay, error) : ReadReplay(text, replay, error);
+    const bool read = ReadReplayOrLink(text, replay, error);
     out.reason = read ? "not played in the fuzz build" : "the replay: " + error;
     out.header = replay.header;
     return out;

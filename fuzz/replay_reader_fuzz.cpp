@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "replay/replay_file.h"
 #include "replay/replay_link.h"
+#include "replay/replay_text.h"
 
 namespace {
 
@@ -44,12 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Replay again;
     if (!ReadReplay(WriteReplay(replay), again, error) || again.seed != replay.seed ||
-        again.passes != replay.passes || again.runs.size() > replay.runs.size()) {
+        again.passes != replay.passes || again.spans.size() > replay.spans.size()) {
         std::abort();
     }
     long long counted = 0;
-    for (const ReplayRun& run : replay.runs) {
-        counted += run.count;
+    for (const ReplaySpan& span : replay.spans) {
+        counted += span.count;
     }
     if (counted != replay.passes) {
         std::abort();

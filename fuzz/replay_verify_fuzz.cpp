@@ -8,8 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "replay/replay_file.h"
-#include "replay/replay_link.h"
+#include "replay/replay_io.h"
 #include "sim/replay_verify.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -23,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Replay replay;
     std::string error;
-    const bool read =
-        LooksLikeReplayLink(text) ? ReplayFromLink(text, replay, error) : ReadReplay(text, replay, error);
+    const bool read = ReadReplayOrLink(text, replay, error);
     if (!read) {
         if (verdict.code != kVerifyUnreadable || verdict.played) {
             std::abort();  // what the reader refuses is never played

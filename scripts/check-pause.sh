@@ -81,22 +81,7 @@ music() {
 # The size of the captured sound so far, in bytes.
 audio_at() { stat -c %s "$work/$1.raw" 2>/dev/null || echo 0; }
 # rms NAME FROM TO: the loudness of the captured sound between two byte offsets.
-rms() {
-  python3 - "$work/$1.raw" "$2" "$3" <<'PYTHON'
-import array, math, sys
-path, start, end = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-with open(path, "rb") as f:
-    f.seek(start - start % 4)
-    data = f.read(max(0, end - start) // 4 * 4)
-samples = array.array("h")
-samples.frombytes(data)
-print(f"{math.sqrt(sum(s * s for s in samples) / len(samples)) if samples else -1:.0f}")
-PYTHON
-}
-# replay_runs FILE: the replay's runs "COUNT KEYS PAD", one a line, with the pass each starts at.
-replay_runs() {
-  awk 'BEGIN { pass = 1 } /^[0-9]+ [0-9a-f][0-9a-f] [0-9a-f][0-9a-f]$/ { print pass, $0; pass += $1 }' "$1"
-}
+rms() { gui rms "$work/$1.raw" "$2" "$3"; }
 
 # ---- run A: the menu, the still game, held keys -------------------------------------
 
@@ -116,7 +101,7 @@ green=$(convert "$work/menu.png" -crop 300x200+170+140 +repage -fuzz 4% -fill bl
   -fill white -opaque 'rgb(44,74,62)' -colorspace Gray -format '%[fx:round(mean*w*h)]' info:)
 before=$(convert "$work/play.png" -crop 80x480+0+0 +repage -colorspace Gray -format '%[fx:mean]' info:)
 after=$(convert "$work/menu.png" -crop 80x480+0+0 +repage -colorspace Gray -format '%[fx:mean]' info:)
-if awk -v g="$green" -v b="$before" -v a="$after" 'BEGIN { exit !(g > 20000 && a < b * 0.6) }'; then
+if gui menu-over-dimmed "$green" "$before" "$after"; then
   pass "Esc opened the menu: $green board-green pixels in its middle, the game's left edge from $before to $after bright ($work/menu.png)"
 else
   fail "no menu over a dimmed game: $green board-green pixels, left edge $before -> $after ($work/menu.png)"
@@ -133,29 +118,10 @@ hold Left 0.5
 sleep 0.2
 finish
 [ "$code" = "0" ] || fail "run A ended with exit code $code"
-replay_runs "$work/paused.replay" >"$work/paused.runs"
+gui spans "$work/paused.replay" >"$work/paused.runs"
 # The passes between releasing Right and pressing Left: the game's 60 a second
 # while the menu was closed, none while it was open.
-still=$(python3 - "$work/paused.runs" "$released" "$opened" "$closed" "$pressed" <<'PYTHON'
-import sys
-runs = [line.split() for line in open(sys.argv[1])]
-released, opened, closed, pressed = (float(t) for t in sys.argv[2:6])
-right = [i for i, r in enumerate(runs) if int(r[2], 16) & 4]
-left = [i for i, r in enumerate(runs) if int(r[2], 16) & 2]
-if not right or not left:
-    print("missing keys")
-    sys.exit()
-shots = sum(1 for r in runs[right[-1]:] if int(r[2], 16) & 16)
-gap = int(runs[left[0]][0]) - (int(runs[right[-1]][0]) + int(runs[right[-1]][1]))
-running = round(60 * ((opened - released) + (pressed - closed)))
-menu = round(60 * (closed - opened))
-# A loaded machine may run the game slower than 60 passes a second, never faster.
-ok = shots == 0 and gap <= running + 30 and menu >= 150
-print(f"{'ok' if ok else 'bad'} {gap} passes between Right and Left: at most {running} for the"
-      f" {(opened - released) + (pressed - closed):.2f} s the menu was closed, none of the {menu} of its"
-      f" {closed - opened:.2f} s open; {shots} shots after Right")
-PYTHON
-)
+still=$(gui still "$work/paused.runs" "$released" "$opened" "$closed" "$pressed")
 if [ "${still%% *}" = "ok" ]; then
   pass "the game stood still in the menu: ${still#ok } (Z closed it)"
 else
@@ -178,7 +144,7 @@ sleep 0.5
 from=$(audio_at b)
 sleep 1.5
 again=$(rms b "$from" "$(audio_at b)")
-if awk -v l="$loud" -v q="$quiet" -v a="$again" 'BEGIN { exit !(l > 200 && q == 0 && a > 200) }'; then
+if gui music-volumes "$loud" "$quiet" "$again"; then
   pass "title music rms $loud at volume 10, $quiet at volume 0, $again at 10 again"
 else
   fail "music volume: rms $loud at 10, $quiet at 0, $again at 10 again ($work/b.raw)"
@@ -199,8 +165,8 @@ sleep 0.3
 music Left
 finish
 [ "$code" = "0" ] || fail "run B ended with exit code $code"
-replay_runs "$work/rebound.replay" >"$work/rebound.runs"
-shots=$(python3 -c 'import sys; print(sum(1 for l in open(sys.argv[1]) if int(l.split()[2], 16) & 16))' "$work/rebound.runs")
+gui spans "$work/rebound.replay" >"$work/rebound.runs"
+shots=$(gui spans-held "$work/rebound.runs" 10)
 if [ "$shots" = "2" ]; then
   pass "shot given to A: the replay holds 2 shot runs (A on the title, A in play), none from Z ($work/controls.png)"
 else
@@ -217,7 +183,7 @@ fi
 
 cp "$settings" "$work/settings-before-c.ini"
 start c --scale 2
-size=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')
+size=$(xdotool getwindowgeometry "$window" | gui geometry)
 from=$(audio_at c)
 sleep 1.5
 silent=$(rms c "$from" "$(audio_at c)")
@@ -228,7 +194,7 @@ shot play-c
 changed=$(compare -metric AE -fuzz 10% "$work/title-c.png" "$work/play-c.png" null: 2>&1 || true)
 xdotool key Escape Up Return # Up from Resume is Quit
 wait_exit
-if [ "$silent" = "0" ] && awk -v c="$changed" 'BEGIN { exit !(c + 0 > 1280 * 960 / 3) }'; then
+if [ "$silent" = "0" ] && gui most-changed "$changed" 1280 960; then
   pass "read back at the next start: title music rms $silent, A started the year ($changed pixels changed)"
 else
   fail "not read back: title music rms $silent, $changed pixels changed after A"

@@ -87,7 +87,7 @@ for _ in $(seq 30); do
   if [ -f "$work/title.png" ]; then
     light=$(brightness "$work/title.png" || echo 0)
     white=$(title_prompt_pixels "$work/title.png" || echo 0)
-    if awk -v l="$light" -v w="$white" 'BEGIN { exit !(l > 0.08 && w > 400) }'; then
+    if gui title-shown "$light" "$white"; then
       title_ok=1
       break
     fi
@@ -103,19 +103,7 @@ fi
 # 2. The title music: nothing else sounds on the title before a key is pressed.
 sleep 2
 head -c "$(stat -c %s "$audio" 2>/dev/null || echo 0)" "$audio" >"$work/title-audio.raw" 2>/dev/null || true
-if python3 - "$work/title-audio.raw" <<'PYTHON'
-import array, math, sys
-samples = array.array("h")
-with open(sys.argv[1], "rb") as f:
-    data = f.read()
-samples.frombytes(data[: len(data) // 2 * 2])
-seconds = len(samples) / 2 / 44100
-sounding = sum(1 for s in samples if abs(s) > 64)
-rms = math.sqrt(sum(s * s for s in samples) / len(samples)) if samples else 0.0
-print(f"{seconds:.1f} s captured, {100 * sounding / max(len(samples), 1):.0f}% sounding, rms {rms:.0f}")
-sys.exit(0 if seconds >= 1.0 and rms > 200 and sounding > len(samples) // 4 else 1)
-PYTHON
-then
+if gui title-music "$work/title-audio.raw"; then
   pass "title music captured in $work/title-audio.raw"
 else
   fail "the captured sound holds no title music ($work/title-audio.raw)"
@@ -126,7 +114,7 @@ press_key "$window" z
 sleep 2
 import -window "$window" "$work/play.png" 2>/dev/null || true
 changed=$(compare -metric AE -fuzz 10% "$work/title.png" "$work/play.png" null: 2>&1 || true)
-if [ -f "$work/play.png" ] && awk -v c="$changed" 'BEGIN { exit !(c + 0 > 640 * 480 / 3) }'; then
+if [ -f "$work/play.png" ] && gui most-changed "$changed" 640 480; then
   pass "play entered ($changed of 307200 pixels changed) in $work/play.png"
 else
   fail "Z did not enter play (${changed:-no} pixels changed) in $work/play.png"

@@ -7,4 +7,4 @@ build=${PORUKATON_BUILD_DIR:-$repo/build}
 configure_native "$build" "$@"
 cmake --build "$build" -j"$jobs"
 cd "$build"
-ctest --output-on-failure -j"$jobs" --timeout 600
+ctest --output-on-failure -j"$jobs" --timeout 300

@@ -19,7 +19,7 @@
 #include "app/program.h"
 #include "core/scenes.h"
 #include "platform/headless/headless_kit.h"
-#include "replay/replay_file.h"
+#include "replay/replay_io.h"
 #include "replay/replay_kit.h"
 #include "sim/autoplayer.h"
 #include "sim/replay_input.h"

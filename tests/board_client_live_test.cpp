@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/network.h"
-#include "replay/replay_file.h"
+#include "replay/replay_text.h"
 #include "shell/board_client.h"
 #include "sim/autoplay_mode.h"
 #include "sim/replay_input.h"

@@ -14,6 +14,7 @@
 #include "platform/headless/headless_kit.h"
 #include "platform/key_codes.h"
 #include "replay/replay_kit.h"
+#include "replay/replay_text.h"
 #include "shell/continue_run.h"
 #include "shell/game_watch.h"
 #include "sim/replay_input.h"
@@ -165,11 +166,11 @@ TEST(ContinueRun, TheContinuedReplayHoldsTheOldPassesAndPlaysBackExactly) {
     EXPECT_EQ(continued.passes, closedAt + 900);
     Replay head = continued;
     TruncateReplay(head, closedAt);
-    ASSERT_EQ(head.runs.size(), old.runs.size());
-    for (size_t i = 0; i < old.runs.size(); ++i) {
-        EXPECT_EQ(head.runs[i].count, old.runs[i].count) << i;
-        EXPECT_EQ(head.runs[i].frame.keys, old.runs[i].frame.keys) << i;
-        EXPECT_EQ(head.runs[i].frame.pad, old.runs[i].frame.pad) << i;
+    ASSERT_EQ(head.spans.size(), old.spans.size());
+    for (size_t i = 0; i < old.spans.size(); ++i) {
+        EXPECT_EQ(head.spans[i].count, old.spans[i].count) << i;
+        EXPECT_EQ(head.spans[i].frame.keys, old.spans[i].frame.keys) << i;
+        EXPECT_EQ(head.spans[i].frame.pad, old.spans[i].frame.pad) << i;
     }
     // Played straight, from its file's text, it shows the old run's passes and then the player's.
     Replay read;

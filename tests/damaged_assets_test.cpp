@@ -20,7 +20,7 @@
 #include "app/program.h"
 #include "platform/portable_random.h"
 #include "platform/sdl/sdl_kit.h"
-#include "replay/replay_file.h"
+#include "replay/replay.h"
 #include "replay/replay_kit.h"
 #include "test_support.h"
 

@@ -20,7 +20,7 @@
 #include "platform/system/file_access.h"
 #include "platform/system/message_text.h"
 #include "platform/system/picture_header.h"
-#include "test_support.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 

@@ -19,8 +19,9 @@
 #include "app/program.h"
 #include "play/credit_counter.h"
 #include "play/term_clock.h"
-#include "replay/replay_file.h"
+#include "replay/replay_io.h"
 #include "replay/replay_link.h"
+#include "replay/replay_text.h"
 #include "shell/game_watch.h"
 #include "shell/kept_run.h"
 #include "shell/replay_store.h"
@@ -97,7 +98,7 @@ Replay HeadedReplay() {
 
 // The replay with one run more, so that it holds `passes` passes.
 Replay WithPasses(Replay replay, long long passes) {
-    replay.runs.push_back(ReplayRun{passes - replay.passes, ReplayFrame{}});
+    replay.spans.push_back(ReplaySpan{passes - replay.passes, ReplayFrame{}});
     replay.passes = passes;
     return replay;
 }

@@ -22,7 +22,7 @@
 #include "forwarding_kit.h"
 #include "platform/headless/headless_kit.h"
 #include "platform/sdl/sdl_kit.h"
-#include "replay/replay_file.h"
+#include "replay/replay_text.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layering check must refuse each kind of fault: one include planted at a time in a
-# copy of the source tree, and the check run over that copy.
+# copy of the source tree, and the check run over that copy; then, for the test
+# programs, one test planted at a time in a folder of tests beside a list of programs.
 #
 #   layering_planted_test.sh SOURCE_DIR CHECK_SCRIPT
 set -euo pipefail
@@ -60,6 +61,40 @@ for entry in "${cases[@]}"; do
     failed=$((failed + 1))
   elif ! grep -q "planted.cpp" "$work/out"; then
     echo "FAIL: refused, but not for the planted file: $what"
+    failed=$((failed + 1))
+  else
+    passed=$((passed + 1))
+  fi
+done
+# The test programs: a test file in no list, a test including above its program's
+# layers, directly or through a header of its own folder.
+# program's layers | the test's line | the header's line | what it breaks
+test_cases=(
+  '||@unlisted|a test file in no test program'"'"'s list'
+  'platform/system|#include "app/program.h"||a test of the files including the game'
+  'replay|#include "planted_support.h"|#include "host/host_run.h"|a test of the replays including the host through a header'
+  'app platform/headless|#include "platform/sdl/sdl_kit.h"||a test of the game including the SDL kit'
+  'host|#include "sim/trace.h"||a test of the host including the runner'
+)
+rm -rf "$work/src"
+for entry in "${test_cases[@]}"; do
+  IFS='|' read -r layers line header what <<<"$entry"
+  rm -rf "$work/tests"
+  mkdir -p "$work/tests"
+  printf '%s\n' "$line" >"$work/tests/planted_test.cpp"
+  if [ "$header" = "@unlisted" ]; then
+    printf '' >"$work/programs.cmake"
+  else
+    printf '%s\n' "$header" >"$work/tests/planted_support.h"
+    printf 'list(APPEND test_programs planted_tests)\nset(test_layers_planted_tests %s)\nset(test_sources_planted_tests planted_test.cpp)\n' \
+      "$layers" >"$work/programs.cmake"
+  fi
+  if "${CMAKE:-cmake}" -DSOURCE_DIR="$src" -DTESTS_DIR="$work/tests" -DTEST_PROGRAMS="$work/programs.cmake" \
+    -P "$check" >"$work/out" 2>&1; then
+    echo "FAIL: not refused: $what"
+    failed=$((failed + 1))
+  elif ! grep -q "planted_test.cpp" "$work/out"; then
+    echo "FAIL: refused, but not for the planted test: $what"
     failed=$((failed + 1))
   else
     passed=$((passed + 1))

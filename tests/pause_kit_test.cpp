@@ -6,8 +6,8 @@
 #include "platform/key_codes.h"
 #include "platform/pad_bits.h"
 #include "platform/sdl/sdl_kit.h"
-#include "replay/replay_file.h"
 #include "replay/replay_link.h"
+#include "replay/replay_text.h"
 #include "shell/pause_menu_layout.h"
 
 #include <sys/stat.h>
@@ -27,7 +27,7 @@
 #include <thread>
 
 #include "desktop_loop.h"
-#include "test_support.h"
+#include "test_files.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/headless/headless_kit.h"
 #include "play/credit_counter.h"
 #include "play/term_clock.h"
-#include "replay/replay_file.h"
+#include "replay/replay_text.h"
 #include "shell/game_watch.h"
 #include "sim/autoplayer.h"
 #include "sim/replay_input.h"
@@ -197,7 +197,7 @@ TEST(Verifier, KeepsToItsBudgets) {
     Replay endless;
     endless.seed = 1;
     endless.header = year.header;
-    endless.runs = {ReplayRun{kReplayMaxPasses, ReplayFrame{}}};
+    endless.spans = {ReplaySpan{kReplayMaxPasses, ReplayFrame{}}};
     endless.passes = kReplayMaxPasses;
     struct Case {
         const char* name;

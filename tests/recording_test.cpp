@@ -19,8 +19,9 @@
 #include <vector>
 
 #include "platform/system/file_access.h"
-#include "replay/replay_file.h"
-#include "test_support.h"
+#include "replay/replay_io.h"
+#include "replay/replay_text.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -30,13 +31,13 @@ namespace {
 
 TEST(ReplayRecording, StopsAtTheMostAReplayHoldsAndKeepsWhatItHas) {
     Replay replay;
-    replay.runs.push_back(ReplayRun{kReplayMaxPasses - 1, ReplayFrame{kReplayShot, 0}});
+    replay.spans.push_back(ReplaySpan{kReplayMaxPasses - 1, ReplayFrame{kReplayShot, 0}});
     replay.passes = kReplayMaxPasses - 1;
     EXPECT_TRUE(AppendReplayFrame(replay, ReplayFrame{0, 0}));
     EXPECT_FALSE(AppendReplayFrame(replay, ReplayFrame{0, 0}));
     EXPECT_FALSE(AppendReplayFrame(replay, ReplayFrame{kReplayShot, 0}));
     EXPECT_EQ(replay.passes, kReplayMaxPasses);
-    ASSERT_EQ(replay.runs.size(), 2u);
+    ASSERT_EQ(replay.spans.size(), 2u);
     // What is written is what the reader takes.
     Replay back;
     std::string error;
@@ -82,7 +83,7 @@ TEST_F(ReplayTargets, ANewFileHoldsAValidReplayFromTheStart) {
     EXPECT_EQ(FileCount(), 1u);  // no temporary file left beside it
 }
 
-// Each snapshot writes only what is new to its runs, and what it writes is what
+// Each snapshot writes only what is new to its spans, and what it writes is what
 // WriteReplay writes; a recording never grows past what the reader takes.
 TEST_F(ReplayTargets, SnapshotsWriteTheWholeReplayAndStayWithinTheReadersLimit) {
     struct Step {
@@ -119,18 +120,18 @@ TEST_F(ReplayTargets, SnapshotsWriteTheWholeReplayAndStayWithinTheReadersLimit) 
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(text, WriteReplay(replay));
     }
-    // A replay that holds the most runs takes no new one, and still reads.
+    // A replay that holds the most spans takes no new one, and still reads.
     Replay full;
     full.header.present = true;
     full.header.games.assign(static_cast<size_t>(kReplayMaxGames),
                              GameRecord{GameEnd::Closed, kReplayMaxPasses, kReplayMaxPasses, 1000000});
-    full.runs.reserve(static_cast<size_t>(kReplayMaxRuns));
-    for (long long n = 0; n < kReplayMaxRuns; ++n) {
-        full.runs.push_back(ReplayRun{n == 0 ? kReplayMaxPasses - kReplayMaxRuns : 1,
-                                      ReplayFrame{static_cast<unsigned>(n) & 1u, kReplayCancel}});
+    full.spans.reserve(static_cast<size_t>(kReplayMaxSpans));
+    for (long long n = 0; n < kReplayMaxSpans; ++n) {
+        full.spans.push_back(ReplaySpan{n == 0 ? kReplayMaxPasses - kReplayMaxSpans : 1,
+                                        ReplayFrame{static_cast<unsigned>(n) & 1u, kReplayCancel}});
     }
     full.passes = kReplayMaxPasses - 1;
-    const unsigned last = full.runs.back().frame.keys;
+    const unsigned last = full.spans.back().frame.keys;
     EXPECT_FALSE(AppendReplayFrame(full, ReplayFrame{last ^ 1u, kReplayCancel}));
     EXPECT_TRUE(AppendReplayFrame(full, ReplayFrame{last, kReplayCancel}));
     // Written, it is a file the reader opens (its longest lines would still fit).

@@ -18,8 +18,8 @@
 #include "platform/headless/headless_kit.h"
 #include "platform/key_codes.h"
 #include "platform/portable_random.h"
-#include "replay/replay_file.h"
 #include "replay/replay_kit.h"
+#include "replay/replay_text.h"
 #include "test_support.h"
 
 namespace {
@@ -28,9 +28,9 @@ using Strings = std::vector<std::string>;
 
 std::string Describe(const Replay& r) {
     std::string out = "seed " + std::to_string(r.seed) + " passes " + std::to_string(r.passes) + ":";
-    for (const ReplayRun& run : r.runs) {
-        out += " " + std::to_string(run.count) + "x" + std::to_string(run.frame.keys) + "/" +
-               std::to_string(run.frame.pad);
+    for (const ReplaySpan& span : r.spans) {
+        out += " " + std::to_string(span.count) + "x" + std::to_string(span.frame.keys) + "/" +
+               std::to_string(span.frame.pad);
     }
     return out;
 }
@@ -53,7 +53,7 @@ Replay SampleReplay() {
 
 // ---- The file format --------------------------------------------------------------------
 
-TEST(ReplayFile, EqualFramesInARowShareOneRun) {
+TEST(ReplayFile, EqualFramesInARowShareOneSpan) {
     EXPECT_EQ(Describe(SampleReplay()),
               "seed 18446744073709551615 passes 7: 1x16/0 2x0/0 1x10/16 1x0/32 1x63/63 1x0/0");
 }
@@ -168,8 +168,8 @@ TEST(ReplayFile, DamagedOrForeignTextIsRefusedWithTheReason) {
         {"a changed count", Resealed(body).replace(body.find("\n2 00"), 5, "\n3 00"), "more passes"},
         {"runs short of the header", Resealed(body.substr(0, body.rfind("\n1 00 00")) + "\n"), "header says"},
         {"runs past the header", Resealed(body + "5 00 00\n"), "more passes"},
-        {"a bit past the six buttons", Resealed(body + "1 40 00\n"), "bad run line"},
-        {"a zero count", Resealed(body + "0 00 00\n"), "bad run line"},
+        {"a bit past the six buttons", Resealed(body + "1 40 00\n"), "bad span line"},
+        {"a zero count", Resealed(body + "0 00 00\n"), "bad span line"},
         {"no seed", Resealed("porukaton-replay 1\npasses 0\n"), "bad pass count"},
         {"a seed too large", Resealed("porukaton-replay 1\nseed 18446744073709551616\npasses 0\n"),
          "bad seed"},

@@ -16,6 +16,7 @@
 #include "platform/headless/headless_kit.h"
 #include "platform/key_codes.h"
 #include "replay/replay_kit.h"
+#include "replay/replay_text.h"
 #include "shell/theatre.h"
 #include "shell/theatre_kit.h"
 #include "sim/autoplayer.h"
@@ -262,9 +263,9 @@ TEST(TheatreRestart, ANewGameGoesStraightIntoPlayAndItsReplayHoldsThePress) {
             EXPECT_EQ(program->core.scenes.CurrentScene, SceneId::ScenePlay) << "still on the title";
         }
     }
-    ASSERT_GE(replay.runs.size(), 2u);
-    EXPECT_EQ(replay.runs[0].count, 1);
-    EXPECT_EQ(replay.runs[0].frame.keys, kReplayShot) << "the press is the game's own shot, once";
+    ASSERT_GE(replay.spans.size(), 2u);
+    EXPECT_EQ(replay.spans[0].count, 1);
+    EXPECT_EQ(replay.spans[0].frame.keys, kReplayShot) << "the press is the game's own shot, once";
     EXPECT_EQ(StraightTrace(replay, 300), live);
 }
 
@@ -356,7 +357,7 @@ TEST(TheatreSeek, BetweenSlicesTheWindowAndTheTheatresKeysAnswer) {
     Replay endless;
     endless.seed = 11;
     endless.passes = 1000000000;
-    endless.runs.push_back(ReplayRun{endless.passes, ReplayFrame{}});
+    endless.spans.push_back(ReplaySpan{endless.passes, ReplayFrame{}});
     const Replay cleared = RecordClear(5);
     struct Case {
         const char* what;

@@ -1,12 +1,16 @@
 # shellcheck shell=bash
 # Helpers of the checks that run the real game in a virtual X display (check-pause.sh,
-# check-windows.sh, check-deb.sh). The script that sources this file sets game_pid to
-# the game it starts in the background (or "" when none runs) and calls
-# stop_virtual_display when it ends, e.g. from its EXIT trap.
+# check-runs.sh, check-assists.sh, check-windows.sh, check-deb.sh). The script that
+# sources this file sets game_pid to the game it starts in the background (or "" when
+# none runs) and calls stop_virtual_display when it ends, e.g. from its EXIT trap.
 
 # shellcheck disable=SC2034 # window and exit_code are set here for the caller to read
 game_pid=""
 xvfb_pid=""
+
+# gui COMMAND ARGS...: what the checks read out of the game's replays, captured sound and
+# measured figures, and their verdicts (scripts/gui_check.py lists the commands).
+gui() { python3 "$(dirname "${BASH_SOURCE[0]}")/../gui_check.py" "$@"; }
 
 # Starts Xvfb on the first free display number from $1 on, its output in the file $2,
 # a screen of $3 (default 1024x768x24); sets DISPLAY and xvfb_pid. Fails when the display

@@ -11,7 +11,7 @@
 #include "board/board_secrets.h"
 #include "board/board_site.h"
 #include "board/board_verify.h"
-#include "replay/replay_file.h"
+#include "replay/replay_io.h"
 #include "replay/replay_link.h"
 
 namespace json = boost::json;
@@ -169,7 +169,7 @@ bool KnownBoard(const std::string& board) {
     return board == "clear" || board == "assisted-clear";
 }
 
-// The run's buttons, pass by pass, in one canonical text (equal neighbouring runs folded),
+// The run's buttons, pass by pass, in one canonical text (equal neighbouring spans folded),
 // with its seed: what makes two submissions the same run.
 std::string InputsDigest(const Replay& replay) {
     std::string text = std::to_string(replay.seed) + "\n";
@@ -181,17 +181,17 @@ std::string InputsDigest(const Replay& replay) {
                     std::to_string(frame.pad) + "\n";
         }
     };
-    for (const ReplayRun& run : replay.runs) {
-        if (run.count <= 0) {
+    for (const ReplaySpan& span : replay.spans) {
+        if (span.count <= 0) {
             continue;
         }
-        if (count > 0 && run.frame.keys == frame.keys && run.frame.pad == frame.pad) {
-            count += run.count;
+        if (count > 0 && span.frame.keys == frame.keys && span.frame.pad == frame.pad) {
+            count += span.count;
             continue;
         }
         flush();
-        frame = run.frame;
-        count = run.count;
+        frame = span.frame;
+        count = span.count;
     }
     flush();
     return Sha256Hex(text);
@@ -322,8 +322,7 @@ void SubmitRun(BoardApp& app, const BoardPlayer& player, const BoardRequest& req
     }
     Replay replay;
     std::string error;
-    const bool read = LooksLikeReplayLink(request.body) ? ReplayFromLink(request.body, replay, error)
-                                                        : ReadReplay(request.body, replay, error);
+    const bool read = ReadReplayOrLink(request.body, replay, error);
     if (!read) {
         done(Rejected(VerifyForBoard(request.body).reason, ""));
         return;
@@ -483,8 +482,7 @@ BoardResponse RunRequest(BoardApp& app, const std::string& idText, bool replayTe
     out["games"] = ec ? json::value(json::array()) : std::move(games);
     Replay replay;
     std::string error;
-    const bool read = LooksLikeReplayLink(run.replay) ? ReplayFromLink(run.replay, replay, error)
-                                                      : ReadReplay(run.replay, replay, error);
+    const bool read = ReadReplayOrLink(run.replay, replay, error);
     if (read) {
         replay.header = ReplayHeader{};
         out["link"] = ReplayToLink(replay);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "replay/replay_file.h"
+#include "replay/replay.h"
 
 struct BoardVerdict {
     bool accepted = false;

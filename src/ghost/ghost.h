@@ -16,7 +16,7 @@
 
 #include "app/program.h"
 #include "ghost/ghost_kit.h"
-#include "replay/replay_file.h"
+#include "replay/replay.h"
 #include "replay/replay_kit.h"
 #include "shell/game_watch.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ghost/ghost.h"
-#include "replay/replay_file.h"
+#include "replay/replay.h"
 #include "shell/game_watch.h"
 
 // Where the live player stands against the ghost.

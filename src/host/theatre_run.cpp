@@ -3,6 +3,7 @@
 #include "app/main_loop.h"
 #include "play/credit_counter.h"
 #include "play/term_clock.h"
+#include "replay/replay_io.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "replay/replay_file.h"
+#include "replay/replay.h"
 #include "replay/replay_kit.h"
 #include "shell/game_watch.h"
 #include "shell/theatre_kit.h"

@@ -19,7 +19,7 @@
 
 #include "platform/kit.h"
 #include "platform/portable_random.h"
-#include "replay/replay_file.h"
+#include "replay/replay_io.h"
 
 class ReplayKit final : public Kit {
 public:

@@ -94,15 +94,15 @@ std::string Trimmed(const std::string& text) {
 
 std::string ReplayToLink(const Replay& replay) {
     std::vector<uint8_t> bytes;
-    bytes.reserve(8 + 10 + replay.runs.size() * 4);
+    bytes.reserve(8 + 10 + replay.spans.size() * 4);
     for (int i = 0; i < 8; ++i) {
         bytes.push_back(static_cast<uint8_t>(replay.seed >> (8 * i)));
     }
     PutVarint(bytes, static_cast<uint64_t>(replay.passes));
-    PutVarint(bytes, replay.runs.size());
-    for (const ReplayRun& run : replay.runs) {
-        PutVarint(bytes, static_cast<uint64_t>(run.count));
-        PutVarint(bytes, run.frame.keys | (run.frame.pad << 6));
+    PutVarint(bytes, replay.spans.size());
+    for (const ReplaySpan& span : replay.spans) {
+        PutVarint(bytes, static_cast<uint64_t>(span.count));
+        PutVarint(bytes, span.frame.keys | (span.frame.pad << 6));
     }
     const uint32_t check = Check(bytes, bytes.size());
     for (int i = 0; i < 4; ++i) {
@@ -151,27 +151,27 @@ bool ReplayFromLink(const std::string& text, Replay& replay, std::string& error)
     }
     size_t at = 8;
     uint64_t passes = 0;
-    uint64_t runs = 0;
-    if (!GetVarint(bytes, end, at, passes) || !GetVarint(bytes, end, at, runs) ||
-        passes > static_cast<uint64_t>(kReplayMaxPasses) || runs > passes) {
-        error = "damaged replay link (bad pass or run count)";
+    uint64_t spans = 0;
+    if (!GetVarint(bytes, end, at, passes) || !GetVarint(bytes, end, at, spans) ||
+        passes > static_cast<uint64_t>(kReplayMaxPasses) || spans > passes) {
+        error = "damaged replay link (bad pass or span count)";
         return false;
     }
     long long total = 0;
-    for (uint64_t r = 0; r < runs; ++r) {
+    for (uint64_t r = 0; r < spans; ++r) {
         uint64_t count = 0;
         uint64_t buttons = 0;
         if (!GetVarint(bytes, end, at, count) || !GetVarint(bytes, end, at, buttons) || count == 0 ||
             count > passes - static_cast<uint64_t>(total) || buttons >= (1u << 12)) {
-            error = "damaged replay link (a bad run)";
+            error = "damaged replay link (a bad span)";
             return false;
         }
         const ReplayFrame frame{static_cast<unsigned>(buttons & 0x3f), static_cast<unsigned>(buttons >> 6)};
-        replay.runs.push_back(ReplayRun{static_cast<long long>(count), frame});
+        replay.spans.push_back(ReplaySpan{static_cast<long long>(count), frame});
         total += static_cast<long long>(count);
     }
     if (at != end || total != static_cast<long long>(passes)) {
-        error = "damaged replay link (its runs do not add up)";
+        error = "damaged replay link (its spans do not add up)";
         return false;
     }
     replay.passes = total;

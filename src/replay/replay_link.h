@@ -5,15 +5,15 @@
 //
 //   r1.<base64url, no padding>
 //
-// The bytes: the seed (8 bytes, little-endian), the pass count and the number of runs
-// (unsigned LEB128 varints), then per run its count and its buttons, KEYS | PAD << 6
-// (varints), and last a 4-byte FNV-1a check of all the bytes before it. The runs
+// The bytes: the seed (8 bytes, little-endian), the pass count and the number of spans
+// (unsigned LEB128 varints), then per span its count and its buttons, KEYS | PAD << 6
+// (varints), and last a 4-byte FNV-1a check of all the bytes before it. The spans
 // already fold repeated passes, so a cleared year is a few kilobytes of text. The
 // header of a kept replay is not carried: playing the run tells its outcome again.
 
 #include <string>
 
-#include "replay/replay_file.h"
+#include "replay/replay.h"
 
 constexpr const char* kReplayLinkPrefix = "r1.";
 // The longest link text read: far above a year's, far below what would strain memory.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "replay/replay_file.h"
+#include "replay/replay.h"
 #include "shell/replay_store.h"
 
 struct ContinueOffer {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "replay/replay_file.h"
+#include "replay/replay.h"
 
 // What the program shows after one pass.
 struct PassView {

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/system/file_access.h"
+#include "replay/replay_text.h"
 
 namespace {
 

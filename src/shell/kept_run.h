@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "replay/replay_file.h"
+#include "replay/replay_io.h"
 #include "shell/game_watch.h"
 #include "shell/run_records.h"
 

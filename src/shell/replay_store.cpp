@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/system/file_access.h"
+#include "replay/replay_io.h"
 
 #if defined(_WIN32)
 #include <windows.h>

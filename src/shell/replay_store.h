@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "replay/replay_file.h"
+#include "replay/replay.h"
 
 constexpr int kKeepNewest = 100;
 constexpr long long kReplayFolderCap = 64ll << 20;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "replay/replay_file.h"
+#include "replay/replay.h"
 #include "shell/run_records.h"
 
 struct ResultsCard {

@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "replay/replay_file.h"
+#include "replay/replay.h"
 #include "shell/replay_store.h"
 
 struct RunRecords {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/kit.h"
-#include "replay/replay_file.h"
+#include "replay/replay.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "replay/replay_file.h"
+#include "replay/replay_io.h"
 #include "sim/autoplayer.h"
 #include "sim/sim_runner.h"
 

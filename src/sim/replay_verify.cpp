@@ -5,8 +5,7 @@
 #include "app/program.h"
 #include "play/credit_counter.h"
 #include "play/term_clock.h"
-#include "replay/replay_file.h"
-#include "replay/replay_link.h"
+#include "replay/replay_io.h"
 #include "shell/game_watch.h"
 #include "sim/json_writer.h"
 #include "sim/replay_input.h"
@@ -87,8 +86,7 @@ VerifyVerdict VerifyReplayText(const std::string& text, const std::string& name,
                                const VerifyLimits& limits) {
     Replay replay;
     std::string error;
-    const bool read =
-        LooksLikeReplayLink(text) ? ReplayFromLink(text, replay, error) : ReadReplay(text, replay, error);
+    const bool read = ReadReplayOrLink(text, replay, error);
     if (!read) {
         return Refused(kVerifyUnreadable, name, error);
     }

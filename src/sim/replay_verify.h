@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "replay/replay_file.h"
+#include "replay/replay.h"
 
 enum VerifyCode : int {
     kVerifyHolds = 0,       // the replay plays to exactly what its header says

@@ -9,8 +9,9 @@
 
 #include "app/program.h"
 #include "platform/system/stop_signals.h"
-#include "replay/replay_file.h"
+#include "replay/replay_io.h"
 #include "replay/replay_link.h"
+#include "replay/replay_text.h"
 #include "sim/autoplayer.h"
 #include "sim/input_script.h"
 #include "sim/replay_input.h"

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "board_support.h"
-#include "replay/replay_file.h"
 #include "replay/replay_link.h"
+#include "replay/replay_text.h"
 #include "sim/replay_input.h"
 #include "sim/replay_verify.h"
 
@@ -121,8 +121,8 @@ std::string EditedInputs(uint64_t seed) {
     Replay replay;
     std::string error;
     ReadReplay(HeadedClear(seed), replay, error);
-    for (size_t i = replay.runs.size() / 3; i < replay.runs.size() / 2; ++i) {
-        replay.runs[i].frame.keys &= ~kReplayShot;
+    for (size_t i = replay.spans.size() / 3; i < replay.spans.size() / 2; ++i) {
+        replay.spans[i].frame.keys &= ~kReplayShot;
     }
     return WriteReplay(replay);
 }

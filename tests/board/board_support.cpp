@@ -17,7 +17,7 @@
 #include <mutex>
 #include <sstream>
 
-#include "replay/replay_file.h"
+#include "replay/replay_text.h"
 #include "sim/replay_input.h"
 #include "sim/replay_verify.h"
 

@@ -1,29 +1,14 @@
-#include "replay/replay_file.h"
+#include "replay/replay_text.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-
-#include "platform/key_codes.h"
-#include "platform/system/file_access.h"
-#include "replay/replay_link.h"
+#include <vector>
 
 namespace {
 
-// The keys of the six buttons, in bit order.
-constexpr int kButtonKeys[6] = {kKeyDown, kKeyLeft, kKeyRight, kKeyUp, kKeyZ, kKeyX};
-
 uint32_t HashLine(uint32_t hash, const std::string& line) {
-    for (const char c : line) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 16777619u;
-    }
-    hash ^= static_cast<unsigned char>('\n');
-    hash *= 16777619u;
-    return hash;
+    return HashReplayText(HashReplayText(hash, line), "\n");
 }
-
-constexpr uint32_t kHashStart = 2166136261u;
 
 bool ParseDecimal(const std::string& text, unsigned long long limit, unsigned long long& value) {
     if (text.empty() || text.size() > 20) {
@@ -87,8 +72,6 @@ bool Damaged(std::string& error, int number, const char* reason) {
     error = "damaged replay file (line " + std::to_string(number) + ": " + reason + ")";
     return false;
 }
-
-constexpr const char* kGameEndNames[] = {"cleared", "game-over", "past-48", "closed"};
 
 bool VersionText(const std::string& text) {
     if (text.empty() || text.size() > 40) {
@@ -185,93 +168,8 @@ bool ReadHeaderLine(const std::vector<std::string>& words, bool takenOverRead, R
 
 }  // namespace
 
-bool operator==(const GameRecord& a, const GameRecord& b) {
-    return a.end == b.end && a.yearPasses == b.yearPasses && a.endPass == b.endPass && a.credits == b.credits;
-}
-
-const char* GameEndName(GameEnd end) {
-    return kGameEndNames[static_cast<int>(end)];
-}
-
-bool GameEndOfName(const std::string& name, GameEnd& end) {
-    for (int i = 0; i < 4; ++i) {
-        if (name == kGameEndNames[i]) {
-            end = static_cast<GameEnd>(i);
-            return true;
-        }
-    }
-    return false;
-}
-
-bool AppendReplayFrame(Replay& replay, ReplayFrame frame) {
-    if (replay.passes >= kReplayMaxPasses) {
-        return false;
-    }
-    if (!replay.runs.empty()) {
-        ReplayRun& last = replay.runs.back();
-        if (last.frame.keys == frame.keys && last.frame.pad == frame.pad) {
-            last.count += 1;
-            replay.passes += 1;
-            return true;
-        }
-    }
-    if (static_cast<long long>(replay.runs.size()) >= kReplayMaxRuns) {
-        return false;
-    }
-    replay.passes += 1;
-    replay.runs.push_back(ReplayRun{1, frame});
-    return true;
-}
-
-void TruncateReplay(Replay& replay, long long passes) {
-    long long kept = 0;
-    size_t runs = 0;
-    while (runs < replay.runs.size() && kept < passes) {
-        ReplayRun& run = replay.runs[runs];
-        run.count = std::min(run.count, passes - kept);
-        kept += run.count;
-        runs += 1;
-    }
-    replay.runs.resize(runs);
-    replay.passes = kept;
-}
-
-bool NextReplayFrame(const Replay& replay, ReplayCursor& cursor, ReplayFrame& frame) {
-    while (cursor.run < replay.runs.size() && cursor.used >= replay.runs[cursor.run].count) {
-        cursor.run += 1;
-        cursor.used = 0;
-    }
-    if (cursor.run >= replay.runs.size()) {
-        return false;
-    }
-    frame = replay.runs[cursor.run].frame;
-    cursor.used += 1;
-    cursor.pass += 1;
-    return true;
-}
-
-ReplayFrame FrameFromInput(const char keys[256], int pad) {
-    ReplayFrame frame;
-    for (int b = 0; b < 6; b++) {
-        if (keys[kButtonKeys[b]] == 1) {
-            frame.keys |= 1u << b;
-        }
-    }
-    frame.pad = static_cast<unsigned>(pad) & kReplayButtonMask;
-    return frame;
-}
-
-int InputFromFrame(ReplayFrame frame, char keys[256]) {
-    for (int b = 0; b < 6; b++) {
-        keys[kButtonKeys[b]] = (frame.keys >> b) & 1u ? 1 : 0;
-    }
-    return static_cast<int>(frame.pad & kReplayButtonMask);
-}
-
-namespace {
-
-// The lines of a replay above its runs, each ending in LF.
-std::string ReplayHead(const Replay& replay) {
+// The lines of a replay above its spans, each ending in LF.
+std::string ReplayHeadText(const Replay& replay) {
     std::vector<std::string> lines;
     const ReplayHeader& header = replay.header;
     const bool takenOver = header.present && header.takenOverPass >= 0;
@@ -307,14 +205,14 @@ std::string ReplayHead(const Replay& replay) {
     return out;
 }
 
-void AppendRunLine(std::string& out, const ReplayRun& run) {
+void AppendSpanLine(std::string& out, const ReplaySpan& span) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%lld %02x %02x\n", run.count, run.frame.keys, run.frame.pad);
+    std::snprintf(buffer, sizeof buffer, "%lld %02x %02x\n", span.count, span.frame.keys, span.frame.pad);
     out += buffer;
 }
 
 // Every line above it is hashed as it stands, each with its LF: the hash of the text.
-uint32_t HashText(uint32_t hash, std::string_view text) {
+uint32_t HashReplayText(uint32_t hash, std::string_view text) {
     for (const char c : text) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 16777619u;
@@ -322,20 +220,18 @@ uint32_t HashText(uint32_t hash, std::string_view text) {
     return hash;
 }
 
-std::string EndLine(uint32_t hash) {
+std::string ReplayEndLine(uint32_t hash) {
     char end[32];
     std::snprintf(end, sizeof end, "end %08x\n", static_cast<unsigned>(hash));
     return end;
 }
 
-}  // namespace
-
 std::string WriteReplay(const Replay& replay) {
-    std::string out = ReplayHead(replay);
-    for (const ReplayRun& run : replay.runs) {
-        AppendRunLine(out, run);
+    std::string out = ReplayHeadText(replay);
+    for (const ReplaySpan& span : replay.spans) {
+        AppendSpanLine(out, span);
     }
-    out += EndLine(HashText(kHashStart, out));
+    out += ReplayEndLine(HashReplayText(kReplayHashStart, out));
     return out;
 }
 
@@ -357,7 +253,7 @@ bool ReadReplay(const std::string& text, Replay& replay, std::string& error) {
         error = "damaged replay file (it holds a zero byte)";
         return false;
     }
-    uint32_t hash = kHashStart;
+    uint32_t hash = kReplayHashStart;
     std::vector<std::string> words;
     bool seedSeen = false;
     bool passesSeen = false;
@@ -417,7 +313,7 @@ bool ReadReplay(const std::string& text, Replay& replay, std::string& error) {
                 return false;
             }
             if (replay.passes != declared) {
-                error = "damaged replay file (its runs hold " + std::to_string(replay.passes) +
+                error = "damaged replay file (its spans hold " + std::to_string(replay.passes) +
                         " passes, its header says " + std::to_string(declared) + ")";
                 return false;
             }
@@ -458,124 +354,17 @@ bool ReadReplay(const std::string& text, Replay& replay, std::string& error) {
                 !ParseDecimal(words[0], static_cast<unsigned long long>(kReplayMaxPasses), value) ||
                 value == 0 || !ParseHex(words[1], 2, keys) || !ParseHex(words[2], 2, pad) ||
                 keys > kReplayButtonMask || pad > kReplayButtonMask) {
-                return Damaged(error, number, "bad run line");
+                return Damaged(error, number, "bad span line");
             }
             if (replay.passes + static_cast<long long>(value) > declared) {
                 return Damaged(error, number, "more passes than the header says");
             }
             const ReplayFrame frame{static_cast<unsigned>(keys), static_cast<unsigned>(pad)};
-            replay.runs.push_back(ReplayRun{static_cast<long long>(value), frame});
+            replay.spans.push_back(ReplaySpan{static_cast<long long>(value), frame});
             replay.passes += static_cast<long long>(value);
         }
         hash = HashLine(hash, line);
     }
     error = "damaged replay file (it ends before its end line: cut short?)";
     return false;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
-    if (!ReadLimitedFile(path, kReplayFileLimit, text, error)) {
-        return false;
-    }
-    if (text.empty()) {
-        error = "the file is empty";
-        return false;
-    }
-    return true;
-}
-
-bool LoadReplayFile(const std::string& path, Replay& replay, std::string& error) {
-    std::string text;
-    if (!ReadWholeFile(path, text, error)) {
-        error = path + ": " + error;
-        return false;
-    }
-    const bool read =
-        LooksLikeReplayLink(text) ? ReplayFromLink(text, replay, error) : ReadReplay(text, replay, error);
-    if (!read) {
-        error = path + ": " + error;
-        return false;
-    }
-    return true;
-}
-
-bool ClaimReplayTarget(const std::string& path, bool force, const Replay& replay, ReplayTarget& target,
-                       std::string& error) {
-    target = ReplayTarget{};
-    target.path = path;
-    if (!force) {
-        if (!CreateNewFile(path, WriteReplay(replay), error)) {
-            error = path + ": " + error +
-                    (error == "the file exists already" ? " (add --force to replace it)" : "");
-            return false;
-        }
-        target.created = true;
-        return true;
-    }
-    // The old file stays until the first snapshot; that snapshot must be possible (a
-    // device, a FIFO, a socket or a folder is never replaced).
-    if (!CheckWritable(path, error)) {
-        error = path + ": " + error;
-        return false;
-    }
-    return true;
-}
-
-bool SaveReplaySnapshot(ReplayTarget& target, const Replay& replay) {
-    target.lastSave = std::chrono::steady_clock::now();
-    // The runs written before stay as they were unless the replay was cut since.
-    const size_t whole = replay.runs.empty() ? 0 : replay.runs.size() - 1;
-    if (target.runsWritten > whole) {
-        target.runLines.clear();
-        target.runsWritten = 0;
-    }
-    for (; target.runsWritten < whole; ++target.runsWritten) {
-        AppendRunLine(target.runLines, replay.runs[target.runsWritten]);
-    }
-    const std::string head = ReplayHead(replay);
-    std::string last;
-    if (!replay.runs.empty()) {
-        AppendRunLine(last, replay.runs.back());
-    }
-    const std::string end = EndLine(HashText(HashText(HashText(kHashStart, head), target.runLines), last));
-    std::string error;
-    if (!WriteFileAtomically(target.path, {head, target.runLines, last, end}, error)) {
-        target.error = target.path + ": " + error;
-        return false;
-    }
-    target.saved = true;
-    target.error.clear();
-    return true;
-}
-
-bool SaveReplayWhenDue(ReplayTarget& target, const Replay& replay) {
-    const auto age = std::chrono::steady_clock::now() - target.lastSave;
-    if (target.saved && age < std::chrono::seconds(kReplaySnapshotSeconds)) {
-        return true;
-    }
-    if (!target.error.empty() && age < std::chrono::seconds(kReplaySnapshotSeconds)) {
-        return true;  // failed a moment ago: tried again a few seconds on
-    }
-    return SaveReplaySnapshot(target, replay);
-}
-
-void RecordPass(Replay& replay, ReplayFrame frame, ReplayTarget* target, RecordingNotes& notes,
-                const char* program) {
-    if (!AppendReplayFrame(replay, frame) && !notes.fullSaid) {
-        notes.fullSaid = true;
-        std::fprintf(
-            stderr,
-            "%s: the recording holds %lld passes, the most a replay file can; it stops here and keeps them\n",
-            program, replay.passes);
-    }
-    if (target != nullptr && !SaveReplayWhenDue(*target, replay) && !notes.saveFailureSaid) {
-        notes.saveFailureSaid = true;
-        std::fprintf(stderr, "%s: %s; trying again every few seconds\n", program, target->error.c_str());
-    }
-}
-
-void AbandonReplayTarget(ReplayTarget& target) {
-    if (target.created && !target.saved) {
-        RemoveFile(target.path);
-    }
 }
