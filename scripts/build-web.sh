@@ -91,7 +91,7 @@ step "compiling the game for the browser"
 emcmake cmake -S "$repo" -B "$out/game" -DCMAKE_BUILD_TYPE=Release -DPORUKATON_WERROR=ON \
   -DPORUKATON_TESTS=OFF -DPORUKATON_BENCHMARKS=OFF -DPORUKATON_ASSETS=OFF \
   -DPORUKATON_WEB_PREFIX="$prefix" >/dev/null
-cmake --build "$out/game" -j "$jobs" --target porukaton porukaton-sim
+cmake --build "$out/game" -j "$jobs" --target porukaton porukaton-sim porukaton-net-check
 
 # ---- the folder ------------------------------------------------------------------------
 
@@ -104,6 +104,7 @@ sed "s/@PORUKATON_VERSION@/$(project_version)/" "$repo/web/index.html" >"$site/i
 # The page's layout, touch controls and app files, and the home-screen icons the
 # asset generator drew.
 cp "$repo/web/layout.js" "$repo/web/touch.js" "$repo/web/install.js" "$repo/web/share.js" "$repo/web/storage.js" \
+  "$repo/web/board.js" \
   "$repo/web/manifest.webmanifest" \
   "$native/icons/web/porukaton-192.png" "$native/icons/web/porukaton-512.png" "$site/"
 # The pictures, sounds and font in three packs: what the title needs first, the rest after it.
@@ -121,8 +122,10 @@ cp "$repo/LICENSE" "$site/licenses/porukaton.txt"
 # under a version made from their contents.
 write_service_worker "$repo/web/sw.js" "$site"
 
-mkdir -p "$out/sim"
+mkdir -p "$out/sim" "$out/net-check"
 cp "$out/game/porukaton-sim.js" "$out/game/porukaton-sim.wasm" "$out/sim/"
+# The network check's page (web/check/net.mjs serves it; it is not part of the site).
+cp "$out/game/porukaton-net-check.js" "$out/game/porukaton-net-check.wasm" "$out/net-check/"
 
 step "done"
 total=0

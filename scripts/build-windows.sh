@@ -66,8 +66,9 @@ cmake -S "$repo" -B "$out/game" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release -DPORUKATON_WERROR=ON \
   -DPORUKATON_TESTS=OFF -DPORUKATON_BENCHMARKS=OFF -DPORUKATON_ASSETS=OFF \
   -DCMAKE_EXE_LINKER_FLAGS="-Wl,--no-insert-timestamp" >/dev/null
-# The runner too, for scripts/check-traces.sh (it is not shipped).
-cmake --build "$out/game" -j "$jobs" --target porukaton porukaton-sim
+# The runner too, for scripts/check-traces.sh, and the network check, for
+# scripts/check-windows.sh (neither is shipped).
+cmake --build "$out/game" -j "$jobs" --target porukaton porukaton-sim porukaton-net-check
 
 # ---- the zip --------------------------------------------------------------------------
 

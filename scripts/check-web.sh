@@ -13,7 +13,7 @@
 # a desktop's window used, the help column scrolled at 900 x 600, the touch controls off the
 # play field (screenshots in build-web/check-fit/). Then the same title checks on two
 # damaged copies of the data (no font, no title picture), which must fail: the check can
-# see what it claims to see.
+# see what it claims to see. web/check/board.mjs tries the page with a board.
 #
 #   scripts/check-web.sh            (after scripts/build-web.sh)
 #
@@ -61,6 +61,14 @@ PORUKATON_CHECK_SITE=$site PORUKATON_CHECK_LINK=$work/check.link \
 # The page's fit in the browser: a desktop's window used, the help scrolled where the
 # window is low, the touch controls off the play field on every emulated device.
 PORUKATON_CHECK_OUTPUT=$out/check-fit node "$repo/web/check/fit.mjs" "$site"
+
+# The page and a board on 127.0.0.1 (web/check/board.mjs): the browser's network
+# (fetch) through the network check against the board and the odd server, the board
+# beside the picture on a wide screen and not on a phone, and the board's own view when
+# the board serves the page (screenshots in build-web/check-board/).
+cmake --build "$native" --target porukaton-board >/dev/null
+PORUKATON_CHECK_OUTPUT=$out/check-board node "$repo/web/check/board.mjs" "$site" "$out/net-check" \
+  "$native/src/board/porukaton-board"
 
 # A second build of the site, one file changed, for the check that a new build
 # replaces the kept files.

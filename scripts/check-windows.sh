@@ -8,7 +8,10 @@
 #   1. the title screen appears (pixels of a screenshot: a picture, and the white prompt),
 #   2. the sound captured through SDL's disk driver holds the title music,
 #   3. Z enters play (the screenshot changes),
-#   4. Alt+F4 closes the window and the game exits with code 0.
+#   4. Alt+F4 closes the window and the game exits with code 0,
+#   5. the network on WinHTTP (porukaton-net-check.exe of the build) reaches a
+#      porukaton-board on 127.0.0.1: a ticketed cleared year sent and ranked, and the
+#      service's own cases (timeouts, size limits, no redirect, TLS never skipped).
 # Screenshots, the captured sound and Wine's output are left in build-windows/check.
 set -euo pipefail
 # Wine reads the Unix file names in the locale's character set: UTF-8, for the Japanese ones.
@@ -130,4 +133,21 @@ else
   fail "the game did not end with exit code 0 after Alt+F4 (exit code ${code:-none: still running})"
 fi
 game_pid=""
-report windows 4
+
+# 5. The network through WinHTTP, against a board (the native build's) on loopback.
+native=${PORUKATON_NATIVE_BUILD:-$out/native}
+net_check=$out/game/porukaton-net-check.exe
+if [ -f "$net_check" ] && cmake --build "$native" --target porukaton-board >"$work/board-build.log" 2>&1; then
+  net_start=$SECONDS
+  if bash "$repo/tools/net-check/run.sh" "$(find "$native" -name porukaton-board -type f -perm -u+x | head -n 1)" \
+      wine "$net_check" >"$work/net-check.log" 2>&1; then
+    pass "the network on WinHTTP: $(grep -c '^ok:' "$work/net-check.log") cases against a board on loopback" \
+      "in $((SECONDS - net_start)) s ($work/net-check.log)"
+  else
+    fail "the network on WinHTTP ($work/net-check.log):"
+    grep -a 'FAIL' "$work/net-check.log" || tail -n 20 "$work/net-check.log"
+  fi
+else
+  fail "no $net_check or no porukaton-board in $native ($work/board-build.log)"
+fi
+report windows 5

@@ -782,6 +782,7 @@ TEST(PlayerHit, LastsSixtyOneFramesAndTheNextComesInFramePlus62) {
     for (int n = 0; n <= 63; n++) {  // frame F + n
         ShotGroup& g = p.groups.ShotGroupPool[0];
         g.state = GroupOwnerGone;  // no owner, bullets standing still
+        MarkShotGroupTaken(p, 0);
         g.shotPattern = ShotPatternId::NoShots;
         g.owner = 998;
         g.bulletTop = 1;

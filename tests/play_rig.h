@@ -106,6 +106,7 @@ struct PlayRig {
         g.shotPattern = static_cast<ShotPatternId>(pattern);
         g.frame = 0;
         g.owner = owner;
+        MarkShotGroupTaken(p, group);
         return g;
     }
 

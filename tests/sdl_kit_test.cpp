@@ -3,6 +3,7 @@
 // sound buffers, the joypad through a virtual controller, closing the window.
 
 #include "platform/sdl/sdl_kit.h"
+#include "platform/raster/letterbox.h"
 #include "platform/raster/raster.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_text.h"
@@ -616,6 +617,149 @@ TEST_F(SdlKitTest, DrawsPartlyOffTheScreenWithoutHarm) {
     EXPECT_EQ(kit->ReadPixel(0, 0), kWhite);
     EXPECT_EQ(kit->ReadPixel(639, 479), kWhite);
     EXPECT_EQ(kit->ReadPixel(320, 240), kBlack);
+}
+
+// ---------------------------------------------------------------------------
+// Clearing and presenting
+
+// A picture of the given size whose every pixel has its own colour, opaque.
+std::vector<Rgba> PatternPixels(int width, int height) {
+    std::vector<Rgba> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels.push_back(Rgba{static_cast<uint8_t>(x * 7 + y), static_cast<uint8_t>(y * 3),
+                                  static_cast<uint8_t>(x ^ y), 255});
+        }
+    }
+    return pixels;
+}
+
+uint32_t PatternPixel(const std::vector<Rgba>& pixels, int width, int x, int y) {
+    const Rgba p = pixels[static_cast<size_t>(y) * width + x];
+    return (static_cast<uint32_t>(p.r) << 16) | (static_cast<uint32_t>(p.g) << 8) | p.b;
+}
+
+// The kit's window (the only one the tests open).
+SDL_Window* KitWindow() {
+    for (Uint32 id = 1; id < 64; ++id) {
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+// Pixels of the window's surface that differ from the frame in memory as FlipScreen
+// shows it: enlarged by whole numbers and centred on black (FitPicture); -1 without a window.
+int WindowPixelsOtherThanFrame(const SdlKit& kit) {
+    SDL_Window* window = KitWindow();
+    SDL_Surface* shown = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+    if (shown == nullptr || shown->format->BytesPerPixel != 4) {
+        return -1;
+    }
+    const PictureFit fit = FitPicture(shown->w, shown->h);
+    int differ = 0;
+    SDL_LockSurface(shown);
+    for (int y = 0; y < shown->h; ++y) {
+        for (int x = 0; x < shown->w; ++x) {
+            Uint32 raw = 0;
+            std::memcpy(&raw, static_cast<const uint8_t*>(shown->pixels) + y * shown->pitch + x * 4, 4);
+            uint8_t r = 0;
+            uint8_t g = 0;
+            uint8_t b = 0;
+            SDL_GetRGB(raw, shown->format, &r, &g, &b);
+            const uint32_t rgb = (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b;
+            const bool inside = x >= fit.x && x < fit.x + fit.width && y >= fit.y && y < fit.y + fit.height;
+            const uint32_t expected = inside ? kit.ReadPixel((x - fit.x) * kScreenWidth / fit.width,
+                                                             (y - fit.y) * kScreenHeight / fit.height)
+                                             : kBlack;
+            differ += rgb != expected ? 1 : 0;
+        }
+    }
+    SDL_UnlockSurface(shown);
+    return differ;
+}
+
+// The clear is left to the first draw: a picture over the whole frame, drawn opaque, is
+// all there is to see; any other first draw, or none, finds the frame black.
+TEST_F(SdlKitTest, ClearedFrameIsBlackUnderEveryDrawButAnOpaquePictureOverIt) {
+    const int width = kScreenWidth;
+    const int height = kScreenHeight + 2;
+    const std::vector<Rgba> pattern = PatternPixels(width, height);
+    WritePng(PathOf("backdrop.png"), width, height, pattern, false);
+    WriteSolidPng(PathOf("block.png"), 16, 16, Rgba{255, 0, 0, 255});
+    const int backdrop = kit->LoadImage(PathOf("backdrop.png").c_str(), 0);
+    const int block = kit->LoadImage(PathOf("block.png").c_str(), 0);
+    ASSERT_NE(backdrop, kFailureHandle);
+    ASSERT_NE(block, kFailureHandle);
+    struct Case {
+        const char* name;
+        int x, y, transparent;
+        bool covers;  // the backdrop fills the frame
+    };
+    const Case cases[] = {
+        {"over the frame, as the title draws it", 0, -2, 0, true},
+        {"over the frame, see-through", 0, -2, 1, true},
+        {"a row short at the bottom", 0, -3, 0, false},
+        {"a column short at the right", -1, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        DrawWhiteBackground();
+        ASSERT_EQ(kit->FlipScreen(), 0);
+        ASSERT_EQ(kit->ClearScreen(), 0);
+        EXPECT_EQ(kit->ReadPixel(320, 240), kBlack) << c.name << ": cleared, nothing drawn";
+        kit->DrawImage(c.x, c.y, backdrop, c.transparent);
+        kit->DrawImage(100, 100, block, 1);
+        int differ = 0;
+        for (int y = 0; y < kScreenHeight; ++y) {
+            for (int x = 0; x < kScreenWidth; ++x) {
+                const int px = x - c.x;
+                const int py = y - c.y;
+                uint32_t expected = px < width && py < height ? PatternPixel(pattern, width, px, py) : kBlack;
+                if (x >= 100 && x < 116 && y >= 100 && y < 116) {
+                    expected = kRed;
+                }
+                differ += kit->ReadPixel(x, y) != expected ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differ, 0) << c.name;
+        EXPECT_EQ(kit->ReadPixel(639, 479) == kBlack, !c.covers) << c.name;
+    }
+    // A frame with nothing drawn after the clear is shown black.
+    DrawWhiteBackground();
+    ASSERT_EQ(kit->FlipScreen(), 0);
+    ASSERT_EQ(kit->ClearScreen(), 0);
+    ASSERT_EQ(kit->FlipScreen(), 0);
+    EXPECT_EQ(WindowPixelsOtherThanFrame(*kit), 0);
+    EXPECT_EQ(kit->ReadPixel(0, 0), kBlack);
+}
+
+// What the window shows after FlipScreen is the frame in memory, pixel for pixel: in a
+// window of the frame's size (under the software renderer the frame is copied straight
+// into the window) and on the whole screen (through the renderer, centred on black).
+TEST_F(SdlKitTest, PresentedWindowHoldsTheFramesPixels) {
+    const std::vector<Rgba> pattern = PatternPixels(kScreenWidth, kScreenHeight);
+    WritePng(PathOf("pattern.png"), kScreenWidth, kScreenHeight, pattern, false);
+    WriteSolidPng(PathOf("block.png"), 16, 16, Rgba{255, 0, 0, 255});
+    for (bool fullscreen : {false, true}) {
+        SdlKitOptions options;
+        options.paced = false;
+        options.fullscreen = fullscreen;
+        StartKit(options);
+        const int picture = kit->LoadImage(PathOf("pattern.png").c_str(), 0);
+        const int block = kit->LoadImage(PathOf("block.png").c_str(), 0);
+        ASSERT_NE(picture, kFailureHandle);
+        for (int frame = 0; frame < 3; ++frame) {
+            ASSERT_EQ(kit->ClearScreen(), 0);
+            if (frame != 1) {
+                kit->DrawImage(0, 0, picture, 0);
+            }
+            kit->DrawImage(10 * frame, 20, block, 1);
+            ASSERT_EQ(kit->FlipScreen(), 0);
+            EXPECT_EQ(WindowPixelsOtherThanFrame(*kit), 0)
+                << (fullscreen ? "whole screen" : "window") << ", frame " << frame;
+        }
+    }
 }
 
 // A see-through copy: each pixel weighs alpha / 256 of itself over what was there, the

@@ -35,12 +35,15 @@
     element.style.height = box.height + "px";
   }
 
+  // The board's column beside the help, when web/board.js shows one.
+  const besideWidth = () => (window.porukatonBesideWidth ? window.porukatonBesideWidth() : 0);
+
   function fit() {
     document.body.classList.toggle("touch", touchShown);
     const full = document.fullscreenElement === stage;
     const view = { width: window.innerWidth, height: window.innerHeight, insets: full ? {} : insets() };
     const page = layout.layoutPage(view, window.devicePixelRatio || 1, touchShown && !full,
-                                   touchShown ? 0 : side.offsetWidth);
+                                   touchShown ? 0 : side.offsetWidth + besideWidth());
     canvas.style.width = page.picture.width + "px";
     canvas.style.height = page.picture.height + "px";
     document.body.dataset.layout = page.mode;

@@ -501,6 +501,8 @@ void AddCors(const BoardApp& app, const std::string& method, const std::string& 
         if (origin == requestOrigin) {
             response.headers.emplace_back("Access-Control-Allow-Origin", origin);
             response.headers.emplace_back("Vary", "Origin");
+            // A page's client reads the board's wait before it sends a run again.
+            response.headers.emplace_back("Access-Control-Expose-Headers", "Retry-After");
             if (method == "OPTIONS") {
                 response.headers.emplace_back("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
                 response.headers.emplace_back("Access-Control-Allow-Headers", "Authorization, Content-Type");

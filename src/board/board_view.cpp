@@ -55,6 +55,7 @@ async function watchLink(id, td) {
   if (typeof run.link !== "string" || !/^r1\.[A-Za-z0-9_-]+$/.test(run.link)) return;
   const a = document.createElement("a");
   a.href = "index.html#" + run.link;
+  a.target = "_top";  // out of the game page's frame, when it shows this view
   a.textContent = "watch";
   td.appendChild(a);
 }

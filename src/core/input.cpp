@@ -1,6 +1,9 @@
 #include "core/input.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "core/core.h"
 #include "platform/key_codes.h"
@@ -18,12 +21,29 @@ void SetButtonMap(Core& core) {
 void UpdateKeyCounts(Core& core) {
     char keys[256] = {};
     core.kit.ReadAllKeys(keys);
-    for (int k = 0; k < 256; k++) {
-        if (keys[k] == 1) {
-            core.input.KeyHoldCount[k] += 1;
-        } else {
-            core.input.KeyHoldCount[k] = 0;
+    InputState& in = core.input;
+    constexpr int kBlock = 8;
+    // The blocks with a key down now; with those whose counters are not all 0 yet, the
+    // only ones whose counters change.
+    unsigned down = 0;
+    for (int block = 0; block < 256 / kBlock; block++) {
+        uint64_t word = 0;
+        std::memcpy(&word, keys + block * kBlock, kBlock);
+        down |= static_cast<unsigned>(word != 0) << block;
+    }
+    for (unsigned todo = down | in.KeyBlocksHeld; todo != 0; todo &= todo - 1) {
+        const int block = std::countr_zero(todo);
+        bool held = false;
+        for (int k = block * kBlock; k < (block + 1) * kBlock; k++) {
+            if (keys[k] == 1) {
+                in.KeyHoldCount[k] += 1;
+            } else {
+                in.KeyHoldCount[k] = 0;
+            }
+            held = held || in.KeyHoldCount[k] != 0;
         }
+        const unsigned bit = 1u << block;
+        in.KeyBlocksHeld = held ? in.KeyBlocksHeld | bit : in.KeyBlocksHeld & ~bit;
     }
 }
 

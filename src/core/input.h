@@ -7,6 +7,9 @@ struct Core;
 struct InputState {
     int KeyHoldCount[256] = {};
     int PadHoldCount[16] = {};
+    // Bit b is set while one of the keys 8b to 8b+7 has a nonzero counter: the keys
+    // of a block that is up and was up are passed over (UpdateKeyCounts).
+    unsigned KeyBlocksHeld = 0;
 
     // The button map: each virtual button's counter index, set once by SetButtonMap.
     int ButtonDown = 0;

@@ -7,8 +7,9 @@
 //
 // The service checks every TLS certificate and host name (no setting turns that off),
 // follows no redirects, gives up on a request after its timeout and refuses an answer
-// larger than its limit. platform/net/ holds the implementations: libcurl on Linux; the
-// Windows and browser builds have none yet and answer every request with kNoNetwork.
+// larger than its limit. platform/net/ holds the implementations: libcurl on Linux,
+// WinHTTP on Windows, the browser's fetch on the web (where a redirect is an error, since a
+// page cannot read one, and only what the server's CORS exposes is among the headers).
 
 #include <memory>
 #include <string>
@@ -47,8 +48,7 @@ public:
     virtual int Pending() const = 0;
 };
 
-// This build's network (platform/net/): on a build without one every request is
-// answered at once with status 0 and kNoNetwork. Ending it drops what is under way.
+// This build's network (platform/net/). Ending it drops what is under way.
 std::unique_ptr<Network> MakeNetwork();
 // A network that answers every request at once with kNoNetwork (the board off the air).
 std::unique_ptr<Network> MakeNoNetwork();

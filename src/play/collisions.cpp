@@ -137,7 +137,9 @@ void CheckBulletsAgainstPlayer(PlayState& p) {
     // The player stands still during the pass.
     const double playerX = GetPlayerX(p);
     const double playerY = GetPlayerY(p);
-    for (ShotGroup& g : p.groups.ShotGroupPool) {
+    const int groupTop = GetShotGroupTop(p);
+    for (int group = 0; group < groupTop; group++) {
+        ShotGroup& g = p.groups.ShotGroupPool[group];
         if (g.state == GroupFree) {
             continue;
         }
@@ -164,7 +166,9 @@ bool BulletHitsPlayer(const PlayState& p, int group, int bullet) {
 }
 
 void CheckItemPickups(PlayState& p) {
-    for (CreditItem& item : p.items.CreditItemPool) {
+    const int itemTop = GetItemTop(p);
+    for (int slot = 0; slot < itemTop; slot++) {
+        CreditItem& item = p.items.CreditItemPool[slot];
         if (item.state != ItemFalling) {
             continue;
         }

@@ -6,6 +6,7 @@
 #include "play/pool.h"
 
 void ResetCreditItems(PlayState& p) {
+    p.items.ItemTop = 0;
     for (CreditItem& item : p.items.CreditItemPool) {
         item = CreditItem{};
     }
@@ -25,11 +26,13 @@ void DropCreditItem(PlayState& p, int enemy) {
 }
 
 void SpawnCreditItem(PlayState& p, double x, double y) {
-    const int slot = FindFreeSlot(p.items.CreditItemPool);
+    CreditItems& c = p.items;
+    const int slot = FindFreeSlotBelowTop(c.CreditItemPool, c.ItemTop);
     if (slot == -1) {
         return;
     }
-    CreditItem& item = p.items.CreditItemPool[slot];
+    RaiseTop(c.ItemTop, slot);
+    CreditItem& item = c.CreditItemPool[slot];
     item.state = ItemFalling;
     item.fallSpeed = kItemFallSpeed;
     item.x = x;
@@ -37,7 +40,11 @@ void SpawnCreditItem(PlayState& p, double x, double y) {
 }
 
 void UpdateCreditItems(PlayState& p) {
-    for (CreditItem& item : p.items.CreditItemPool) {
+    CreditItems& c = p.items;
+    // Items picked up or lost at the top of the pool since the last pass lower the mark.
+    LowerTop(c.CreditItemPool, c.ItemTop);
+    for (int slot = 0; slot < c.ItemTop; slot++) {
+        CreditItem& item = c.CreditItemPool[slot];
         if (item.state != ItemFalling) {
             continue;
         }
@@ -50,7 +57,8 @@ void UpdateCreditItems(PlayState& p) {
 
 void DrawCreditItems(PlayState& p) {
     const CreditItems& c = p.items;
-    for (const CreditItem& item : c.CreditItemPool) {
+    for (int slot = 0; slot < c.ItemTop; slot++) {
+        const CreditItem& item = c.CreditItemPool[slot];
         if (item.state == ItemFalling) {
             const int x = static_cast<int>(GetFieldLeft() + item.x);
             const int y = static_cast<int>(GetFieldTop() + item.y);
@@ -61,4 +69,8 @@ void DrawCreditItems(PlayState& p) {
 
 const CreditItem& GetCreditItem(const PlayState& p, int item) {
     return p.items.CreditItemPool[item];
+}
+
+int GetItemTop(const PlayState& p) {
+    return p.items.ItemTop;
 }

@@ -21,6 +21,8 @@ constexpr double kItemLostBelow = 450.0;
 
 struct CreditItems {
     CreditItem CreditItemPool[kItemCapacity] = {};
+    // Every falling item lies below this mark (pool.h); the loops over the items stop there.
+    int ItemTop = 0;
     int ItemImage = 0;
     int ItemImagePending = 1;
 };
@@ -34,3 +36,5 @@ void UpdateCreditItems(PlayState& p);
 void DrawCreditItems(PlayState& p);
 
 const CreditItem& GetCreditItem(const PlayState& p, int item);
+// The falling items lie below this number.
+int GetItemTop(const PlayState& p);

@@ -160,8 +160,16 @@ ShotPattern ShotPatternOf(ShotPatternId id) {
 }
 
 void ResetShotGroups(PlayState& p) {
+    p.groups.GroupTop = 0;
     for (ShotGroup& group : p.groups.ShotGroupPool) {
-        group = ShotGroup{};
+        // The bullets at and above the group's top mark are zero already (StartShotGroup).
+        std::fill(group.bullets, group.bullets + group.bulletTop, Bullet{});
+        group.state = GroupFree;
+        group.shotPattern = ShotPatternId{};
+        group.frame = 0;
+        group.owner = 0;
+        group.savedAngle = 0.0;
+        group.bulletTop = 0;
     }
 }
 
@@ -177,11 +185,10 @@ void LoadBulletAssets(PlayState& p) {
 }
 
 void StartShotGroup(PlayState& p, int slot) {
-    for (int g = 0; g < kShotGroupCapacity; g++) {
+    const int g = FindFreeSlotBelowTop(p.groups.ShotGroupPool, p.groups.GroupTop);
+    if (g != -1) {
+        RaiseTop(p.groups.GroupTop, g);
         ShotGroup& group = GroupAt(p, g);
-        if (group.state != GroupFree) {
-            continue;
-        }
         // The whole group starts zeroed. Bullets at and above its top mark have not flown
         // since it was last zeroed, so zeroing those below the mark zeroes them all.
         std::fill(group.bullets, group.bullets + group.bulletTop, Bullet{});
@@ -191,12 +198,13 @@ void StartShotGroup(PlayState& p, int slot) {
         group.shotPattern = GetEnemy(p, slot).shotPattern;
         group.owner = slot;
         group.frame = 0;
-        return;
     }
 }
 
 void UpdateShotGroups(PlayState& p) {
-    for (int g = 0; g < kShotGroupCapacity; g++) {
+    // Groups freed at the top of the pool since the last pass lower the mark.
+    LowerTop(p.groups.ShotGroupPool, p.groups.GroupTop);
+    for (int g = 0; g < p.groups.GroupTop; g++) {
         ShotGroup& group = GroupAt(p, g);
         if (group.state == GroupFree) {
             continue;
@@ -276,7 +284,8 @@ void DrawBullets(PlayState& p) {
     Kit& kit = p.core.kit;
     const ShotGroups& s = p.groups;
     kit.SetDrawFilter(kFilterBilinear);
-    for (const ShotGroup& g : s.ShotGroupPool) {
+    for (int group = 0; group < s.GroupTop; group++) {
+        const ShotGroup& g = s.ShotGroupPool[group];
         if (g.state != GroupOpen && g.state != GroupOwnerGone) {
             continue;
         }
@@ -310,4 +319,12 @@ void PlayEnemySoundRequests(PlayState& p) {
 
 const ShotGroup& GetShotGroup(const PlayState& p, int group) {
     return p.groups.ShotGroupPool[group];
+}
+
+int GetShotGroupTop(const PlayState& p) {
+    return p.groups.GroupTop;
+}
+
+void MarkShotGroupTaken(PlayState& p, int group) {
+    RaiseTop(p.groups.GroupTop, group);
 }

@@ -65,6 +65,8 @@ struct ShotGroup {
 
 struct ShotGroups {
     ShotGroup ShotGroupPool[kShotGroupCapacity] = {};
+    // Every group in use lies below this mark (pool.h); the loops over the groups stop there.
+    int GroupTop = 0;
     int BulletSheets[2][10] = {};
     int EnemySoundSlots[kSoundSlots] = {};
     int EnemySoundRequests[kSoundSlots] = {};
@@ -87,3 +89,7 @@ void MoveShotGroup(PlayState& p, int group);
 void PlayEnemySoundRequests(PlayState& p);
 
 const ShotGroup& GetShotGroup(const PlayState& p, int group);
+// The groups in use lie below this number.
+int GetShotGroupTop(const PlayState& p);
+// Puts `group` below the pool's top mark: for a group opened by hand (tests, benchmarks).
+void MarkShotGroupTaken(PlayState& p, int group);

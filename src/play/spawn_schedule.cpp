@@ -577,9 +577,11 @@ constexpr SpawnEntry SpawnSchedule[kSpawnScheduleRows] = {
 namespace {
 
 // Every row's number, ordered by frame and, within a frame, by row: the rows of one frame
-// stand together in table order.
+// stand together in table order. Beside each, its frame, so that a look-up reads one
+// small array.
 struct RowsByFrame {
     int rows[kSpawnScheduleRows];
+    int frames[kSpawnScheduleRows];
 };
 
 constexpr RowsByFrame IndexRowsByFrame() {
@@ -597,6 +599,9 @@ constexpr RowsByFrame IndexRowsByFrame() {
         }
         index.rows[j] = row;
     }
+    for (int i = 0; i < kSpawnScheduleRows; i++) {
+        index.frames[i] = SpawnSchedule[index.rows[i]].frame;
+    }
     return index;
 }
 
@@ -605,11 +610,15 @@ constexpr RowsByFrame kRowsByFrame = IndexRowsByFrame();
 }  // namespace
 
 std::span<const int> SpawnRowsAt(int frame) {
-    const int* begin = std::begin(kRowsByFrame.rows);
-    const int* end = begin + kSpawnScheduleRows;
-    const int* first =
-        std::partition_point(begin, end, [frame](int row) { return SpawnSchedule[row].frame < frame; });
-    const int* last =
-        std::partition_point(first, end, [frame](int row) { return SpawnSchedule[row].frame <= frame; });
-    return {first, last};
+    const int* frames = std::begin(kRowsByFrame.frames);
+    const int* framesEnd = frames + kSpawnScheduleRows;
+    if (frame > framesEnd[-1]) {
+        return {};  // after the last row (most of a run past the first span)
+    }
+    const int first = static_cast<int>(std::lower_bound(frames, framesEnd, frame) - frames);
+    int last = first;
+    while (last < kSpawnScheduleRows && frames[last] == frame) {
+        last += 1;
+    }
+    return {kRowsByFrame.rows + first, kRowsByFrame.rows + last};
 }

@@ -17,6 +17,20 @@ constexpr MonthStart kMonthStarts[] = {
 };
 constexpr int kSpans = 4;
 
+// Every month of every span starts on a multiple of this many frames, so a frame off
+// that step starts no month and the look-up below is left out.
+constexpr int kMonthStep = 600;
+
+constexpr bool MonthsStartOnTheStep() {
+    for (const MonthStart& m : kMonthStarts) {
+        if (m.frame % kMonthStep != 0) {
+            return false;
+        }
+    }
+    return kFramesPerYear % kMonthStep == 0;
+}
+static_assert(MonthsStartOnTheStep(), "every month starts on a multiple of kMonthStep");
+
 // The first frame of a span after the first: the board shows April again.
 constexpr int SpanStart(int span) {
     return span * kFramesPerYear + 1;
@@ -58,7 +72,7 @@ void TickTermClock(PlayState& p) {
         c.YearPhase = YearClearedLate;
         ClearCreditCount(p);
     }
-    for (int span = 0; span < kSpans; span++) {
+    for (int span = 0; span < kSpans && c.FrameCount % kMonthStep == 0; span++) {
         for (const MonthStart& m : kMonthStarts) {
             if (c.FrameCount == m.frame + span * kFramesPerYear) {
                 c.MonthIndex = m.month;

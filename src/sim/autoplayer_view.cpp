@@ -98,7 +98,11 @@ bool BulletHeading(const Sight& s, const SeenObject& seen, const Bullet& bullet,
 // Bullets fly straight: the displacement since the last pass is the one of the next.
 void LookAtBullets(Sight& s, const PlayState& p, int px, int py) {
     s.seenBullets.clear();
-    for (int g = 0; g < kShotGroupCapacity; g++) {
+    const int groupTop = GetShotGroupTop(p);
+    for (int g = groupTop; g < kShotGroupCapacity; g++) {
+        s.groupTop[g] = -1;  // the groups above the pool's mark are free
+    }
+    for (int g = 0; g < groupTop; g++) {
         const ShotGroup& group = GetShotGroup(p, g);
         if (group.state == GroupFree) {
             s.groupTop[g] = -1;  // a free group has no bullet in flight
@@ -138,7 +142,7 @@ void LookAtBullets(Sight& s, const PlayState& p, int px, int py) {
 
 void LookAtItems(Sight& s, const PlayState& p) {
     s.seenItems.clear();
-    for (int i = 0; i < kItemCapacity; i++) {
+    for (int i = 0; i < GetItemTop(p); i++) {
         const CreditItem& item = GetCreditItem(p, i);
         if (item.state == ItemFalling) {
             s.seenItems.push_back(SeenMover{i, item.x, item.y, 0.0, kItemFallSpeed});

@@ -76,7 +76,7 @@ void WritePlayer(JsonWriter& json, const PlayState& p) {
 void WriteItems(JsonWriter& json, const PlayState& p) {
     json.Key("items");
     json.BeginArray();
-    for (int i = 0; i < kItemCapacity; i++) {
+    for (int i = 0; i < GetItemTop(p); i++) {
         const CreditItem& item = GetCreditItem(p, i);
         if (item.state != ItemFalling) {
             continue;
@@ -117,7 +117,7 @@ void WriteGroups(JsonWriter& json, const PlayState& p) {
     json.Key("groups");
     json.BeginArray();
     long long liveBullets = 0;
-    for (int g = 0; g < kShotGroupCapacity; g++) {
+    for (int g = 0; g < GetShotGroupTop(p); g++) {
         const ShotGroup& group = GetShotGroup(p, g);
         if (group.state == GroupFree) {
             continue;

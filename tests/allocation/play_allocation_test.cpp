@@ -121,6 +121,7 @@ void ArrangeEverySoundAtOnce(Program& p) {
     ShotGroup& g = p.play.groups.ShotGroupPool[29];
     g = ShotGroup{};
     g.state = GroupOpen;
+    MarkShotGroupTaken(p.play, 29);
     g.shotPattern = ShotPatternId::EndlessAimedStream;
     g.owner = 997;
     g.bulletTop = 1000;

@@ -327,7 +327,11 @@ TEST_P(Board, EveryRouteAndItsErrors) {
              EXPECT_NE(r.body.find("porukaton_board_verifier_queue_length 0"), std::string::npos);
          }},
         {"CORS for an origin given", "GET", "/api/v1/health", NoBody(), "", 200,
-         [](const Reply& r, Vars&) { EXPECT_EQ(r.headers.at("access-control-allow-origin"), "https://game.example"); },
+         [](const Reply& r, Vars&) {
+             EXPECT_EQ(r.headers.at("access-control-allow-origin"), "https://game.example");
+             // A page's client can read how long a busy board asks it to wait.
+             EXPECT_EQ(r.headers.at("access-control-expose-headers"), "Retry-After");
+         },
          {{"Origin", "https://game.example"}}},
         {"no CORS for another origin", "GET", "/api/v1/health", NoBody(), "", 200,
          [](const Reply& r, Vars&) { EXPECT_EQ(r.headers.count("access-control-allow-origin"), 0u); },

@@ -1,6 +1,6 @@
-// A network that is not there: the Windows and browser builds have none yet, and tests use
-// it for a board off the air. Every request is answered at once with status 0 and
-// kNoNetwork, so the board's runs simply wait in their queue.
+// A network that is not there, for a board off the air (the tests use it, and the program
+// when no board is set). Every request is answered at once with status 0 and kNoNetwork,
+// so the board's runs simply wait in their queue.
 
 #include "platform/network.h"
 
@@ -40,9 +40,3 @@ private:
 std::unique_ptr<Network> MakeNoNetwork() {
     return std::make_unique<NoNetwork>();
 }
-
-#if defined(_WIN32) || defined(__EMSCRIPTEN__)
-std::unique_ptr<Network> MakeNetwork() {
-    return MakeNoNetwork();
-}
-#endif

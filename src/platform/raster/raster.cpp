@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -44,16 +45,11 @@ void BlendRow(uint32_t* dst, const uint32_t* src, int count) {
     }
 }
 
+// The library's copy: the widest moves the processor has (a picture's row is never
+// the frame's).
 void CopyRow(uint32_t* dst, const uint32_t* src, int count) {
-    int i = 0;
-#if defined(__SSE2__)
-    for (; i + 4 <= count; i += 4) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
-    }
-#endif
-    for (; i < count; ++i) {
-        dst[i] = src[i];
+    if (count > 0) {
+        std::memcpy(dst, src, static_cast<size_t>(count) * sizeof(uint32_t));
     }
 }
 

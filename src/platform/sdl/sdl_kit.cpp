@@ -231,6 +231,9 @@ uint32_t SdlKit::ReadPixel(int x, int y) const {
     if (!s.ready || x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) {
         return 0;
     }
+    if (s.clearPending) {
+        return 0;  // black: cleared, nothing drawn since
+    }
     return s.frame[static_cast<size_t>(y) * kScreenWidth + x] & 0x00FFFFFFu;
 }
 

@@ -160,7 +160,7 @@ public:
     // memory as the game drew it (640 x 480, 0xAARRGGBB), a picture of that size shown
     // in the window at once, and text: a face opened at a size (its number, -1 when no
     // face opens) and a string drawn with it into a picture.
-    const std::vector<uint32_t>& Frame() const;
+    const std::vector<uint32_t>& Frame();
     void ShowPicture(const uint32_t* pixels);
     int OpenTextFace(const char* face, int size);
     RasterPicture DrawTextPicture(int face, const std::string& text, uint32_t color) const;

@@ -382,7 +382,11 @@ int SdlKit::DrawImage(int x, int y, int image, int transparent) {
     if (found->late) {
         return 0;
     }
-    BlitRaster(FrameTarget(s), found->picture, x, y, transparent != 0);
+    const RasterPicture& picture = found->picture;
+    // An opaque picture over the whole frame (a screen's backdrop) leaves nothing of the clear to see.
+    const bool covers = transparent == 0 && !picture.opaque.empty() && x <= 0 && y <= 0 &&
+                        x + picture.width >= kScreenWidth && y + picture.height >= kScreenHeight;
+    BlitRaster(covers ? CoverFrame(s) : FrameTarget(s), picture, x, y, transparent != 0);
     return 0;
 }
 

@@ -77,6 +77,9 @@ struct SdlKitState {
     int windowScale = 1;      // the window's size, out of fullscreen, in frames
     PictureFit shown{};       // where the last frame went in the window
     bool frameShown = false;  // the frame in memory is on the screen already (ShowLatestFrame)
+    // ClearScreen was called and the frame is still to be made black: the first draw
+    // does it, unless it is an opaque picture over the whole frame (CoverFrame).
+    bool clearPending = false;
 
     // Window state.
     bool closed = false;
@@ -131,8 +134,10 @@ struct SdlKitState {
     std::mt19937 random;
 };
 
-// The frame in memory that every draw goes to.
+// The frame in memory that every draw goes to, made black first when a clear is pending.
 RasterTarget FrameTarget(SdlKitState& s);
+// The frame for a draw that covers all of it with opaque pixels: a pending clear is left out.
+RasterTarget CoverFrame(SdlKitState& s);
 
 // One line on stderr for each file the game cannot use; the game goes on without it.
 void ReportUnusableFile(const char* kind, const char* path, const char* reason);

@@ -197,6 +197,16 @@ void TakeEvent(SdlKitState& s, const SDL_Event& e) {
 }  // namespace
 
 RasterTarget FrameTarget(SdlKitState& s) {
+    const RasterTarget target{s.frame.data(), kScreenWidth, kScreenHeight};
+    if (s.clearPending) {
+        s.clearPending = false;
+        FillRaster(target, kBlackPixel);
+    }
+    return target;
+}
+
+RasterTarget CoverFrame(SdlKitState& s) {
+    s.clearPending = false;
     return RasterTarget{s.frame.data(), kScreenWidth, kScreenHeight};
 }
 
@@ -278,7 +288,32 @@ namespace {
 // Puts 640 x 480 pixels into the window, enlarged by the largest whole number that
 // fits and centred on black, ready to be presented. False (with SDL's error) when the
 // renderer refuses.
+// SDL's software renderer draws into the window's own pixels and presents them; for
+// a picture that fills the window at its size the frame goes there in one copy, where
+// the texture's update and the renderer's copy make two. False when it does not apply.
+bool StageInWindow(SdlKitState& s, const uint32_t* pixels) {
+    if (kInBrowser || s.rendererName != "software") {
+        return false;
+    }
+    SDL_Surface* window = SDL_GetWindowSurface(s.window);
+    if (window == nullptr || window->w != kScreenWidth || window->h != kScreenHeight ||
+        SDL_LockSurface(window) != 0) {
+        return false;
+    }
+    const bool copied =
+        SDL_ConvertPixels(kScreenWidth, kScreenHeight, SDL_PIXELFORMAT_RGB888, pixels, kScreenWidth * 4,
+                          window->format->format, window->pixels, window->pitch) == 0;
+    SDL_UnlockSurface(window);
+    if (copied) {
+        s.shown = FitPicture(kScreenWidth, kScreenHeight);
+    }
+    return copied;
+}
+
 bool StagePicture(SdlKitState& s, const uint32_t* pixels) {
+    if (StageInWindow(s, pixels)) {
+        return true;
+    }
     if (SDL_UpdateTexture(s.frameTexture, nullptr, pixels, kScreenWidth * 4) != 0) {
         return false;
     }
@@ -318,7 +353,7 @@ int SdlKit::FlipScreen() {
         return 0;
     }
     DrawLog(s);
-    if (!StagePicture(s, s.frame.data())) {
+    if (!StagePicture(s, FrameTarget(s).pixels)) {
         return FrameFailed("show", SDL_GetError());
     }
     const double presentCalled = SteadySeconds();
@@ -383,7 +418,8 @@ void SdlKit::RestartPace() {
     ::RestartPace(*state);
 }
 
-const std::vector<uint32_t>& SdlKit::Frame() const {
+const std::vector<uint32_t>& SdlKit::Frame() {
+    FrameTarget(*state);  // black, when the clear is still pending
     return state->frame;
 }
 
@@ -439,7 +475,7 @@ void SdlKit::ShowLatestFrame() {
         return;
     }
     DrawLog(s);
-    if (PresentPicture(s, s.frame.data())) {
+    if (PresentPicture(s, FrameTarget(s).pixels)) {
         s.frameShown = true;
     }
 }
@@ -466,6 +502,7 @@ int SdlKit::ClearScreen() {
     if (!s.ready) {
         return FrameFailed("clear", "the game window is not open");
     }
-    FillRaster(FrameTarget(s), kBlackPixel);
+    // Made black by the first draw (FrameTarget), or not at all under a picture that covers it.
+    s.clearPending = true;
     return 0;
 }
