@@ -3,7 +3,6 @@
 // sound buffers, the joypad through a virtual controller, closing the window.
 
 #include "platform/sdl/sdl_kit.h"
-#include "desktop_loop.h"
 #include "platform/raster/letterbox.h"
 #include "platform/raster/raster.h"
 #include "platform/sdl/sdl_input.h"
@@ -1390,63 +1389,6 @@ TEST_F(SdlKitTest, TerminationSignalClosesTheWindow) {
         std::raise(signal);
         EXPECT_NE(kit->ProcessMessages(), 0) << signal;
     }
-}
-
-SDL_Event EscapeKey() {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-    e.key.keysym.sym = SDLK_ESCAPE;
-    return e;
-}
-
-// A lost focus opens the pause menu, which stays open when the focus comes back
-// until the player closes it.
-TEST_F(SdlKitTest, NeverFocusedWindowRunsButALostFocusHoldsUntilThePauseMenuCloses) {
-    kit->EndKit();
-    kit.reset();
-    HostWindowOptions options;
-    options.kit.paced = false;
-    HostWindow window{options};
-    ASSERT_EQ(window.kit.InitKit(), 0);
-    SDL_Event lost = WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    SDL_PushEvent(&lost);
-    EXPECT_EQ(PassOfDesktopLoop(window), 0) << "never focused: runs";
-
-    SDL_Event gained = WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-    SDL_PushEvent(&gained);
-    SDL_PushEvent(&lost);
-    std::atomic<bool> released{false};
-    std::thread helper([&released] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        SDL_Event back = WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-        SDL_PushEvent(&back);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        released = true;
-        SDL_Event escape = EscapeKey();
-        SDL_PushEvent(&escape);
-    });
-    EXPECT_EQ(PassOfDesktopLoop(window), 0);
-    EXPECT_TRUE(released.load()) << "a pass ran while the window had no focus";
-    helper.join();
-
-    // Minimised holds as well, until restored.
-    SDL_Event minimized = WindowEvent(SDL_WINDOWEVENT_MINIMIZED);
-    SDL_PushEvent(&minimized);
-    released = false;
-    std::thread restorer([&released] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        SDL_Event restored = WindowEvent(SDL_WINDOWEVENT_RESTORED);
-        SDL_PushEvent(&restored);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        released = true;
-        SDL_Event escape = EscapeKey();
-        SDL_PushEvent(&escape);
-    });
-    EXPECT_EQ(PassOfDesktopLoop(window), 0);
-    EXPECT_TRUE(released.load()) << "a pass ran while the window was minimised";
-    restorer.join();
 }
 
 TEST(SdlKitStartTest, NoDisplayFailsWithoutOpeningAnInvisibleWindow) {

@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace {
+
 // The held-back presses are the buttons' own; toggled fire turns what is left
 // of the shot button (a key's or a touch control's; the pad's below) into the
 // shot the game sees.
@@ -27,6 +29,14 @@ int ReadGamePad(GameInput& input, const GameSettings& settings, int pressed) {
     const bool firing = ShotSeen(input.padShot, settings.toggledFire, (bits & shot) != 0);
     bits = firing ? bits | shot : bits & ~shot;
     return bits;
+}
+
+}  // namespace
+
+void BuildGameInput(GameInput& input, const GameSettings& settings, const FrameInput& device,
+                    int touchButtons, FrameInput& game) {
+    ReadGameKeys(input, settings, device.keys, touchButtons, game.keys);
+    game.pad = ReadGamePad(input, settings, device.pad);
 }
 
 void HoldBackMenuPresses(GameInput& input, const GameSettings& settings, const char pressed[256],

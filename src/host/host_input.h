@@ -7,6 +7,7 @@
 // HeldInputGate), and toggled fire on the shot (shell/toggled_fire.h). The game sees
 // only its own six buttons, so a replay plays the same whatever the settings.
 
+#include "platform/frame_input.h"
 #include "shell/pause_menu.h"
 #include "shell/settings_file.h"
 #include "shell/toggled_fire.h"
@@ -20,11 +21,10 @@ struct GameInput {
     ShotToggle padShot;
 };
 
-// The game's keys from the device's keys pressed and the touch buttons held.
-void ReadGameKeys(GameInput& input, const GameSettings& settings, const char pressed[256], int touchButtons,
-                  char keys[256]);
-// The game's joypad bits from the device's.
-int ReadGamePad(GameInput& input, const GameSettings& settings, int pressed);
+// The pass's input for the game, whole, from the device's (its keys and pad bits
+// pressed) and the touch buttons held: the keys, then the pad's bits.
+void BuildGameInput(GameInput& input, const GameSettings& settings, const FrameInput& device,
+                    int touchButtons, FrameInput& game);
 // As the pause menu closes: what is down now (the device's keys, touch buttons and
 // pad bits) waits to be released before the game sees it.
 void HoldBackMenuPresses(GameInput& input, const GameSettings& settings, const char pressed[256],

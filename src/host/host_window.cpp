@@ -31,14 +31,10 @@ bool EventHook(void* context, const DeviceEvent& event) {
     return TakeDeviceEvent(WindowOf(context), event);
 }
 
-void KeysHook(void* context, const char pressed[256], char keys[256]) {
+// The pass's input, whole: the one pipeline from the device's to the game's.
+void InputHook(void* context, const FrameInput& device, FrameInput& game) {
     HostWindow& w = WindowOf(context);
-    ReadGameKeys(w.input, w.pause.settings, pressed, TakeTouchButtons(w.touch), keys);
-}
-
-int PadHook(void* context, int pressed) {
-    HostWindow& w = WindowOf(context);
-    return ReadGamePad(w.input, w.pause.settings, pressed);
+    BuildGameInput(w.input, w.pause.settings, device, TakeTouchButtons(w.touch), game);
 }
 
 void ReadyHook(void* context) {
@@ -59,8 +55,7 @@ HostWindow::HostWindow(const HostWindowOptions& options) : kit(KitOptionsOf(opti
     SdlKitHooks hooks;
     hooks.context = this;
     hooks.event = EventHook;
-    hooks.keys = KeysHook;
-    hooks.pad = PadHook;
+    hooks.input = InputHook;
     hooks.ready = ReadyHook;
     hooks.ended = EndedHook;
     kit.SetHooks(hooks);

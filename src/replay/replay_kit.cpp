@@ -71,10 +71,16 @@ int ReplayKit::EndKit() {
     return inner.EndKit();
 }
 
+// The pass's input is read whole as its keys are: the keys, then the pad's bits, from
+// the kit inside (which keeps its own state either way), recorded as one frame, or the
+// replay's frame given instead.
 int ReplayKit::ReadAllKeys(char keys[256]) {
     const int result = inner.ReadAllKeys(keys);
+    const int bits = inner.ReadPadButtons(kInputPad1);
     if (mode == Mode::Record) {
-        frame = FrameFromInput(keys, 0);
+        frame = FrameFromInput(keys, bits);
+        pad = bits;
+        RecordPass(replay, frame, saveTarget, notes, "porukaton");
         return result;
     }
     if (!NextReplayFrame(replay, cursor, frame)) {
@@ -84,17 +90,12 @@ int ReplayKit::ReadAllKeys(char keys[256]) {
         keys[k] = 0;
     }
     InputFromFrame(frame, keys);
+    pad = static_cast<int>(frame.pad);
     return 0;
 }
 
 int ReplayKit::ReadPadButtons(int inputType) {
-    const int bits = inner.ReadPadButtons(inputType);
-    if (mode == Mode::Record) {
-        frame.pad = static_cast<unsigned>(bits) & kReplayButtonMask;
-        RecordPass(replay, frame, saveTarget, notes, "porukaton");
-        return bits;
-    }
-    return static_cast<int>(frame.pad);
+    return (inputType & kInputPad1) != 0 ? pad : 0;
 }
 
 int ReplayKit::LogText(const char* text) {

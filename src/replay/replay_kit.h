@@ -5,8 +5,10 @@
 //   - RandomInt draws from a PortableRandom seeded with the replay's seed, so that a
 //     replay gives the same random numbers as the run it was recorded from, in the
 //     real window and in porukaton-sim alike;
-//   - recording: ReadAllKeys and ReadPadButtons are passed on, and what the six
-//     buttons' keys and joypad bits read is added to the replay, one frame per pass;
+//   - the pass's input is read whole from the kit inside as the game reads its keys
+//     (ReadAllKeys, then ReadPadButtons inside), and ReadPadButtons gives its bits;
+//   - recording: what the six buttons' keys and joypad bits read is added to the
+//     replay, one frame per pass, in one call;
 //   - playing back: the keyboard and joypad are read (so the kit inside keeps its
 //     own state) but ignored, and the replay's frames are handed to the game
 //     instead; once they are used up, ProcessMessages reports the window closed.
@@ -76,5 +78,6 @@ private:
     RecordingNotes notes;
     PortableRandom random;
     ReplayCursor cursor;
-    ReplayFrame frame;  // the pass's frame between ReadAllKeys and ReadPadButtons
+    ReplayFrame frame;  // the last pass's frame
+    int pad = 0;        // the joypad bits the game reads in this pass (ReadPadButtons)
 };

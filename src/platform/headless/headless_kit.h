@@ -4,16 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame_input.h"
 #include "platform/kit.h"
 #include "platform/portable_random.h"
-
-// What the game hands the headless kit before each loop pass: the keys and joypad
-// bits held during that pass, and whether the window is closed in it.
-struct FrameInput {
-    char keys[256] = {};
-    int pad = 0;
-    bool close = false;
-};
 
 struct DrawRecord {
     int image;
@@ -46,6 +39,7 @@ public:
     // `assetRoot` is the folder asset paths are read from ("" for the working directory).
     HeadlessKit(uint64_t seed, std::string assetRoot);
 
+    // What the game reads in the next pass, set before it (platform/frame_input.h).
     FrameInput input;
 
     // Whether draws and texts are recorded (false: they are checked and dropped, costing

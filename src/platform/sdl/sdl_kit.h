@@ -6,6 +6,7 @@
 // SDL's renderer and then holds to 60 frames per second.
 
 #include "platform/device_events.h"
+#include "platform/frame_input.h"
 #include "platform/kit.h"
 #include "platform/raster/letterbox.h"
 #include "platform/raster/raster.h"
@@ -29,11 +30,10 @@ struct SdlKitHooks {
     // Each device event as it is taken from the queue (ProcessMessages, TakeEvents); true
     // when the host took it: the window does nothing with it.
     bool (*event)(void* context, const DeviceEvent& event) = nullptr;
-    // The game's keys from the device's (the keyboard's, with the presses latched since
-    // the last read): ReadAllKeys gives what this writes to `keys`. Null: the device's.
-    void (*keys)(void* context, const char pressed[256], char keys[256]) = nullptr;
-    // The same for the joypad's bits (ReadPadButtons).
-    int (*pad)(void* context, int pressed) = nullptr;
+    // The pass's input for the game, whole, from the device's (the keyboard's keys and
+    // the pad's bits, with the presses latched since the last read): ReadAllKeys gives
+    // its keys, and the ReadPadButtons after it its bits. Null: the device's.
+    void (*input)(void* context, const FrameInput& device, FrameInput& game) = nullptr;
     // The kit is ready (InitKit, once the window and the sound are open), and it ends (EndKit).
     void (*ready)(void* context) = nullptr;
     void (*ended)(void* context) = nullptr;

@@ -1,7 +1,7 @@
 // The SDL kit's keyboard and joypad (platform/sdl/sdl_input.h). A press that comes
 // and goes between two frames still reads as down once (platform/portable/input_latch.h):
 // SDL's event watch notes every press as it is queued. What the game reads from
-// them is the host's (SdlKitHooks::keys and ::pad).
+// them is the host's (SdlKitHooks::input), built whole once a pass.
 
 #include "platform/sdl/sdl_kit_state.h"
 
@@ -30,30 +30,50 @@ void StopInputWatch(SdlKitState& s) {
     SDL_DelEventWatch(NotePress, &s);
 }
 
+namespace {
+
+// The pass's input from the device's, through the host's hook.
+void BuildInput(SdlKitState& s) {
+    FrameInput device;
+    ReadKeyboard(device.keys);
+    TakeLatchedKeys(s.latch, device.keys);
+    device.pad = ReadPadBits(s.pad) | TakeLatchedPadBits(s.latch);
+    s.hooks.input(s.hooks.context, device, s.input);
+}
+
+}  // namespace
+
 int SdlKit::ReadAllKeys(char keys[256]) {
-    if (!state->ready) {
+    SdlKitState& s = *state;
+    if (!s.ready) {
         std::memset(keys, 0, 256);
         return -1;
     }
-    char pressed[256];
-    ReadKeyboard(pressed);
-    TakeLatchedKeys(state->latch, pressed);
-    const SdlKitHooks& hooks = state->hooks;
-    if (hooks.keys != nullptr) {
-        hooks.keys(hooks.context, pressed, keys);
-    } else {
-        std::memcpy(keys, pressed, 256);
+    if (s.hooks.input != nullptr) {
+        BuildInput(s);
+        s.padPending = true;
+        std::memcpy(keys, s.input.keys, 256);
+        return 0;
     }
+    ReadKeyboard(keys);
+    TakeLatchedKeys(s.latch, keys);
     return 0;
 }
 
 int SdlKit::ReadPadButtons(int inputType) {
-    if (!state->ready || (inputType & kInputPad1) == 0) {
+    SdlKitState& s = *state;
+    if (!s.ready || (inputType & kInputPad1) == 0) {
         return 0;
     }
-    const int pressed = ReadPadBits(state->pad) | TakeLatchedPadBits(state->latch);
-    const SdlKitHooks& hooks = state->hooks;
-    return hooks.pad != nullptr ? hooks.pad(hooks.context, pressed) : pressed;
+    if (s.hooks.input == nullptr) {
+        return ReadPadBits(s.pad) | TakeLatchedPadBits(s.latch);
+    }
+    // The pass's input was built whole as its keys were read; a read of the pad alone builds it.
+    if (!s.padPending) {
+        BuildInput(s);
+    }
+    s.padPending = false;
+    return s.input.pad;
 }
 
 void SdlKit::ReadDeviceKeys(char keys[256]) const {

@@ -105,7 +105,9 @@ struct SdlKitState {
 
     PadSlot pad;
     bool padReady = false;
-    InputLatch latch;  // presses since the game last read the keys and the pad
+    InputLatch latch;         // presses since the game last read the keys and the pad
+    FrameInput input;         // the pass's input from the host's hook (ReadAllKeys)
+    bool padPending = false;  // input.pad is the next ReadPadButtons's
 
     std::vector<KitImage> images;
     std::vector<LateImageLoad> lateImages;  // loads whose files are still on its way
