@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/game_numbers.h"
 #include "platform/kit.h"
 #include "platform/sdl/sdl_kit.h"
 #include "shell/menu_palette.h"
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr const char* kFace = "メイリオ";
-constexpr int kWatchSceneTitle = 0;
 constexpr int kCountSteps = 3;
 constexpr unsigned kBandColor = 0x14141C;
 constexpr unsigned kBarText = 0xFAF0A0;
@@ -40,7 +40,8 @@ ContinueOffer FindTitleOffer(const std::string& dataFolder) {
 }
 
 bool OfferStands(const TitleOffer& title, const PassView& view, bool gamePlayed) {
-    return title.offer.offered && !title.taken && !gamePlayed && view.scene == kWatchSceneTitle;
+    return title.offer.offered && !title.taken && !gamePlayed &&
+           view.scene == SceneNumber(SceneId::SceneTitle);
 }
 
 std::string TitleOfferLine(const ContinueOffer& offer) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/game_numbers.h"
 #include "platform/key_codes.h"
 #include "platform/kit.h"
 #include "platform/pad_bits.h"
@@ -18,7 +19,6 @@ constexpr int kLineHeight = 34;
 constexpr int kHintLineHeight = 16;
 constexpr int kGameShotBit = 4;    // the game's shot as the kit gives it (MapGamePad)
 constexpr int kGameCancelBit = 5;  // and its cancel
-constexpr int kSceneEnding = 9;    // the clear screen's scene number (SceneId)
 
 // Splits a hint at its "  " into lines that fit the card.
 std::vector<std::string> HintLines(const std::string& hint) {
@@ -67,7 +67,8 @@ void FollowResults(ResultsOverlay& overlay, const PassView& view, int speed) {
         AddGames(overlay.before, {game}, speed);
         return;
     }
-    const bool outcome = view.scene == kWatchSceneGameOver || view.scene == kSceneEnding;
+    const bool outcome =
+        view.scene == SceneNumber(SceneId::SceneGameOver) || view.scene == SceneNumber(SceneId::SceneEnding);
     if (!outcome && !overlay.waiting) {
         overlay.shown = false;
     }
