@@ -16,13 +16,6 @@
 
 namespace {
 
-// In a browser the page runs one run, sizes the picture and goes fullscreen itself.
-#if defined(__EMSCRIPTEN__)
-constexpr bool kInBrowser = true;
-#else
-constexpr bool kInBrowser = false;
-#endif
-
 // The largest window the screen holds.
 int LargestScale(const HostWindow& w) {
     return std::clamp(w.kit.LargestWindowScale(), 1, kMaxWindowScale);

@@ -7,13 +7,6 @@
 
 namespace {
 
-// In a browser the page runs one run.
-#if defined(__EMSCRIPTEN__)
-constexpr bool kInBrowser = true;
-#else
-constexpr bool kInBrowser = false;
-#endif
-
 SdlKitOptions KitOptionsOf(const HostWindowOptions& options) {
     SdlKitOptions kit = options.kit;
     kit.passSeconds = SecondsPerPass(options.settings.gameSpeed);

@@ -19,6 +19,13 @@
 
 struct HostBoard;
 
+// In a browser the page runs one run, sizes the picture and goes fullscreen itself.
+#if defined(__EMSCRIPTEN__)
+inline constexpr bool kInBrowser = true;
+#else
+inline constexpr bool kInBrowser = false;
+#endif
+
 struct HostWindowOptions {
     SdlKitOptions kit;         // the window's, from the command line and the settings
     GameSettings settings;     // the settings file's: volumes, keys, assists
