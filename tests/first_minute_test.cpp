@@ -118,7 +118,7 @@ TEST(ResultsOverlay, LinesCarryTheGhostAndBoardOnlyWhenThereAndHintsNameTheBindi
     ASSERT_TRUE(BindKey(spaceShot, Action::Shot, kKeySpace));
     EXPECT_EQ(ResultsHint(true, spaceShot).rfind("Space / Enter / R: ", 0), 0u)
         << ResultsHint(true, spaceShot);
-    EXPECT_EQ(ResultsHint(false, keys).find("Z"), std::string::npos) << "Z is the game's there";
+    EXPECT_EQ(ResultsHint(false, keys).find('Z'), std::string::npos) << "Z is the game's there";
 }
 
 TEST(TitleOffer, StandsOnTheTitleBeforeAnyGameOfTheRun) {

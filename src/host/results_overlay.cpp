@@ -98,7 +98,7 @@ CardChoice CardChoiceOfPad(bool waiting, int bit) {
         return bit == kPadNorth ? CardChoice::AnotherYear : CardChoice::None;
     }
     switch (bit) {
-    case kGameShotBit: return CardChoice::AnotherYear;
+    case kGameShotBit:
     case kPadNorth: return CardChoice::AnotherYear;
     case kGameCancelBit: return CardChoice::Quit;
     case kPadWest: return CardChoice::Share;
