@@ -40,6 +40,11 @@ constexpr RowText kControlText[kControlRows] = {
     {"戻る", "Back"},
 };
 
+constexpr RowText kAskText[kAskRows] = {
+    {"やめる", "Quit"},
+    {"戻る", "Back"},
+};
+
 int RowCount(const PauseMenu& menu) {
     switch (menu.page) {
     case MenuPage::Main: return kMainRows;
@@ -47,6 +52,7 @@ int RowCount(const PauseMenu& menu) {
     case MenuPage::Records: return 1;
     case MenuPage::Replays: return menu.listRows + 1;
     case MenuPage::Board: return 1;
+    case MenuPage::AskQuit: return kAskRows;
     }
     return 1;
 }
@@ -58,6 +64,7 @@ void BackToMain(PauseMenu& menu) {
     menu.cursor = page == MenuPage::Controls  ? kRowControls
                   : page == MenuPage::Records ? kRowRecords
                   : page == MenuPage::Board   ? kRowBoard
+                  : page == MenuPage::AskQuit ? kRowQuit
                                               : kRowReplays;
 }
 
@@ -208,13 +215,23 @@ MenuResult ConfirmMainRow(PauseMenu& menu, GameSettings& settings, int largestSc
         result.restart = true;
         return result;
     }
-    case kRowQuit: {
+    case kRowQuit:
+        menu.page = MenuPage::AskQuit;
+        menu.cursor = kRowAskQuit;
+        return MenuResult{};
+    default: return MenuResult{};
+    }
+}
+
+// Confirm on the page that asks: Quit quits, Back returns to the first page.
+MenuResult ConfirmAskRow(PauseMenu& menu) {
+    if (menu.cursor == kRowAskQuit) {
         MenuResult result = Close(menu);
         result.quit = true;
         return result;
     }
-    default: return MenuResult{};
-    }
+    BackToMain(menu);
+    return MenuResult{};
 }
 
 MenuResult ConfirmControlRow(PauseMenu& menu, GameSettings& settings) {
@@ -314,6 +331,7 @@ MenuResult StepPauseMenu(PauseMenu& menu, GameSettings& settings, MenuInput inpu
         case MenuPage::Controls: return ConfirmControlRow(menu, settings);
         case MenuPage::Records:
         case MenuPage::Replays: return ConfirmRunsRow(menu);
+        case MenuPage::AskQuit: return ConfirmAskRow(menu);
         case MenuPage::Board: break;
         }
         return MenuResult{};
@@ -323,7 +341,12 @@ MenuResult StepPauseMenu(PauseMenu& menu, GameSettings& settings, MenuInput inpu
             return MenuResult{};
         }
         return Close(menu);
-    case MenuInput::Pause: return Close(menu);
+    case MenuInput::Pause:
+        if (menu.page == MenuPage::AskQuit) {
+            BackToMain(menu);  // Escape answers the question: the menu stays
+            return MenuResult{};
+        }
+        return Close(menu);
     case MenuInput::None: break;
     }
     return MenuResult{};
@@ -421,6 +444,16 @@ MenuPicture DescribePauseMenu(const PauseMenu& menu, const GameSettings& setting
             picture.lines.push_back(line);
         }
         picture.hint = "↑↓ choose   ←→ change   Shot/Enter: OK   Esc/Start: resume";
+        return picture;
+    }
+    if (menu.page == MenuPage::AskQuit) {
+        picture.titleJapanese = "本当に終わる？";
+        picture.titleEnglish = "Quit? The year is kept as a replay";
+        for (int row = 0; row < kAskRows; ++row) {
+            picture.lines.push_back(
+                MenuLine{kAskText[row].japanese, kAskText[row].english, "", row == menu.cursor});
+        }
+        picture.hint = "Shot/Enter: OK   Esc/Back: stay";
         return picture;
     }
     picture.titleJapanese = "操作の設定";
