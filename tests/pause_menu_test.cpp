@@ -249,6 +249,58 @@ TEST(PauseMenu, QuitAsksOnce) {
     EXPECT_FALSE(picture.lines[kRowAskBack].selected);
 }
 
+// The menu's hints name the player's keys and buttons, not the actions'.
+TEST(PauseMenu, HintsNameThePlayersBindings) {
+    struct Case {
+        const char* what;
+        KeyBindings bindings;
+        std::string confirm, back, mainHint;
+    };
+    KeyBindings space;
+    space.keys[static_cast<int>(Action::Shot)] = kKeySpace;
+    KeyBindings wasd;
+    wasd.keys[static_cast<int>(Action::Up)] = kKeyW;
+    wasd.keys[static_cast<int>(Action::Down)] = kKeyS;
+    wasd.keys[static_cast<int>(Action::Left)] = kKeyA;
+    wasd.keys[static_cast<int>(Action::Right)] = kKeyD;
+    wasd.padShot = kPadWest;
+    KeyBindings enter;
+    enter.keys[static_cast<int>(Action::Shot)] = kKeyReturn;
+    enter.keys[static_cast<int>(Action::Cancel)] = kKeyBack;
+    KeyBindings arrowsTaken;  // the arrows on other actions: only the bound keys move
+    arrowsTaken.keys[static_cast<int>(Action::Up)] = kKeyI;
+    arrowsTaken.keys[static_cast<int>(Action::Down)] = kKeyK;
+    arrowsTaken.keys[static_cast<int>(Action::Shot)] = kKeyUp;
+    const Case cases[] = {
+        {"defaults", KeyBindings{}, "Z/Enter/pad A", "X/Backspace/pad B",
+         "↑↓ choose   ←→ change   Z/Enter/pad A: OK   Esc/Start: resume"},
+        {"shot on Space", space, "Space/Enter/pad A", "X/Backspace/pad B",
+         "↑↓ choose   ←→ change   Space/Enter/pad A: OK   Esc/Start: resume"},
+        {"WASD and the pad's X", wasd, "Z/Enter/pad X", "X/Backspace/pad B",
+         "W S/↑↓ choose   A D/←→ change   Z/Enter/pad X: OK   Esc/Start: resume"},
+        {"Enter and Backspace bound", enter, "Enter/pad A", "Backspace/pad B",
+         "↑↓ choose   ←→ change   Enter/pad A: OK   Esc/Start: resume"},
+        {"an arrow on the shot", arrowsTaken, "↑/Enter/pad A", "X/Backspace/pad B",
+         "I K choose   ←→ change   ↑/Enter/pad A: OK   Esc/Start: resume"},
+    };
+    for (const Case& c : cases) {
+        GameSettings settings;
+        settings.bindings = c.bindings;
+        EXPECT_EQ(MenuConfirmNames(c.bindings), c.confirm) << c.what;
+        EXPECT_EQ(MenuBackNames(c.bindings), c.back) << c.what;
+        PauseMenu menu;
+        OpenPauseMenu(menu);
+        EXPECT_EQ(DescribePauseMenu(menu, settings).hint, c.mainHint) << c.what;
+        menu.page = MenuPage::Controls;
+        EXPECT_EQ(DescribePauseMenu(menu, settings).hint,
+                  c.confirm + ": change   " + c.back + ": back   Esc: resume")
+            << c.what;
+        menu.page = MenuPage::AskQuit;
+        EXPECT_EQ(DescribePauseMenu(menu, settings).hint, c.confirm + ": OK   " + c.back + "/Esc: stay")
+            << c.what;
+    }
+}
+
 TEST(PauseMenu, ChoosesTheGhost) {
     struct Case {
         const char* what;

@@ -102,6 +102,13 @@ MenuInput MenuInputOfKey(const KeyBindings& bindings, int key);
 // cancel buttons, and Start.
 MenuInput MenuInputOfPad(const KeyBindings& bindings, int bit);
 
+// The keys and the joypad button that confirm in the menu, and that go back, as its
+// hints name them: the player's bound key, the menu's own key while no action has it,
+// and the bound button ("Z/Enter/pad A", "X/Backspace/pad B"; "Space/Enter/pad A"
+// with the shot on Space).
+std::string MenuConfirmNames(const KeyBindings& bindings);
+std::string MenuBackNames(const KeyBindings& bindings);
+
 // One line of the menu as it is drawn.
 struct MenuLine {
     std::string japanese;
