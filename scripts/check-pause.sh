@@ -14,7 +14,7 @@
 #   4. shot given to A in the controls: A shoots, Z does not (the replay's buttons);
 #   5. the settings file holds the changes, and the next start reads it back
 #      (silent title music, A starts the game); --scale 2 makes a 2x window for that
-#      run without changing the file; "Quit" ends the game with exit code 0.
+#      run without changing the file; "Quit", confirmed, ends the game with exit code 0.
 # Screenshots, captured sound, replays and logs stay in BUILD_DIR/check-pause.
 set -euo pipefail
 export LC_ALL=C.UTF-8
@@ -193,7 +193,7 @@ hold a 0.15
 sleep 1.5
 shot play-c
 changed=$(compare -metric AE -fuzz 10% "$work/title-c.png" "$work/play-c.png" null: 2>&1 || true)
-xdotool key Escape Up Return # Up from Resume is Quit
+xdotool key Escape Up Return Return # Up from Resume is Quit, which asks once
 wait_exit
 if [ "$silent" = "0" ] && gui most-changed "$changed" 1280 960; then
   pass "read back at the next start: title music rms $silent, A started the year ($changed pixels changed)"

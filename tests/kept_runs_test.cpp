@@ -565,7 +565,7 @@ TEST(RunsPages, AKeptRunIsWatchedOrRaced) {
         const std::string value = picture.lines[static_cast<size_t>(c.row)].value;
         if (*c.action != '\0') {
             EXPECT_NE(value.find(std::string("< ") + c.action + " >"), std::string::npos) << value;
-            EXPECT_EQ(picture.hint.rfind(std::string("Shot/Enter: ") + c.action, 0), 0u) << picture.hint;
+            EXPECT_EQ(picture.hint.rfind(std::string("Z/Enter/pad A: ") + c.action, 0), 0u) << picture.hint;
         } else {
             EXPECT_EQ(value.find(" >"), std::string::npos) << value;
         }

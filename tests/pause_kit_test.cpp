@@ -81,11 +81,12 @@ TEST(PauseKit, EscapeHoldsTheGameUntilTheMenuClosesAndAChangeIsWritten) {
     EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME * 9 / 10) << "the music's volume is not the setting's";
     EXPECT_EQ(kit.ReadPixel(320, 240), 0u) << "the menu was drawn into the game's own picture";
 
-    // "Quit" (Up from "Resume") closes the window.
+    // "Quit" (Up from "Resume") asks; a second Return closes the window.
     SDL_PushEvent(&escape);
     SDL_Event up = KeyDown(SDL_SCANCODE_UP);
     SDL_PushEvent(&up);
     SDL_Event enter = KeyDown(SDL_SCANCODE_RETURN);
+    SDL_PushEvent(&enter);
     SDL_PushEvent(&enter);
     EXPECT_NE(PassOfDesktopLoop(window), 0);
     kit.EndKit();

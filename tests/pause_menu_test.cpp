@@ -183,7 +183,8 @@ TEST(PauseMenu, MovesChangesAndClosesOverInput) {
         {"window size up to what fits", "ddddrrrr", ". . . . wf wf . . ", 10, 10, 3, false, true},
         {"window size cycles on confirm", "ddddccc", ". . . . wf wf wf ", 10, 10, 1, false, true},
         {"fullscreen on and off", "dddddddrcl", ". . . . . . . wf wf . ", 10, 10, 1, false, true},
-        {"up wraps to quit", "uc", ". CQ ", 10, 10, 1, false, false},
+        {"up wraps to quit, which asks", "uc", ". . ", 10, 10, 1, false, true},
+        {"quit asked and confirmed", "ucc", ". . CQ ", 10, 10, 1, false, false},
         {"down wraps to resume", std::string(kMainRows, 'd') + "c", ". . . . . . . . . . . . . . . C ", 10,
          10, 1, false, false},
         {"closing after a change", "ddlp", ". . sf C ", 9, 10, 1, false, false},
@@ -200,6 +201,103 @@ TEST(PauseMenu, MovesChangesAndClosesOverInput) {
         EXPECT_EQ(settings.windowScale, c.scale) << c.what;
         EXPECT_EQ(settings.fullscreen, c.fullscreen) << c.what;
         EXPECT_EQ(menu.open, c.open) << c.what;
+    }
+}
+
+// Quit asks once: a second Confirm quits, Back and Escape stay in the menu on its Quit row.
+TEST(PauseMenu, QuitAsksOnce) {
+    struct Case {
+        const char* what;
+        std::string inputs;  // from the first page's Quit row
+        std::string flags;
+        bool open;
+        MenuPage page;
+        int cursor;
+    };
+    const Case cases[] = {
+        {"confirm asks", "c", ". ", true, MenuPage::AskQuit, kRowAskQuit},
+        {"confirm twice quits", "cc", ". CQ ", false, MenuPage::Main, 0},
+        {"back answers it", "cb", ". . ", true, MenuPage::Main, kRowQuit},
+        {"escape answers it, the menu stays", "cp", ". . ", true, MenuPage::Main, kRowQuit},
+        {"its back row answers it", "cdc", ". . . ", true, MenuPage::Main, kRowQuit},
+        {"up wraps to its back row", "cuc", ". . . ", true, MenuPage::Main, kRowQuit},
+        {"left and right change nothing", "clrc", ". . . CQ ", false, MenuPage::Main, 0},
+        {"asked again after staying", "cbc", ". . . ", true, MenuPage::AskQuit, kRowAskQuit},
+        {"asked again and confirmed", "cbcc", ". . . CQ ", false, MenuPage::Main, 0},
+        {"escape after staying closes the menu", "cbp", ". . C ", false, MenuPage::Main, 0},
+    };
+    for (const Case& c : cases) {
+        PauseMenu menu;
+        GameSettings settings;
+        EXPECT_EQ(Play(menu, settings, "u" + c.inputs), ". " + c.flags) << c.what;
+        EXPECT_EQ(menu.open, c.open) << c.what;
+        EXPECT_EQ(menu.page, c.page) << c.what;
+        EXPECT_EQ(menu.cursor, c.cursor) << c.what;
+    }
+
+    // The question names what is at stake, with Quit under the cursor.
+    PauseMenu menu;
+    GameSettings settings;
+    Play(menu, settings, "uc");
+    const MenuPicture picture = DescribePauseMenu(menu, settings);
+    EXPECT_EQ(picture.titleJapanese, "本当に終わる？");
+    EXPECT_EQ(picture.titleEnglish, "Quit? The year is kept as a replay");
+    ASSERT_EQ(picture.lines.size(), static_cast<size_t>(kAskRows));
+    EXPECT_EQ(picture.lines[kRowAskQuit].english, "Quit");
+    EXPECT_TRUE(picture.lines[kRowAskQuit].selected);
+    EXPECT_EQ(picture.lines[kRowAskBack].english, "Back");
+    EXPECT_FALSE(picture.lines[kRowAskBack].selected);
+}
+
+// The menu's hints name the player's keys and buttons, not the actions'.
+TEST(PauseMenu, HintsNameThePlayersBindings) {
+    struct Case {
+        const char* what;
+        KeyBindings bindings;
+        std::string confirm, back, mainHint;
+    };
+    KeyBindings space;
+    space.keys[static_cast<int>(Action::Shot)] = kKeySpace;
+    KeyBindings wasd;
+    wasd.keys[static_cast<int>(Action::Up)] = kKeyW;
+    wasd.keys[static_cast<int>(Action::Down)] = kKeyS;
+    wasd.keys[static_cast<int>(Action::Left)] = kKeyA;
+    wasd.keys[static_cast<int>(Action::Right)] = kKeyD;
+    wasd.padShot = kPadWest;
+    KeyBindings enter;
+    enter.keys[static_cast<int>(Action::Shot)] = kKeyReturn;
+    enter.keys[static_cast<int>(Action::Cancel)] = kKeyBack;
+    KeyBindings arrowsTaken;  // the arrows on other actions: only the bound keys move
+    arrowsTaken.keys[static_cast<int>(Action::Up)] = kKeyI;
+    arrowsTaken.keys[static_cast<int>(Action::Down)] = kKeyK;
+    arrowsTaken.keys[static_cast<int>(Action::Shot)] = kKeyUp;
+    const Case cases[] = {
+        {"defaults", KeyBindings{}, "Z/Enter/pad A", "X/Backspace/pad B",
+         "↑↓ choose   ←→ change   Z/Enter/pad A: OK   Esc/Start: resume"},
+        {"shot on Space", space, "Space/Enter/pad A", "X/Backspace/pad B",
+         "↑↓ choose   ←→ change   Space/Enter/pad A: OK   Esc/Start: resume"},
+        {"WASD and the pad's X", wasd, "Z/Enter/pad X", "X/Backspace/pad B",
+         "W S/↑↓ choose   A D/←→ change   Z/Enter/pad X: OK   Esc/Start: resume"},
+        {"Enter and Backspace bound", enter, "Enter/pad A", "Backspace/pad B",
+         "↑↓ choose   ←→ change   Enter/pad A: OK   Esc/Start: resume"},
+        {"an arrow on the shot", arrowsTaken, "↑/Enter/pad A", "X/Backspace/pad B",
+         "I K choose   ←→ change   ↑/Enter/pad A: OK   Esc/Start: resume"},
+    };
+    for (const Case& c : cases) {
+        GameSettings settings;
+        settings.bindings = c.bindings;
+        EXPECT_EQ(MenuConfirmNames(c.bindings), c.confirm) << c.what;
+        EXPECT_EQ(MenuBackNames(c.bindings), c.back) << c.what;
+        PauseMenu menu;
+        OpenPauseMenu(menu);
+        EXPECT_EQ(DescribePauseMenu(menu, settings).hint, c.mainHint) << c.what;
+        menu.page = MenuPage::Controls;
+        EXPECT_EQ(DescribePauseMenu(menu, settings).hint,
+                  c.confirm + ": change   " + c.back + ": back   Esc: resume")
+            << c.what;
+        menu.page = MenuPage::AskQuit;
+        EXPECT_EQ(DescribePauseMenu(menu, settings).hint, c.confirm + ": OK   " + c.back + "/Esc: stay")
+            << c.what;
     }
 }
 

@@ -40,6 +40,11 @@ constexpr RowText kControlText[kControlRows] = {
     {"戻る", "Back"},
 };
 
+constexpr RowText kAskText[kAskRows] = {
+    {"やめる", "Quit"},
+    {"戻る", "Back"},
+};
+
 int RowCount(const PauseMenu& menu) {
     switch (menu.page) {
     case MenuPage::Main: return kMainRows;
@@ -47,6 +52,7 @@ int RowCount(const PauseMenu& menu) {
     case MenuPage::Records: return 1;
     case MenuPage::Replays: return menu.listRows + 1;
     case MenuPage::Board: return 1;
+    case MenuPage::AskQuit: return kAskRows;
     }
     return 1;
 }
@@ -58,6 +64,7 @@ void BackToMain(PauseMenu& menu) {
     menu.cursor = page == MenuPage::Controls  ? kRowControls
                   : page == MenuPage::Records ? kRowRecords
                   : page == MenuPage::Board   ? kRowBoard
+                  : page == MenuPage::AskQuit ? kRowQuit
                                               : kRowReplays;
 }
 
@@ -208,13 +215,23 @@ MenuResult ConfirmMainRow(PauseMenu& menu, GameSettings& settings, int largestSc
         result.restart = true;
         return result;
     }
-    case kRowQuit: {
+    case kRowQuit:
+        menu.page = MenuPage::AskQuit;
+        menu.cursor = kRowAskQuit;
+        return MenuResult{};
+    default: return MenuResult{};
+    }
+}
+
+// Confirm on the page that asks: Quit quits, Back returns to the first page.
+MenuResult ConfirmAskRow(PauseMenu& menu) {
+    if (menu.cursor == kRowAskQuit) {
         MenuResult result = Close(menu);
         result.quit = true;
         return result;
     }
-    default: return MenuResult{};
-    }
+    BackToMain(menu);
+    return MenuResult{};
 }
 
 MenuResult ConfirmControlRow(PauseMenu& menu, GameSettings& settings) {
@@ -267,7 +284,63 @@ std::string GhostValue(GhostChoice choice) {
     return YesNo(false);
 }
 
+// A key as the hints write it: the arrows as arrows, Return as Enter.
+std::string HintKeyName(int key) {
+    switch (key) {
+    case kKeyUp: return "↑";
+    case kKeyDown: return "↓";
+    case kKeyLeft: return "←";
+    case kKeyRight: return "→";
+    case kKeyReturn: return "Enter";
+    default: break;
+    }
+    const char* name = KeyName(key);
+    return name != nullptr ? name : "?";
+}
+
+bool BoundToAction(const KeyBindings& bindings, int key) {
+    return std::find(std::begin(bindings.keys), std::end(bindings.keys), key) != std::end(bindings.keys);
+}
+
+// The keys and the joypad button that give an action's menu input: the bound key, the
+// menu's own key for it while no action has that key, and the bound button.
+std::string InputNames(const KeyBindings& bindings, Action action, int menuKey, int padBit) {
+    const int bound = bindings.keys[static_cast<int>(action)];
+    std::string names = HintKeyName(bound);
+    if (bound != menuKey && !BoundToAction(bindings, menuKey)) {
+        names += "/" + HintKeyName(menuKey);
+    }
+    const char* pad = PadButtonName(padBit);
+    if (pad != nullptr) {
+        names += std::string("/pad ") + pad;
+    }
+    return names;
+}
+
+// The two directions' keys ("↑↓"; "W S/↑↓" when they are bound to W and S).
+std::string DirectionNames(const KeyBindings& bindings, Action first, Action second, int firstArrow,
+                           int secondArrow) {
+    const int a = bindings.keys[static_cast<int>(first)];
+    const int b = bindings.keys[static_cast<int>(second)];
+    if (a == firstArrow && b == secondArrow) {
+        return HintKeyName(a) + HintKeyName(b);
+    }
+    std::string names = HintKeyName(a) + " " + HintKeyName(b);
+    if (!BoundToAction(bindings, firstArrow) && !BoundToAction(bindings, secondArrow)) {
+        names += "/" + HintKeyName(firstArrow) + HintKeyName(secondArrow);
+    }
+    return names;
+}
+
 }  // namespace
+
+std::string MenuConfirmNames(const KeyBindings& bindings) {
+    return InputNames(bindings, Action::Shot, kKeyReturn, bindings.padShot);
+}
+
+std::string MenuBackNames(const KeyBindings& bindings) {
+    return InputNames(bindings, Action::Cancel, kKeyBack, bindings.padCancel);
+}
 
 void OpenPauseMenu(PauseMenu& menu) {
     menu = PauseMenu{};
@@ -314,6 +387,7 @@ MenuResult StepPauseMenu(PauseMenu& menu, GameSettings& settings, MenuInput inpu
         case MenuPage::Controls: return ConfirmControlRow(menu, settings);
         case MenuPage::Records:
         case MenuPage::Replays: return ConfirmRunsRow(menu);
+        case MenuPage::AskQuit: return ConfirmAskRow(menu);
         case MenuPage::Board: break;
         }
         return MenuResult{};
@@ -323,7 +397,12 @@ MenuResult StepPauseMenu(PauseMenu& menu, GameSettings& settings, MenuInput inpu
             return MenuResult{};
         }
         return Close(menu);
-    case MenuInput::Pause: return Close(menu);
+    case MenuInput::Pause:
+        if (menu.page == MenuPage::AskQuit) {
+            BackToMain(menu);  // Escape answers the question: the menu stays
+            return MenuResult{};
+        }
+        return Close(menu);
     case MenuInput::None: break;
     }
     return MenuResult{};
@@ -420,7 +499,21 @@ MenuPicture DescribePauseMenu(const PauseMenu& menu, const GameSettings& setting
             }
             picture.lines.push_back(line);
         }
-        picture.hint = "↑↓ choose   ←→ change   Shot/Enter: OK   Esc/Start: resume";
+        const KeyBindings& keys = settings.bindings;
+        picture.hint = DirectionNames(keys, Action::Up, Action::Down, kKeyUp, kKeyDown) + " choose   " +
+                       DirectionNames(keys, Action::Left, Action::Right, kKeyLeft, kKeyRight) + " change   " +
+                       MenuConfirmNames(keys) + ": OK   Esc/Start: resume";
+        return picture;
+    }
+    if (menu.page == MenuPage::AskQuit) {
+        picture.titleJapanese = "本当に終わる？";
+        picture.titleEnglish = "Quit? The year is kept as a replay";
+        for (int row = 0; row < kAskRows; ++row) {
+            picture.lines.push_back(
+                MenuLine{kAskText[row].japanese, kAskText[row].english, "", row == menu.cursor});
+        }
+        picture.hint =
+            MenuConfirmNames(settings.bindings) + ": OK   " + MenuBackNames(settings.bindings) + "/Esc: stay";
         return picture;
     }
     picture.titleJapanese = "操作の設定";
@@ -443,7 +536,8 @@ MenuPicture DescribePauseMenu(const PauseMenu& menu, const GameSettings& setting
         picture.lines.push_back(line);
     }
     picture.hint = menu.capturing ? "Esc/Start: keep the old one"
-                                  : "Shot/Enter: change   Cancel/Backspace: back   Esc: resume";
+                                  : MenuConfirmNames(settings.bindings) + ": change   " +
+                                        MenuBackNames(settings.bindings) + ": back   Esc: resume";
     return picture;
 }
 

@@ -10,6 +10,8 @@
 // game's buttons other keys and joypad buttons. Up and Down move, Left and Right
 // change a value, Confirm chooses, Back returns (from the first page it closes
 // the menu), Pause (Escape, the joypad's Start) closes it from anywhere.
+// Quit asks once: its page holds Quit (under the cursor, so that a second Confirm
+// quits) and Back; Back and Pause answer it by returning to the first page.
 
 #include "shell/key_bindings.h"
 #include "shell/settings_file.h"
@@ -21,7 +23,7 @@ enum class MenuInput { None, Up, Down, Left, Right, Confirm, Back, Pause };
 
 // Records and Replays are the kept runs' pages (shell/runs_pages.h); the board's page is
 // shell/board_page.h's, stepped by the host (StepPauseMenu only closes it with Pause).
-enum class MenuPage { Main, Controls, Records, Replays, Board };
+enum class MenuPage { Main, Controls, Records, Replays, Board, AskQuit };
 
 // Rows of the first page.
 enum MainRow : int {
@@ -49,6 +51,10 @@ constexpr int kRowPadCancel = kActionCount + 1;
 constexpr int kRowDefaults = kActionCount + 2;
 constexpr int kRowBack = kActionCount + 3;
 constexpr int kControlRows = kActionCount + 4;
+// Rows of the page that asks before quitting.
+constexpr int kRowAskQuit = 0;
+constexpr int kRowAskBack = 1;
+constexpr int kAskRows = 2;
 
 struct PauseMenu {
     bool open = false;
@@ -95,6 +101,13 @@ MenuInput MenuInputOfKey(const KeyBindings& bindings, int key);
 // The menu input of a joypad state bit: the directions, the bound shot and
 // cancel buttons, and Start.
 MenuInput MenuInputOfPad(const KeyBindings& bindings, int bit);
+
+// The keys and the joypad button that confirm in the menu, and that go back, as its
+// hints name them: the player's bound key, the menu's own key while no action has it,
+// and the bound button ("Z/Enter/pad A", "X/Backspace/pad B"; "Space/Enter/pad A"
+// with the shot on Space).
+std::string MenuConfirmNames(const KeyBindings& bindings);
+std::string MenuBackNames(const KeyBindings& bindings);
 
 // One line of the menu as it is drawn.
 struct MenuLine {

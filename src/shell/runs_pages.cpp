@@ -38,7 +38,7 @@ std::string OutcomeText(const ReplayHeader& header) {
     return text;
 }
 
-MenuPicture RecordsPicture(const RunsPages& pages) {
+MenuPicture RecordsPicture(const RunsPages& pages, const KeyBindings& bindings) {
     MenuPicture picture;
     picture.titleJapanese = "記録";
     picture.titleEnglish = "Records";
@@ -49,11 +49,11 @@ MenuPicture RecordsPicture(const RunsPages& pages) {
         picture.lines.push_back({line.japanese, line.english, line.value, false});
     }
     picture.lines.push_back({"戻る", "Back", "", true});
-    picture.hint = "Shot/Enter or Cancel: back   Esc: resume";
+    picture.hint = MenuConfirmNames(bindings) + " or " + MenuBackNames(bindings) + ": back   Esc: resume";
     return picture;
 }
 
-MenuPicture ReplaysPicture(const PauseMenu& menu, const RunsPages& pages) {
+MenuPicture ReplaysPicture(const PauseMenu& menu, const RunsPages& pages, const KeyBindings& bindings) {
     MenuPicture picture;
     picture.titleJapanese = "リプレイ";
     picture.titleEnglish = "Replays, newest first";
@@ -79,8 +79,8 @@ MenuPicture ReplaysPicture(const PauseMenu& menu, const RunsPages& pages) {
              pages.dataFolder.empty() ? "Nothing is kept in this run (--no-save)" : "No game kept yet", "",
              false});
     }
-    picture.hint = std::string("Shot/Enter: ") + (menu.race ? "race" : "watch") +
-                   "   Left/Right: watch or race   Cancel: back   Esc: resume";
+    picture.hint = MenuConfirmNames(bindings) + ": " + (menu.race ? "race" : "watch") +
+                   "  ←→: " + (menu.race ? "watch" : "race") + "  " + MenuBackNames(bindings) + ": back";
     return picture;
 }
 
@@ -119,8 +119,8 @@ std::string ChosenRunPath(const RunsPages& pages, int chosen) {
 
 MenuPicture DescribeMenu(const PauseMenu& menu, const GameSettings& settings, const RunsPages& pages) {
     switch (menu.page) {
-    case MenuPage::Records: return RecordsPicture(pages);
-    case MenuPage::Replays: return ReplaysPicture(menu, pages);
+    case MenuPage::Records: return RecordsPicture(pages, settings.bindings);
+    case MenuPage::Replays: return ReplaysPicture(menu, pages, settings.bindings);
     default: return DescribePauseMenu(menu, settings);
     }
 }
