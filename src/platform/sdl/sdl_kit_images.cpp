@@ -166,6 +166,18 @@ bool CentreInReach(double cx, double cy) {
     return std::fabs(cx) < 1e6 && std::fabs(cy) < 1e6;
 }
 
+// What a draw centred at (cx, cy) answers for `image`: -1 for a handle the kit does
+// not hold; 0 with `found` set when there is a picture to draw, or left null for one
+// still on its way or centred out of reach.
+int CentredImage(SdlKitState& s, int image, float cx, float cy, KitImage*& found) {
+    KitImage* held = s.ready ? FindImage(s, image) : nullptr;
+    if (held == nullptr) {
+        return -1;
+    }
+    found = held->late || !CentreInReach(cx, cy) ? nullptr : held;
+    return 0;
+}
+
 // The packed copy of the picture turned by the angle step nearest `angle`.
 // Filtered, the copy is also the one of the quarter-pixel phase nearest the
 // position, so that a bullet glides rather than steps from pixel to pixel.
@@ -393,12 +405,9 @@ int SdlKit::DrawImage(int x, int y, int image, int transparent) {
 int SdlKit::DrawImageRotatedF(float cx, float cy, double scale, double angle, int image, int transparent,
                               int mirror) {
     SdlKitState& s = *state;
-    KitImage* found = s.ready ? FindImage(s, image) : nullptr;
-    if (found == nullptr) {
-        return -1;
-    }
-    if (found->late || !CentreInReach(cx, cy)) {
-        return 0;
+    KitImage* found = nullptr;
+    if (const int answer = CentredImage(s, image, cx, cy, found); found == nullptr) {
+        return answer;
     }
     const RasterPicture& picture = found->picture;
     const RasterTarget target = FrameTarget(s);
@@ -423,12 +432,9 @@ int SdlKit::DrawImageRotatedF(float cx, float cy, double scale, double angle, in
 
 int SdlKit::DrawImageFaded(float cx, float cy, int image, int alpha) {
     SdlKitState& s = *state;
-    KitImage* found = s.ready ? FindImage(s, image) : nullptr;
-    if (found == nullptr) {
-        return -1;
-    }
-    if (found->late || !CentreInReach(cx, cy)) {
-        return 0;
+    KitImage* found = nullptr;
+    if (const int answer = CentredImage(s, image, cx, cy, found); found == nullptr) {
+        return answer;
     }
     const RasterPicture& picture = found->picture;
     BlitRasterFaded(FrameTarget(s), picture, CornerPixel(cx - picture.width / 2.0),
@@ -438,12 +444,9 @@ int SdlKit::DrawImageFaded(float cx, float cy, int image, int alpha) {
 
 int SdlKit::DrawImageOutlined(float cx, float cy, int image, unsigned fill, int alpha, unsigned edge) {
     SdlKitState& s = *state;
-    KitImage* found = s.ready ? FindImage(s, image) : nullptr;
-    if (found == nullptr) {
-        return -1;
-    }
-    if (found->late || !CentreInReach(cx, cy)) {
-        return 0;
+    KitImage* found = nullptr;
+    if (const int answer = CentredImage(s, image, cx, cy, found); found == nullptr) {
+        return answer;
     }
     const RasterPicture& picture = found->picture;
     BlitRasterOutlined(FrameTarget(s), picture, CornerPixel(cx - picture.width / 2.0),
