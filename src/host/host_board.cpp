@@ -262,12 +262,14 @@ MenuPicture DescribeHostBoardPage(const HostBoard& board) {
     if (board.page.keyboard.open) {
         return picture;
     }
-    // The hint line says the latest news: an entry being fetched, the last run's answer.
+    // The hint line says the latest news: an entry being fetched, the last run's answer
+    // (as much of it as the line holds).
+    constexpr size_t kHintColumns = 64;
     const std::string card = BoardCardLine(board);
     if (board.fetching || !board.note.empty()) {
-        picture.hint = board.fetching ? "Fetching the replay..." : board.note;
+        picture.hint = board.fetching ? "Fetching the replay..." : FitBoardText(board.note, kHintColumns);
     } else if (!card.empty()) {
-        picture.hint = card;
+        picture.hint = FitBoardText(card, kHintColumns);
     }
     return picture;
 }
