@@ -200,12 +200,35 @@ TEST(BoardText, ALineIsCutToTheColumnsItHas) {
         {"wide letters that fit", "ポコリナポ", 10, "ポコリナポ"},
         {"narrow after wide", "ポコリナab", 10, "ポコリナab"},
         {"the last wide letter left out whole", "abcポコリナ", 10, "abcポコ…"},
-        {"made plain first", "a\u202Eb\x07" "c", 3, "abc"},
+        {"made plain first",
+         "a\u202Eb\x07"
+         "c",
+         3, "abc"},
         {"nothing to hold it", "abc", 0, "…"},
         {"empty", "", 4, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FitBoardText(c.text, c.columns), c.fitted) << c.what;
+    }
+}
+
+// An entry's line: its name in columns of its own whatever its letters, then the time.
+TEST(BoardText, AnEntryIsALineOfItsRankNameAndTime) {
+    struct Case {
+        BoardEntry entry;
+        std::string line;
+    };
+    const Case cases[] = {
+        {BoardEntry{1, "Tester", 4247, 0, "", "a"}, "   1  Tester" + std::string(18, ' ') + "  1:10.78"},
+        {BoardEntry{12, "ポコリナ", 3600, 0, "", "b"}, "  12  ポコリナ" + std::string(16, ' ') + "  1:00.00"},
+        {BoardEntry{3, "ポポポポポポポポポポポポポポポポ", 59, 0, "", "c"},
+         "   3  ポポポポポポポポポポポ…  0:00.98"},
+        {BoardEntry{4, "x", -5, 0, "", "d"}, "   4  x" + std::string(23, ' ') + "  0:00.00"},
+        {BoardEntry{5, "y", 60 * 60 * 100 + 3, 0, "", "e"}, "   5  y" + std::string(23, ' ') + "  100:00.05"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DescribeEntry(c.entry), c.line) << c.entry.player;
+        EXPECT_EQ(BoardTextColumns(DescribeEntry(c.entry)), BoardTextColumns(c.line));
     }
 }
 
@@ -537,7 +560,7 @@ TEST(BoardClient, TablesPageByPageAroundThePlayerAndAReplayToWatch) {
     ASSERT_TRUE(PumpUntil(rig.client, *rig.network, 0, [&] { return !rig.client.table.loading; }));
     ASSERT_EQ(rig.client.table.entries.size(), 10u);
     EXPECT_EQ(rig.client.table.entries[0].player, "<script>evil[2J");  // drawn as plain text
-    EXPECT_EQ(DescribeEntry(rig.client.table.entries[1]), "   2  p1                2001 passes");
+    EXPECT_EQ(DescribeEntry(rig.client.table.entries[1]), "   2  p1" + std::string(22, ' ') + "  0:33.35");
     ShowNextPage(rig.client, *rig.network);
     ASSERT_TRUE(PumpUntil(rig.client, *rig.network, 0, [&] { return !rig.client.table.loading; }));
     EXPECT_EQ(rig.client.table.entries[0].rank, 11);

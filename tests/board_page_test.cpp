@@ -80,7 +80,7 @@ TEST(BoardPage, ItSaysWhatIsSentAndDrawsTheTablePlain) {
     EXPECT_EQ(picture.titleJapanese, "ランキング");
     EXPECT_EQ(picture.lines[kBoardRowOn].value, "off");  // never on by default
     EXPECT_EQ(picture.lines[kBoardRowSent].english, "Name, replay only");
-    EXPECT_EQ(picture.lines[kBoardRows].english, "   1  <i>x</i>          2900 passes");
+    EXPECT_EQ(picture.lines[kBoardRows].english, "   1  <i>x</i>" + std::string(16, ' ') + "  0:48.33");
     EXPECT_TRUE(picture.lines[kBoardRowOn].selected);
 }
 

@@ -1,6 +1,7 @@
 #include "shell/board_client.h"
 
 #include "shell/board_text.h"
+#include "shell/game_speed.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -339,12 +340,16 @@ CardText DescribeBoardCard(const BoardCard& card) {
 }
 
 std::string DescribeEntry(const BoardEntry& entry) {
+    constexpr size_t kNameColumns = 24;  // twelve wide letters; a longer name ends in "…"
     char rank[16];
     std::snprintf(rank, sizeof rank, "%4d  ", entry.rank);
-    std::string name = entry.player;
-    const size_t shown = CountCharacters(name);
-    if (shown < kBoardNameCharacters) {
-        name.append(kBoardNameCharacters - shown, ' ');
-    }
-    return rank + name + "  " + std::to_string(entry.clearPass) + " passes";
+    std::string name = FitBoardText(entry.player, kNameColumns);
+    name.append(kNameColumns - std::min(kNameColumns, BoardTextColumns(name)), ' ');
+    // The clear's time at full speed, to the hundredth, as the page's own table shows it.
+    const long long hundredths =
+        (std::max(0, entry.clearPass) * 100LL + kPassesPerSecond / 2) / kPassesPerSecond;
+    char time[32];
+    std::snprintf(time, sizeof time, "%lld:%02lld.%02lld", hundredths / 6000, hundredths / 100 % 60,
+                  hundredths % 100);
+    return rank + name + "  " + time;
 }

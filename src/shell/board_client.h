@@ -129,5 +129,6 @@ struct CardText {
 };
 CardText DescribeBoardCard(const BoardCard& card);
 
-// One table entry as a line: "  3  name            1234 passes".
+// One table entry as a line, its name in 24 columns and the clear's time:
+// "   3  name                      1:10.78".
 std::string DescribeEntry(const BoardEntry& entry);

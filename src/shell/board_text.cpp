@@ -97,6 +97,15 @@ std::string FitBoardText(const std::string& text, size_t columns) {
     return plain;
 }
 
+size_t BoardTextColumns(const std::string& text) {
+    size_t used = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        used += NextCharacter(text, i) < 0x80 ? 1 : 2;
+    }
+    return used;
+}
+
 std::string BoardNameProblem(const std::string& name) {
     if (name.empty()) {
         return "the name is empty";

@@ -20,6 +20,9 @@ std::string DrawableBoardText(const std::string& text, size_t characters);
 // then "…" (two).
 std::string FitBoardText(const std::string& text, size_t columns);
 
+// The columns `text` takes, counted as FitBoardText counts them.
+size_t BoardTextColumns(const std::string& text);
+
 // Why `name` cannot be the player's name on a board, "" when it can: 1 to 16 characters
 // of UTF-8, none of those DrawableBoardText removes, no space at either end.
 std::string BoardNameProblem(const std::string& name);
