@@ -25,6 +25,9 @@
 #   first-minute  a shared link's notice and its controls (keys, touch), Play it yourself,
 #               Race it by touch on a phone, closing the tab and Back asking during a year,
 #               the title's X by touch asking
+#   board-page  the game's board page against a porukaton-board on 127.0.0.1 that it starts:
+#               joining with a name, a kept clear sent and ranked, the table, an entry
+#               watched in the theatre and raced; the page on two phones
 # Screenshots go to build-web/check/. Then the title checks on two damaged copies of the
 # data (no font, no title picture), which must fail: the check can see what it claims to see.
 # web/check/board.mjs tries the page with a board on 127.0.0.1.
@@ -71,6 +74,12 @@ cmake --build "$native" --target porukaton-board >/dev/null
 PORUKATON_CHECK_OUTPUT=$out/check-board node "$repo/web/check/board.mjs" "$site" "$out/net-check" \
   "$native/src/board/porukaton-board"
 
+# That year as the game keeps it (the header with its games, as porukaton-sim --verify
+# finds them), for the board page's check to send from the kept runs.
+"$native/porukaton-sim" --verify "$work/check.replay" --assets "$assets" >"$work/check-verdict.json" || true
+python3 "$repo/scripts/gui_check.py" with-header "$work/check.replay" "$work/check-verdict.json" \
+  "$work/kept-clear.replay"
+
 # A second build of the site, one file changed, for the check that a new build
 # replaces the kept files.
 mkdir -p "$work/second"
@@ -85,6 +94,7 @@ started=$(date +%s)
 PORUKATON_CHECK_SITE=$site PORUKATON_CHECK_ASSETS=$assets PORUKATON_CHECK_REPLAY=$work/check.replay \
   PORUKATON_CHECK_CLEAR_PASS=$clear_pass PORUKATON_CHECK_LINK=$work/check.link \
   PORUKATON_CHECK_OUTPUT=$out/check PORUKATON_CHECK_SECOND_SITE=$work/second \
+  PORUKATON_CHECK_BOARD=$native/src/board/porukaton-board PORUKATON_CHECK_KEPT_CLEAR=$work/kept-clear.replay \
   node --test --test-concurrency="${PORUKATON_CHECK_JOBS:-3}" "$repo"/web/check/*.test.mjs
 echo "check-web: the page's checks took $(($(date +%s) - started)) s"
 

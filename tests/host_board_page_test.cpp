@@ -165,7 +165,8 @@ TEST(HostBoardPage, EveryLineStaysOnThePanel) {
         // and under the panel, hold nothing but the board's green (and its dust) and the wood.
         int off = 0;
         const auto holds = [&](int x, int y, uint32_t a, uint32_t b) {
-            const uint32_t p = picture.picture[static_cast<size_t>(y * kScreenWidth + x)] & 0xFFFFFFu;
+            const uint32_t p =
+                picture.picture[static_cast<size_t>(y) * kScreenWidth + static_cast<size_t>(x)] & 0xFFFFFFu;
             off += p == a || p == b ? 0 : 1;
         };
         const uint32_t dust = AddToColor(kMenuBoard, kMenuDust) & 0xFFFFFFu;

@@ -79,7 +79,7 @@ std::string DrawableBoardText(const std::string& text, size_t characters) {
 }
 
 std::string FitBoardText(const std::string& text, size_t columns) {
-    const std::string plain = DrawableBoardText(text, text.size());
+    std::string plain = DrawableBoardText(text, text.size());
     constexpr size_t kEllipsisColumns = 2;
     std::string cut;  // what fits with the "…" after it
     size_t used = 0;

@@ -35,6 +35,8 @@ export const env = {
   version: process.env.PORUKATON_CHECK_VERSION || "",        // the version the footer names
   figures: process.env.PORUKATON_CHECK_FIGURES === "1",      // also the slowed-down phone's figure
   part: process.env.PORUKATON_CHECK_PART || "",              // "title": the title's checks only
+  board: process.env.PORUKATON_CHECK_BOARD || "",            // the porukaton-board program
+  keptClear: process.env.PORUKATON_CHECK_KEPT_CLEAR || "",   // a cleared year as the game keeps it (its header)
 };
 
 const types = {
