@@ -1,109 +1,111 @@
-#include "ghost/ghost_kit.h"
+#include "platform/headless/quiet_kit.h"
 
 #include <cstring>
 
-int GhostKit::Issue() {
+QuietKit::QuietKit(uint64_t seed) : random(seed) {}
+
+int QuietKit::Issue() {
     issued += 1;
     return issued;
 }
 
-int GhostKit::SetLogFileEnabled(int) {
+int QuietKit::SetLogFileEnabled(int) {
     return 0;
 }
 
-int GhostKit::SetWindowTitle(const char*) {
+int QuietKit::SetWindowTitle(const char*) {
     return 0;
 }
 
-int GhostKit::SetWindowedMode(int) {
+int QuietKit::SetWindowedMode(int) {
     return 0;
 }
 
-int GhostKit::InitKit() {
+int QuietKit::InitKit() {
     return 0;
 }
 
-int GhostKit::SetDrawTarget(int) {
+int QuietKit::SetDrawTarget(int) {
     return 0;
 }
 
-int GhostKit::FlipScreen() {
+int QuietKit::FlipScreen() {
     return 0;
 }
 
-int GhostKit::ProcessMessages() {
+int QuietKit::ProcessMessages() {
+    return input.close ? -1 : 0;
+}
+
+int QuietKit::ClearScreen() {
     return 0;
 }
 
-int GhostKit::ClearScreen() {
+int QuietKit::EndKit() {
     return 0;
 }
 
-int GhostKit::EndKit() {
+int QuietKit::ReadAllKeys(char keys[256]) {
+    std::memcpy(keys, input.keys, sizeof input.keys);
     return 0;
 }
 
-int GhostKit::ReadAllKeys(char keys[256]) {
-    std::memset(keys, 0, 256);
+int QuietKit::ReadPadButtons(int inputType) {
+    return (inputType & kInputPad1) != 0 ? input.pad : 0;
+}
+
+int QuietKit::LogText(const char*) {
     return 0;
 }
 
-int GhostKit::ReadPadButtons(int) {
-    return 0;
-}
-
-int GhostKit::LogText(const char*) {
-    return 0;
-}
-
-int GhostKit::LoadImage(const char*, int) {
+int QuietKit::LoadImage(const char*, int) {
     return Issue();
 }
 
-int GhostKit::LoadImageGrid(const char*, int count, int, int, int, int, int* handles, int) {
+int QuietKit::LoadImageGrid(const char*, int count, int, int, int, int, int* handles, int) {
     for (int i = 0; i < count; ++i) {
         handles[i] = Issue();
     }
     return 0;
 }
 
-int GhostKit::DrawImage(int, int, int, int) {
+int QuietKit::DrawImage(int, int, int, int) {
     return 0;
 }
 
-int GhostKit::DrawImageRotatedF(float, float, double, double, int, int, int) {
+int QuietKit::DrawImageRotatedF(float, float, double, double, int, int, int) {
     return 0;
 }
 
-int GhostKit::SetDrawFilter(int) {
+int QuietKit::SetDrawFilter(int) {
     return 0;
 }
 
-int GhostKit::CreateFontToHandle(const char*, int, int, int, int, int, int, int) {
+int QuietKit::CreateFontToHandle(const char*, int, int, int, int, int, int, int) {
     return Issue();
 }
 
-unsigned GhostKit::MakeColor(int red, int green, int blue) {
+unsigned QuietKit::MakeColor(int red, int green, int blue) {
     return (static_cast<unsigned>(red & 0xff) << 16) | (static_cast<unsigned>(green & 0xff) << 8) |
            static_cast<unsigned>(blue & 0xff);
 }
 
-int GhostKit::DrawTextWithFont(int, int, const char*, unsigned, int, unsigned, int) {
+int QuietKit::DrawTextWithFont(int, int, const char*, unsigned, int, unsigned, int) {
     return 0;
 }
 
-int GhostKit::LoadSound(const char*, int, int) {
+int QuietKit::LoadSound(const char*, int, int) {
     return Issue();
 }
 
-int GhostKit::PlaySound(int, int, int) {
+int QuietKit::PlaySound(int, int, int) {
     return 0;
 }
 
-int GhostKit::StopSound(int) {
+int QuietKit::StopSound(int) {
     return 0;
 }
 
-int GhostKit::RandomInt(int) {
-    return 0;  // never asked: the replay's kit over this one draws the numbers
+int QuietKit::RandomInt(int max) {
+    return random.RandomInt(max);
 }
