@@ -129,6 +129,28 @@ bool ChooseGhost(const std::string& ghostPath, GhostChoice choice, const std::st
     return true;
 }
 
+// The ghost's student over the game's picture, see-through (with high contrast, its
+// shape in one colour with a rim), hidden while it stands close to the live student.
+void DrawGhostStudent(SdlKit& sdl, const GhostView& ghost, const Player& student) {
+    if (GhostHiddenByLive(ghost, student.PlayerX, student.PlayerY)) {
+        return;
+    }
+    const float cx = static_cast<float>(ghost.playerX + GetFieldLeft());
+    const float cy = static_cast<float>(ghost.playerY + GetFieldTop());
+    const GhostLook look = GhostLookFor(sdl.HighContrast());
+    const auto draw = [&](int image) {
+        if (look.outlined) {
+            sdl.DrawImageOutlined(cx, cy, image, look.fill, look.alpha, look.edge);
+        } else {
+            sdl.DrawImageFaded(cx, cy, image, look.alpha);
+        }
+    };
+    draw(student.PlayerCells[ghost.animationCell]);
+    if (ghost.hitState == HitStunned) {
+        draw(student.HitImage);
+    }
+}
+
 // After a live pass: the ghost follows it, and its student with the split, or the
 // year's result, is drawn over the game's picture, to be shown with it. The game's
 // program, kits and random numbers are not touched.
@@ -143,24 +165,7 @@ void RaceGhost(GameRun& run) {
     const unsigned chalk = sdl.MakeColor(250, 250, 250);
     const unsigned edge = sdl.MakeColor(40, 40, 60);
     if (GhostShown(race)) {
-        const Player& student = GetPlayer(live.play);
-        const GhostView& ghost = race.ghost.view;
-        if (!GhostHiddenByLive(ghost, student.PlayerX, student.PlayerY)) {
-            const float cx = static_cast<float>(ghost.playerX + GetFieldLeft());
-            const float cy = static_cast<float>(ghost.playerY + GetFieldTop());
-            const GhostLook look = GhostLookFor(sdl.HighContrast());
-            const auto draw = [&](int image) {
-                if (look.outlined) {
-                    sdl.DrawImageOutlined(cx, cy, image, look.fill, look.alpha, look.edge);
-                } else {
-                    sdl.DrawImageFaded(cx, cy, image, look.alpha);
-                }
-            };
-            draw(student.PlayerCells[ghost.animationCell]);
-            if (ghost.hitState == HitStunned) {
-                draw(student.HitImage);
-            }
-        }
+        DrawGhostStudent(sdl, race.ghost.view, GetPlayer(live.play));
         const std::string split = "ghost: " + SplitText(race.split);
         sdl.DrawTextWithFont(kSplitX, kSplitY, split.c_str(), chalk, run.ghostFont, edge, 0);
         return;
@@ -655,42 +660,44 @@ HostWindowOptions LookOfRun(const RunPlan& options, const std::string& dataFolde
 // The kits a run's program plays on, stacked over the real kit: the theatre's (every run;
 // live for a new game) and the replay's (recording a new game, or playing a replay back
 // in the theatre). The kit the program is given.
+// The theatre: the replay plays through its kit, the bar and notice drawn over it; the
+// run is watched, and kept only once the player takes over. The kit the program is given.
+Kit& StackTheatreKits(GameRun& run, const RunPlan& options, const std::string& dataFolder) {
+    run.theatre.total = run.replay.passes;
+    // --at: the first pass seeks to it.
+    run.theatre.seekTo = options.startPass > 0 ? std::min(options.startPass, run.replay.passes) : -1;
+    run.inTheatre = true;
+    run.replayFile = options.replayPath;
+    run.replayKit = std::make_unique<ReplayKit>(*run.theatreKit, run.replay, ReplayKit::Mode::Play);
+    const bool touch = pageTouchLayout.shot.width > 0;
+    run.theatreOverlay.notice =
+        NoticeOfReplay(run.replay, touch ? ControlsDevice::Touch : ControlsDevice::Keys);
+    GameRun* drawn = &run;
+    run.theatreKit->SetBarDrawer([drawn](const Theatre& theatre, unsigned keys, unsigned pad) {
+        DrawTheatreOverlay(drawn->window->kit, drawn->theatreOverlay, theatre, keys, pad);
+    });
+    run.watching = true;
+    run.dataFolder = dataFolder;
+    return *run.replayKit;
+}
+
 Kit& StackKits(GameRun& run, const RunPlan& options, bool open, const std::string& dataFolder) {
-    const bool recording = !options.recordPath.empty();
     // Every run goes through the theatre's kit: a new game live, a replay in the theatre.
     run.theatreKit = std::make_unique<TheatreKit>(run.window->kit, run.theatre, open);
-    Kit* kit = run.theatreKit.get();
-    if (options.replayPath.empty()) {
-        run.theatreKit->SetLive();
-        if (options.straightIntoPlay) {
-            run.theatreKit->PressShotOnce();
-        }
-    }
     if (!options.replayPath.empty()) {
-        // The theatre: the replay plays through its kit; the run is watched, and kept only
-        // once the player takes over.
-        run.theatre.total = run.replay.passes;
-        // --at: the first pass seeks to it.
-        run.theatre.seekTo = options.startPass > 0 ? std::min(options.startPass, run.replay.passes) : -1;
-        run.inTheatre = true;
-        run.replayFile = options.replayPath;
-        run.replayKit = std::make_unique<ReplayKit>(*run.theatreKit, run.replay, ReplayKit::Mode::Play);
-        const bool touch = pageTouchLayout.shot.width > 0;
-        run.theatreOverlay.notice =
-            NoticeOfReplay(run.replay, touch ? ControlsDevice::Touch : ControlsDevice::Keys);
-        GameRun* drawn = &run;
-        run.theatreKit->SetBarDrawer([drawn](const Theatre& theatre, unsigned keys, unsigned pad) {
-            DrawTheatreOverlay(drawn->window->kit, drawn->theatreOverlay, theatre, keys, pad);
-        });
-        run.watching = true;
-        run.dataFolder = dataFolder;
-        kit = run.replayKit.get();
-    } else if (run.watching) {
-        run.replayKit = std::make_unique<ReplayKit>(*run.theatreKit, run.replay, ReplayKit::Mode::Record);
-        run.recordsLive = recording;
-        kit = run.replayKit.get();
+        return StackTheatreKits(run, options, dataFolder);
     }
-    return *kit;
+    run.theatreKit->SetLive();
+    if (options.straightIntoPlay) {
+        run.theatreKit->PressShotOnce();
+    }
+    if (!run.watching) {
+        return *run.theatreKit;
+    }
+    // A new game recorded: into --record's file (its snapshots every few seconds), or kept.
+    run.replayKit = std::make_unique<ReplayKit>(*run.theatreKit, run.replay, ReplayKit::Mode::Record);
+    run.recordsLive = !options.recordPath.empty();
+    return *run.replayKit;
 }
 
 // What a run starts from, made before its window and program: its replay (read, or a
