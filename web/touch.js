@@ -58,7 +58,8 @@
     tellLayout();
   }
 
-  // The controls' places, as the game hit-tests them (page pixels).
+  // The controls' places, as the game hit-tests them, and the picture's, whose width
+  // gives the game the page's scale (the pause menu's rows a finger tall): page pixels.
   function tellLayout() {
     const box = game("box");
     if (!box) {
@@ -72,6 +73,8 @@
         box(i, 0, 0, 0, 0);
       }
     });
+    const picture = canvas.getBoundingClientRect();
+    box(4, picture.left, picture.top, picture.width, picture.height);
   }
 
   function showTouch(on) {

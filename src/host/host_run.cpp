@@ -478,6 +478,9 @@ bool PassOfRun(void* context) {
             goesOn = !run.program->kitFailed;
         }
     }
+    // The pause menu's question before quitting says the year is kept where one is.
+    run.window->pause.yearKept =
+        run.watching && !run.inTheatre && run.program->core.scenes.CurrentScene != SceneId::SceneTitle;
     PublishToHost("scene", static_cast<int>(run.program->core.scenes.CurrentScene));
     PublishToHost("passes", run.passes);
     // Where the student stands and which of the game's keys it read down, for a
@@ -803,14 +806,15 @@ EMSCRIPTEN_KEEPALIVE void porukaton_read_dropped_replay() {
 namespace {
 
 constexpr TouchBox TouchLayout::*kTouchBoxes[] = {&TouchLayout::stick, &TouchLayout::shot,
-                                                  &TouchLayout::cancel, &TouchLayout::pause};
+                                                  &TouchLayout::cancel, &TouchLayout::pause,
+                                                  &TouchLayout::picture};
 
 }  // namespace
 
-// Where the page shows one control (0 the stick, 1 shot, 2 cancel, 3 pause), in
-// page pixels.
+// Where the page shows one control (0 the stick, 1 shot, 2 cancel, 3 pause) and the
+// picture (4), in page pixels.
 EMSCRIPTEN_KEEPALIVE void porukaton_touch_box(int control, float x, float y, float width, float height) {
-    if (control < 0 || control > 3) {
+    if (control < 0 || control > 4) {
         return;
     }
     pageTouchLayout.*kTouchBoxes[control] = TouchBox{x, y, width, height};
