@@ -304,6 +304,20 @@ TEST(PauseKit, TouchPressesTheGamesKeysAndWorksTheMenu) {
     ASSERT_EQ(LoadSettingsFile(options.settingsPath, saved, error), SettingsLoad::Read) << error;
     EXPECT_EQ(saved.musicVolume, 9);
 
+    // A control lying over the picture (a small phone turned) is not pressed while the
+    // touch menu is open: the touch is the menu's tap, and the picture's tap says where.
+    window.touch.layout.picture = TouchBox{200, 300, 320, 240};  // over the shot button
+    OpenPause(window);
+    ASSERT_TRUE(DrawnAsTouchMenu(window.pause.menu));
+    TouchChanged(window, TouchPhase::Start, 9, 300, 370);
+    TouchChanged(window, TouchPhase::End, 9, 300, 370);
+    EXPECT_TRUE(window.pause.menu.open) << "the shot's Confirm would have chosen Resume";
+    EXPECT_EQ(window.pause.menu.cursor, kRowResume);
+    window.touch.layout.picture = TouchBox{0, 0, 320, 240};
+    TouchChanged(window, TouchPhase::Start, 11, 320, 270);
+    TouchChanged(window, TouchPhase::End, 11, 320, 270);
+    EXPECT_FALSE(window.pause.menu.open) << "the pause button off the picture closes the menu";
+
     // Without the touch controls the menu is the desktop's again.
     window.touch.layout = TouchLayout{};
     OpenPause(window);

@@ -209,17 +209,19 @@ void DrawTouchMenu(PausePicture& pause, SdlKit& kit, const PauseMenu& pauseMenu,
                        m.largeText);
         }
     }
-    std::string hint = menu.hint;
     if (m.pagerY >= 0) {
         // The page buttons: the page before on the left half, the page after on the right.
         const int half = width / 2;
         DrawButton(px, kit, large, "◀ 前へ", false, x + 8, m.pagerY, half - 12, m.rowHeight, m.largeText);
         DrawButton(px, kit, large, "次へ ▶", false, x + half + 4, m.pagerY, half - 12, m.rowHeight,
                    m.largeText);
-        hint = "Pages: ◀ ▶   " + hint;
     }
-    DrawTextAt(px, kit, small, hint, MenuTextColor(MenuText::Hint, false), x + 20,
-               m.hintY + (m.panelY + m.panelHeight - m.hintY - m.smallText) / 2 - 2, Align::Left);
+    // The hints in the caption's size, or the desktop menu's where they would not fit.
+    const uint32_t hintColor = MenuTextColor(MenuText::Hint, false);
+    const bool fits = small < 0 || kit.DrawTextPicture(small, menu.hint, hintColor).width <= width - 40;
+    DrawTextAt(px, kit, fits ? small : pause.small, menu.hint, hintColor, x + 20,
+               m.hintY + (m.panelY + m.panelHeight - m.hintY - (fits ? m.smallText : kSmallText)) / 2 - 2,
+               Align::Left);
 }
 
 }  // namespace

@@ -479,6 +479,9 @@ bool PassOfRun(void* context) {
         }
     }
     // The pause menu's question before quitting says the year is kept where one is.
+    // On a page's title the joypad's cancel, which ends the game there, asks first.
+    run.window->input.cancelAsks =
+        kInBrowser && !run.inTheatre && run.program->core.scenes.CurrentScene == SceneId::SceneTitle;
     run.window->pause.yearKept =
         run.watching && !run.inTheatre && run.program->core.scenes.CurrentScene != SceneId::SceneTitle;
     PublishToHost("scene", static_cast<int>(run.program->core.scenes.CurrentScene));
@@ -835,6 +838,14 @@ EMSCRIPTEN_KEEPALIVE void porukaton_touch_point(int phase, int id, float x, floa
 EMSCRIPTEN_KEEPALIVE void porukaton_touch_release_all() {
     if (pageRun != nullptr) {
         ReleaseTouches(*pageRun->window);
+    }
+}
+
+// The page answered the question it asked for the joypad's cancel on the title
+// ("padAsksQuit"): the joypad reads again once released.
+EMSCRIPTEN_KEEPALIVE void porukaton_page_answered() {
+    if (pageRun != nullptr) {
+        PageAnswered(pageRun->window->input);
     }
 }
 

@@ -542,7 +542,7 @@ MenuPicture DescribePauseMenu(const PauseMenu& menu, const GameSettings& setting
             picture.lines.push_back(line);
         }
         if (menu.place.touch) {
-            picture.hint = "Tap a row   - / + change a value   pause button: resume";
+            picture.hint = "Tap a row   -/+ change it   pause button: resume";
             return picture;
         }
         const KeyBindings& keys = settings.bindings;

@@ -126,6 +126,30 @@ test("Race it on a phone: the ghost raced by touch", async () => {
   check(n.box.width > 0 && n.box.y >= 0 && n.box.y + n.box.height <= m.view.height && covering.length === 0,
         `${device.name}: the notice lies on the screen, off the picture and the touch controls`,
         `${n.box.width.toFixed(0)} x ${n.box.height.toFixed(0)} at ${n.box.x.toFixed(0)}, ${n.box.y.toFixed(0)}`);
+  // Its close button takes room of its own: no line of the notice's text runs under it.
+  const under = await page.evaluate(() => {
+    const box = document.getElementById("shared");
+    const close = box.querySelector(".close").getBoundingClientRect();
+    const hit = [];
+    const walker = document.createTreeWalker(box, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      if (node.parentNode.closest(".close") || !node.textContent.trim()) {
+        continue;
+      }
+      const range = document.createRange();
+      range.selectNodeContents(node);
+      for (const r of range.getClientRects()) {
+        if (r.left < close.right && close.left < r.right && r.top < close.bottom && close.top < r.bottom) {
+          hit.push(node.textContent.trim().slice(0, 30));
+        }
+      }
+    }
+    return { hit, close: { width: close.width, height: close.height } };
+  });
+  check(under.hit.length === 0 && under.close.width >= 44 && under.close.height >= 44,
+        `${device.name}: no line of the notice runs under its close button (a finger's size)`,
+        under.hit.length ? `under it: ${under.hit.join(" | ")}` :
+          `${under.close.width.toFixed(0)} x ${under.close.height.toFixed(0)} px`);
   const navigated = page.waitForNavigation({ timeout: 30000 }).catch(() => null);
   const client = await page.createCDPSession();
   const touch = toucher(client);
