@@ -144,8 +144,9 @@
   });
 
   // ---- X on the title -----------------------------------------------------------------------
-  function askQuit() {
-    question("quit", "ゲームを終了しますか？<br>End the game?",
+  function askQuit(byPad) {
+    question("quit", "ゲームを終了しますか？<br>End the game?" +
+             (byPad ? "<br>パッド：B 終了・A 戻る / Pad: B ends, A stays" : ""),
              () => pressForGame("x", "KeyX", 88), () => {}, "終了 / End", "タイトルに戻る / Stay");
   }
 
@@ -210,7 +211,7 @@
       padAsked = count;
       if (!answer && onTitle()) {
         padButtons = [true, true];
-        askQuit();
+        askQuit(true);
       } else if (!answer && window.Module && typeof Module._porukaton_page_answered === "function") {
         Module._porukaton_page_answered();
       }

@@ -201,4 +201,53 @@ test("the title's X by touch asks first", async () => {
   await page.close();
 });
 
+// A gamepad the page's script holds (navigator.getGamepads), announced as plugged in.
+function fakePad() {
+  const pad = { id: "check pad (STANDARD GAMEPAD)", index: 0, connected: true, mapping: "standard", timestamp: 1,
+                axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+  Object.defineProperty(navigator, "getGamepads", { value: () => [pad, null, null, null], configurable: true });
+  window.porukatonCheckPad = (button, down) => {
+    pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+    pad.timestamp += 1;
+  };
+  window.porukatonCheckPlugPad = () => {
+    const e = new Event("gamepadconnected");
+    Object.defineProperty(e, "gamepad", { value: pad });
+    window.dispatchEvent(e);
+  };
+}
+
+test("a gamepad's B on the title asks first, and the pad answers", async () => {
+  const { page } = await h.open("", { prepare: fakePad });
+  await titleRuns(page);
+  await page.evaluate(() => window.porukatonCheckPlugPad());
+  await passesOn(page, 20, 10);
+  const pad = async (button, down) => {
+    await page.evaluate((b, d) => window.porukatonCheckPad(b, d), button, down);
+    await passesOn(page, 6, 5);
+  };
+  await pad(1, true);
+  const asked = await waitFor(page, () => document.body.dataset.asking === "quit", 5) &&
+    await page.evaluate((scene) => Module.porukaton.scene === scene && !Module.porukatonOver, SCENE_TITLE);
+  check(asked, "a gamepad's B on the title asks before the game ends", `asked for ${
+    await page.evaluate(() => Module.porukaton.padAsksQuit)} press(es)`);
+  await screenshot(page, shots, "pad quit asks");
+  await pad(1, false);
+  // A answers "stay", and is not the game's: the title stays, no game starts.
+  await pad(0, true);
+  const stayed = await waitFor(page, () => document.body.dataset.asking === "", 5);
+  await passesOn(page, 30, 5);
+  const still = await page.evaluate((scene) => Module.porukaton.scene === scene && !Module.porukatonOver, SCENE_TITLE);
+  await pad(0, false);
+  check(stayed && still, "the pad's A answers stay, and starts no game while it answers");
+  // B again asks again, and B answers "end".
+  await pad(1, true);
+  const again = await waitFor(page, () => document.body.dataset.asking === "quit", 5);
+  await pad(1, false);
+  await pad(1, true);
+  const over = await waitFor(page, () => Module.porukatonOver === true, 10);
+  check(again && over, "B again asks again, and B then ends the game");
+  await page.close();
+});
+
 test("no request to any other host", () => noForeign(h));
