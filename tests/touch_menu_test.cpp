@@ -196,7 +196,7 @@ void TurnToLineOf(PauseMenu& menu, GameSettings& settings, double scale, int lin
         const TouchMenuMeasures& m = view.measures;
         ASSERT_GE(m.pagerY, 0);
         TapTouchMenu(menu, settings, scale, static_cast<float>(m.panelX + m.panelWidth - 20),
-                     static_cast<float>(m.pagerY + m.rowHeight / 2), 1);
+                     static_cast<float>(m.pagerY) + static_cast<float>(m.rowHeight) / 2.0f, 1);
     }
     FAIL() << "line " << line << " never shown";
 }
@@ -248,7 +248,7 @@ TEST(TouchMenu, TapsDoWhatChoosingTheRowDoes) {
         if (m.pages > 1) {
             const TouchMenuView before = ViewTouchMenu(menu, settings, scale);
             TapTouchMenu(menu, settings, scale, static_cast<float>(m.panelX + 20),
-                         static_cast<float>(m.pagerY + m.rowHeight / 2), 1);
+                         static_cast<float>(m.pagerY) + static_cast<float>(m.rowHeight) / 2.0f, 1);
             const TouchMenuView after = ViewTouchMenu(menu, settings, scale);
             EXPECT_EQ(after.page, (before.page + m.pages - 1) % m.pages);
             EXPECT_EQ(after.cursorLine, after.page * m.rowsPerPage) << "the page's first row chosen";
