@@ -604,10 +604,9 @@ bool RunHoldsStill(void* context) {
         window.pause.settings.board = kept;
     }
     RefreshBoardPage(window);
-    std::string entry;
-    bool race = false;
-    if (TakeChosenBoardEntry(hostBoard, entry, race)) {
-        PlayBoardEntry(window, entry, race);
+    ChosenEntry entry;
+    if (TakeChosenBoardEntry(hostBoard, entry)) {
+        PlayBoardEntry(window, entry);
     }
     return HoldsStill(window);
 }
