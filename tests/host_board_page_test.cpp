@@ -158,7 +158,7 @@ TEST(HostBoardPage, EveryLineStaysOnThePanel) {
         PauseMenu menu;
         menu.open = true;
         menu.page = MenuPage::Board;
-        DrawPausePicture(picture, kit, menu, GameSettings{}, RunsPages{}, &board);
+        DrawPausePicture(picture, kit, menu, GameSettings{}, RunsPages{}, &board, 1.0);
         ASSERT_TRUE(picture.drawn) << c.what;
         const MenuPanel panel = PauseMenuPanel(static_cast<int>(DescribeHostBoardPage(board).lines.size()));
         // The strips of the panel beside the band of the chosen row, and the frame's beside

@@ -63,9 +63,8 @@
       line-height: 1.4; background: rgba(28, 43, 37, 0.94); }
     #shared.floating.over { background: rgba(28, 43, 37, 0.8); }
     #shared.floating button { min-height: 44px; min-width: 44px; font-size: 12px; padding: 2px 8px; }
-    #shared.floating .close { display: block; position: absolute; right: 4px; top: 4px;
+    #shared.floating .close { display: block; float: right; margin: -4px -6px 4px 8px;
       font-size: 16px; padding: 0 10px; }
-    #shared.floating h2 { padding-right: 48px; }
     body.shared-run #side .game-keys { display: none; }
   `;
   document.head.appendChild(style);

@@ -31,7 +31,14 @@ struct PauseState {
     std::string chosenReplay;    // the kept replay chosen to watch (or race)
     bool raceChosen = false;     // chosenReplay is to be raced as a ghost in a new game
     bool restartChosen = false;  // Restart chosen: a new game in the same window
+    bool yearKept = true;        // the game's last pass: a year of it is kept as a replay (not the title's)
 };
+
+// Where the menu opens (shell/pause_menu.h's MenuPlace): by touch when the page shows its
+// touch controls, in a browser, a year kept or not; and the page's scale, the picture's
+// CSS pixels to its own (1 where the page has not said).
+MenuPlace PlaceOfMenu(const HostWindow& window);
+double PageScale(const HostWindow& window);
 
 // The kit has started (after the window and the sound): the volumes, the window as it
 // opened. The kit ends.
