@@ -84,4 +84,28 @@ TEST(BoardPage, ItSaysWhatIsSentAndDrawsTheTablePlain) {
     EXPECT_TRUE(picture.lines[kBoardRowOn].selected);
 }
 
+// The hints speak of the keys, or of taps where the page was opened by touch.
+TEST(BoardPage, ItsHintsSpeakOfKeysOrTaps) {
+    struct Case {
+        bool touch;
+        bool keyboard;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {false, false, "Up/Down choose, Confirm selects, Left/Right turn the page"},
+        {true, false, "Tap a row; a chosen entry's right half: Watch or Race"},
+        {false, true, "Arrows/touch pick a key, Confirm types it; Done sends the name"},
+        {true, true, "Tap the keys; Done sends the name"},
+    };
+    BoardClient client;
+    for (const Case& c : cases) {
+        BoardPage page;
+        page.touch = c.touch;
+        page.keyboard.open = c.keyboard;
+        EXPECT_EQ(DescribeBoardPage(page, client).hint, c.hint);
+    }
+    client.table.loading = true;
+    EXPECT_EQ(DescribeBoardPage(BoardPage{}, client).hint, "Loading the table...");
+}
+
 }  // namespace

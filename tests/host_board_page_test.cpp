@@ -104,6 +104,47 @@ TEST(HostBoardPage, ReachedFromTheMenuTypedAsTextTouchedAndSent) {
 
 }  // namespace
 
+// By touch an entry is chosen by a first tap; then a tap on its right half, where its
+// action is named, turns Watch to Race and back, and one on its left half does it.
+TEST(HostBoardPage, AnEntryIsWatchedOrRacedByTaps) {
+    HostBoard board;
+    StartHostBoard(board, BoardSettings{}, "http://127.0.0.1:1", "", "", MakeNoNetwork());
+    for (int i = 0; i < 3; ++i) {
+        board.client.table.entries.push_back(
+            BoardEntry{i + 1, "p" + std::to_string(i), 3000 + i, 50.0, "", "e"});
+    }
+    OpenHostBoardPage(board, true);
+    EXPECT_EQ(DescribeHostBoardPage(board).hint, "Tap a row; a chosen entry's right half: Watch or Race");
+    const int lines = static_cast<int>(DescribeHostBoardPage(board).lines.size());
+    const MenuPanel panel = PauseMenuPanel(lines);
+    const int row = kBoardRows + 1;
+    const float y = static_cast<float>(panel.firstRowY) + (static_cast<float>(row) + 0.5f) * panel.rowHeight;
+    const auto left = static_cast<float>(panel.x + 60);
+    const auto right = static_cast<float>(panel.x + panel.width - 40);
+    const auto value = [&] { return DescribeHostBoardPage(board).lines[static_cast<size_t>(row)].value; };
+
+    EXPECT_FALSE(TapHostBoardPage(board, right, y, 0));  // chosen, nothing done
+    EXPECT_EQ(board.page.cursor, row);
+    EXPECT_EQ(value(), "見る / Watch");
+    EXPECT_FALSE(board.fetching);
+    EXPECT_TRUE(board.client.calls.empty());
+    TapHostBoardPage(board, right, y, 0);
+    EXPECT_EQ(value(), "競う / Race");
+    TapHostBoardPage(board, right, y, 0);
+    EXPECT_EQ(value(), "見る / Watch");
+    TapHostBoardPage(board, right, y, 0);
+    EXPECT_TRUE(board.client.calls.empty());
+    EXPECT_FALSE(TapHostBoardPage(board, left, y, 0));  // raced: its replay asked for
+    EXPECT_TRUE(board.fetchForRace);
+    EXPECT_TRUE(board.fetching || !board.note.empty());
+    // A tap on another entry chooses it, still to race; a row above does at once.
+    TapHostBoardPage(board, left, y + static_cast<float>(panel.rowHeight), 0);
+    EXPECT_EQ(board.page.cursor, row + 1);
+    const float back =
+        static_cast<float>(panel.firstRowY) + (static_cast<float>(kBoardRowBack) + 0.5f) * panel.rowHeight;
+    EXPECT_TRUE(TapHostBoardPage(board, left, back, 0));
+}
+
 // Whatever the board says, the board's page stays on its panel: the longest names, a full
 // table, the keyboard with a full name, a long refusal and a long reason for an empty
 // table are drawn with no text past the band of the chosen row, let alone on the frame.

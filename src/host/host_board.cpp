@@ -205,8 +205,9 @@ BoardSettings BoardSettingsToKeep(const HostBoard& board) {
     return kept;
 }
 
-void OpenHostBoardPage(HostBoard& board) {
+void OpenHostBoardPage(HostBoard& board, bool touch) {
     board.page = BoardPage{};
+    board.page.touch = touch;
     board.note.clear();
 }
 
@@ -321,6 +322,16 @@ bool TapHostBoardPage(HostBoard& board, float x, float y, double now) {
     const int rows = kBoardRows + static_cast<int>(board.client.table.entries.size());
     if (row < 0 || row >= rows) {
         return false;
+    }
+    if (row >= kBoardRows) {
+        // An entry: chosen first, then its action turned (the right half, where it is
+        // named) or done.
+        if (board.page.cursor != row) {
+            board.page.cursor = row;
+            return false;
+        }
+        const bool rightHalf = 2.0f * x >= static_cast<float>(2 * panel.x + panel.width);
+        return StepHostBoardPage(board, rightHalf ? MenuInput::Right : MenuInput::Confirm, now);
     }
     board.page.cursor = row;
     return StepHostBoardPage(board, MenuInput::Confirm, now);

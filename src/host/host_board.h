@@ -99,8 +99,8 @@ void PublishHostBoard(HostBoard& board);
 // --board's) and the player's choice, name and token.
 BoardSettings BoardSettingsToKeep(const HostBoard& board);
 
-// The page opened in the pause menu.
-void OpenHostBoardPage(HostBoard& board);
+// The page opened in the pause menu (`touch`: by touch, whose hints speak of taps).
+void OpenHostBoardPage(HostBoard& board, bool touch);
 // One menu input on the page (`now` the clock, for a run sent from it); true when the
 // page is left (its Back).
 bool StepHostBoardPage(HostBoard& board, MenuInput input, double now);
@@ -125,7 +125,9 @@ struct KeyBox {
 };
 KeyBox NameKeyBox(const MenuPanel& panel, int row, int column);
 // A tap on the page (picture pixels): a key of the open keyboard is pressed, a row is
-// chosen and confirmed. True when the page is left (its Back).
+// chosen and confirmed; an entry is chosen by a first tap, then a tap on its right half
+// turns Watch to Race and back, and one on its left half does it. True when the page is
+// left (its Back).
 bool TapHostBoardPage(HostBoard& board, float x, float y, double now);
 
 // An entry fetched to watch or race, taken (then nothing until the next).

@@ -126,7 +126,7 @@ void Apply(HostWindow& w, const GameSettings& before, const MenuResult& result) 
     }
     if (result.boardOpened) {
         if (w.board != nullptr) {
-            OpenHostBoardPage(*w.board);
+            OpenHostBoardPage(*w.board, pause.menu.place.touch);
         } else {
             ReturnToMainPage(pause.menu);
         }

@@ -171,7 +171,8 @@ MenuPicture DescribeBoardPage(const BoardPage& page, const BoardClient& client) 
         for (size_t row = 0; row < NameKeyboardKeys().size(); ++row) {
             picture.lines.push_back({"", "", "", static_cast<int>(row) == page.keyboard.row});
         }
-        picture.hint = "Arrows/touch pick a key, Confirm types it; Done sends the name";
+        picture.hint = page.touch ? "Tap the keys; Done sends the name"
+                                  : "Arrows/touch pick a key, Confirm types it; Done sends the name";
         return picture;
     }
     picture.lines = rows;
@@ -188,6 +189,7 @@ MenuPicture DescribeBoardPage(const BoardPage& page, const BoardClient& client) 
         picture.lines.push_back({"", FitBoardText(reason, kBoardReasonColumns), "", false});
     }
     picture.hint = client.table.loading ? "Loading the table..."
+                   : page.touch         ? "Tap a row; a chosen entry's right half: Watch or Race"
                                         : "Up/Down choose, Confirm selects, Left/Right turn the page";
     return picture;
 }

@@ -41,8 +41,9 @@ struct NameKeyboard {
 const std::vector<std::vector<std::string>>& NameKeyboardKeys();
 
 struct BoardPage {
-    int cursor = 0;     // a row, or kBoardRows + an entry of the table
-    bool race = false;  // an entry's action: race it as a ghost, not watch it
+    int cursor = 0;      // a row, or kBoardRows + an entry of the table
+    bool race = false;   // an entry's action: race it as a ghost, not watch it
+    bool touch = false;  // opened by touch: the hints speak of taps
     NameKeyboard keyboard;
 };
 
