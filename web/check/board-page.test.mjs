@@ -110,6 +110,31 @@ async function showClears(page, downs) {
   return waitFor(page, () => Module.porukaton.boardEntries > 0, 10);
 }
 
+// The touch menu's row named `name` tapped where the game says its rows lie (it publishes
+// the touch menu's measures, shell/touch_menu.h), turning its pages with the page buttons'
+// right half first; true once another page of the menu is open.
+async function tapTouchMenuRow(page, touch, name) {
+  const measures = () => page.evaluate(() => {
+    const s = Module.porukaton;
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return { names: (s.menuNames || "").split("|"), page: s.menuPage, perPage: s.menuRowsPerPage,
+             scale: r.width / 640, x: r.left, y: r.top, firstRowY: s.menuFirstRowY, rowHeight: s.menuRowHeight,
+             pagerY: s.menuPagerY, panelX: s.menuPanelX, panelWidth: s.menuPanelWidth, rows: s.menuRows };
+  });
+  let m = await measures();
+  const line = m.names.indexOf(name);
+  const at = (px, py, id) => ({ x: m.x + px * m.scale, y: m.y + py * m.scale, id });
+  for (let turn = 0; turn < 8 && line >= 0 && Math.floor(line / m.perPage) !== m.page; turn++) {
+    await tap(page, touch, at(m.panelX + m.panelWidth - 30, m.pagerY + m.rowHeight / 2, 20 + turn));
+    m = await measures();
+  }
+  if (line < 0 || Math.floor(line / m.perPage) !== m.page) {
+    return false;
+  }
+  await tap(page, touch, at(m.panelX + 40, m.firstRowY + (line % m.perPage + 0.5) * m.rowHeight, 30));
+  return waitFor(page, () => Module.porukaton.menuRows > 0 && Module.porukaton.menuTouch === 0, 5);
+}
+
 // The page started again (a new document) on a run: theatre 1 watching it, 0 racing it.
 function pageStartedAgain(page, theatre, seconds) {
   return waitFor(page, (t) => window.porukatonCheckMark === undefined && window.Module && Module.porukaton &&
@@ -224,9 +249,9 @@ for (const device of [KnownDevices["Pixel 5"], KnownDevices["iPhone SE"]]) {
     await tap(page, touch, { x: 4, y: 4, id: 1 });  // the first touch brings the touch controls
     await waitFor(page, () => document.body.classList.contains("touch"), 5);
     await tap(page, touch, { ...(await centreOf(page, "pause")), id: 2 });
-    const open = await waitFor(page, () => Module.porukaton.menuRows > 1, 5);
-    const onPage = await openBoardPage(page);
-    check(open && onPage, `${device.name}: the pause button opens the menu, and its board page`);
+    const open = await waitFor(page, () => Module.porukaton.menuRows > 0 && Module.porukaton.menuTouch === 1, 5);
+    const onPage = open && await tapTouchMenuRow(page, touch, "Board");
+    check(open && onPage, `${device.name}: the pause button opens the touch menu, a tap on Board its board page`);
     await frames(page, 3);
     await screenshot(page, env.shots, `board page ${device.name}`);
     await keys(page, "Enter");
