@@ -340,7 +340,9 @@ test("phones and tablets: the fit, play by touch, installed, offline, a new buil
 test("the touch menu on phones, upright and turned", async () => {
   const phones = [KnownDevices["iPhone SE"], KnownDevices["iPhone SE landscape"], KnownDevices["Pixel 5"],
                   KnownDevices["Pixel 5 landscape"]];
-  const { page } = await h.open("", { device: phones[0] });
+  // A browser context of its own: no worker of the earlier test's second build reloads it.
+  const context = await h.browser.createBrowserContext();
+  const { page } = await h.open("", { device: phones[0], context });
   check(await titleRuns(page), "a phone's page runs the title");
   for (const device of phones) {
     await page.emulate(device);
@@ -350,6 +352,7 @@ test("the touch menu on phones, upright and turned", async () => {
     await client.detach();
   }
   await page.close();
+  await context.close();
 });
 
 test("a 4K screen", async () => {
