@@ -417,19 +417,20 @@ void RefreshBoardPage(HostWindow& w) {
     }
 }
 
-void PlayBoardEntry(HostWindow& w, const std::string& path, bool race) {
+void PlayBoardEntry(HostWindow& w, const ChosenEntry& entry) {
     if (kInBrowser) {
-        return;  // the page runs one run
+        PublishTextToHost("boardLink", entry.link);
+        PublishToHost("boardRace", entry.race ? 1 : 0);
     }
     if (w.pause.menu.open) {
         w.pause.menu = PauseMenu{};
         PublishMenu(w);
         ClosePause(w);
     }
-    // The run ends as by the window's closing; the entry point plays the replay, or
-    // starts a new game racing it.
-    w.pause.chosenReplay = path;
-    w.pause.raceChosen = race;
+    // The run ends as by the window's closing; the entry point (or the page) plays the
+    // replay, or starts a new game racing it.
+    w.pause.chosenReplay = entry.file;
+    w.pause.raceChosen = entry.race && !entry.file.empty();
     w.kit.RequestClose();
 }
 

@@ -57,6 +57,8 @@ void PressTouchInMenu(HostWindow& window, int buttons);
 void TapMenu(HostWindow& window, float x, float y);
 // The board's page: its picture follows the board's answers while it is open; an entry
 // fetched from the board is watched next (or raced), the run ending as by the window's
-// closing (not in a browser, whose page runs one run).
+// closing. A browser's page runs one run: it is given the entry's link ("boardLink",
+// "boardRace") and opens it once this run has ended and is stored.
 void RefreshBoardPage(HostWindow& window);
-void PlayBoardEntry(HostWindow& window, const std::string& path, bool race);
+struct ChosenEntry;
+void PlayBoardEntry(HostWindow& window, const ChosenEntry& entry);
