@@ -166,6 +166,10 @@ async function checkTouchMenu(page, touch, device, playing) {
     m = await touchMenu(page);
     await tap(page, touch, point(m.panelX + 40, lineY(quit), 60));
     const asked = await waitFor(page, () => Module.porukaton.menuRows === 2 && Module.porukaton.menuTouch === 1, 5);
+    // On the title nothing is kept yet: the question does not say a year is.
+    const title = await page.evaluate(() => Module.porukaton.menuTitle);
+    check(title === "Quit?", `${device}: on the title the question before quitting says no year is kept`,
+          `"${title}"`);
     await frames(page, 3);
     await screenshot(page, env.shots, `${device} touch menu quit question`);
     const ask = await touchMenu(page);
