@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "sim/json_writer.h"
@@ -89,5 +92,50 @@ TEST(JsonWriter, NumbersReadBackAsTheSameValue) {
         JsonWriter json(out);
         json.Double(value);
         EXPECT_EQ(std::strtod(out.c_str(), nullptr), value) << out;
+    }
+}
+
+// Every double is written as printf's "%.17g" writes it, byte for byte (the traces
+// were first written that way): whole numbers up to and past the integers' fast path,
+// minus zero, fractions, the tiny and the huge, and the values a trace shows.
+TEST(JsonWriter, DoublesAreWrittenAsPrintfWritesThem) {
+    const double values[] = {0.0,
+                             -0.0,
+                             1.0,
+                             -1.0,
+                             192.0,
+                             -300.0,
+                             999999999999999.0,
+                             -999999999999999.0,
+                             1e15,
+                             -1e15,
+                             1e16,
+                             12345678901234567.0,
+                             1e17,
+                             1e22,
+                             9007199254740993.0,
+                             0.5,
+                             -0.25,
+                             206.89999999999887,
+                             297.20000000000005,
+                             48.800000000000011,
+                             0.1,
+                             1.6 * 3,
+                             -123.45678901234567,
+                             1e-300,
+                             5e-324,
+                             1.7976931348623157e308,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+    for (const double value : values) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.17g", value);
+        std::string out;
+        JsonWriter json(out);
+        json.BeginArray();
+        json.Int(7);
+        json.Double(value);
+        json.EndArray();
+        EXPECT_EQ(out, std::string("[7,") + expected + "]") << expected;
     }
 }

@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -758,6 +759,180 @@ TEST_F(SdlKitTest, PresentedWindowHoldsTheFramesPixels) {
             ASSERT_EQ(kit->FlipScreen(), 0);
             EXPECT_EQ(WindowPixelsOtherThanFrame(*kit), 0)
                 << (fullscreen ? "whole screen" : "window") << ", frame " << frame;
+        }
+    }
+}
+
+// Straight-alpha pixels as the kit reads them from a PNG (0xAARRGGBB).
+std::vector<uint32_t> ArgbOf(const std::vector<Rgba>& pixels) {
+    std::vector<uint32_t> argb;
+    for (const Rgba& p : pixels) {
+        argb.push_back((static_cast<uint32_t>(p.a) << 24) | (static_cast<uint32_t>(p.r) << 16) |
+                       (static_cast<uint32_t>(p.g) << 8) | p.b);
+    }
+    return argb;
+}
+
+// A frame redraws only what changed since the last one (an unmoved backdrop is copied
+// again only under what was drawn over it, the window gets only the changed boxes), and
+// shows every pass exactly what a frame drawn from nothing shows: each pass's frame,
+// and the window after it, are compared with the pass drawn afresh into a frame of the
+// test's own.
+TEST_F(SdlKitTest, EveryPassShowsWhatAFrameDrawnFromNothingShows) {
+    const int backdropWidth = kScreenWidth + 2;
+    const int backdropHeight = kScreenHeight + 2;
+    const std::vector<Rgba> backdropPixels = PatternPixels(backdropWidth, backdropHeight);
+    std::vector<Rgba> spritePixels;
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            const uint8_t alpha = static_cast<uint8_t>(x == 0 || y == 0 ? 0 : (x * 37 + y * 11) % 256);
+            spritePixels.push_back(
+                Rgba{255, static_cast<uint8_t>(x * 12), static_cast<uint8_t>(y * 20), alpha});
+        }
+    }
+    WritePng(PathOf("backdrop.png"), backdropWidth, backdropHeight, backdropPixels, false);
+    WritePng(PathOf("sprite.png"), 20, 12, spritePixels, true);
+    const int backdrop = kit->LoadImage(PathOf("backdrop.png").c_str(), 0);
+    const int sprite = kit->LoadImage(PathOf("sprite.png").c_str(), 0);
+    ASSERT_NE(backdrop, kFailureHandle);
+    ASSERT_NE(sprite, kFailureHandle);
+    const RasterPicture backdropPicture =
+        MakeRasterPicture(ArgbOf(backdropPixels).data(), backdropWidth, backdropHeight, backdropWidth, true);
+    const RasterPicture spritePicture = MakeRasterPicture(ArgbOf(spritePixels).data(), 20, 12, 20, false);
+    const std::vector<uint32_t> gray(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0xFF808080u);
+
+    enum Kind {
+        Cover,       // the backdrop, opaque, its corner at (x, y)
+        Sprite,      // the sprite blended, its corner at (x, y)
+        Box,         // a 30 x 10 box of one colour at (x, y)
+        Turned,      // the sprite turned, centred on (x, y): not redrawn here, left out of the comparison
+        Scaled,      // the sprite twice as large, centred on (x, y): the same
+        ReadFrame,   // the frame read between draws: it is what has been drawn so far
+        ShowOther,   // another picture shown in the window between passes
+        WindowScale  // the window made x times the frame
+    };
+    struct Step {
+        Kind kind;
+        int x = 0;
+        int y = 0;
+    };
+    struct Sequence {
+        const char* name;
+        std::vector<std::vector<Step>> passes;  // each after a clear
+    };
+    const std::vector<Step> title = {{Cover, 0, -2}, {Sprite, 300, 200}, {Sprite, 40, 400}};
+    const Sequence sequences[] = {
+        {"a title with moving text",
+         {title,
+          {{Cover, 0, -2}, {Sprite, 305, 203}, {Box, 40, 400}},
+          {{Cover, 0, -2}, {Sprite, 310, 206}},
+          {{Cover, 0, -2}},
+          {{Cover, 0, -2}, {Sprite, -5, -3}, {Sprite, 630, 475}}}},
+        {"a frame without the backdrop after one with it", {title, {{Sprite, 300, 200}}, title, {}, title}},
+        {"the backdrop moved by a pixel",
+         {title, {{Cover, 0, -1}, {Sprite, 300, 200}}, {{Cover, -1, -1}}, title}},
+        {"many draws over the backdrop",
+         {{{Cover, 0, 0},
+           {Sprite, 0, 0},
+           {Sprite, 30, 10},
+           {Sprite, 60, 20},
+           {Sprite, 90, 30},
+           {Sprite, 120, 40},
+           {Sprite, 150, 50},
+           {Sprite, 180, 60},
+           {Sprite, 210, 70},
+           {Sprite, 240, 80},
+           {Sprite, 270, 90},
+           {Sprite, 300, 100},
+           {Sprite, 330, 110},
+           {Sprite, 360, 120},
+           {Sprite, 390, 130},
+           {Sprite, 420, 140},
+           {Sprite, 450, 150},
+           {Sprite, 480, 160},
+           {Box, 600, 470}},
+          {{Cover, 0, 0}, {Box, 10, 10}},
+          {{Cover, 0, 0}}}},
+        {"the window resized between passes",
+         {title,
+          {{WindowScale, 2}, {Cover, 0, -2}, {Sprite, 301, 200}},
+          {{WindowScale, 1}, {Cover, 0, -2}},
+          title}},
+        {"the frame read between draws",
+         {title,
+          {{Cover, 0, -2}, {ReadFrame}, {Sprite, 320, 220}, {ReadFrame}},
+          {{Cover, 0, -2}, {ReadFrame}}}},
+        {"another picture shown between passes",
+         {title, {{ShowOther}}, title, {{ShowOther}, {Cover, 0, -2}}}},
+        {"turned and scaled draws over the backdrop",
+         {{{Cover, 0, -2}, {Turned, 200, 100}, {Scaled, 400, 300}},
+          {{Cover, 0, -2}},
+          {{Cover, 0, -2}, {Turned, 201, 100}},
+          {{Cover, 0, -2}, {Sprite, 100, 100}}}},
+    };
+    for (const Sequence& sequence : sequences) {
+        // Each sequence starts from a frame the kit knows nothing of.
+        DrawWhiteBackground();
+        ASSERT_EQ(kit->FlipScreen(), 0);
+        for (size_t pass = 0; pass < sequence.passes.size(); ++pass) {
+            const std::string where = std::string(sequence.name) + ", pass " + std::to_string(pass);
+            std::vector<uint32_t> expected(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0xFF000000u);
+            const RasterTarget target{expected.data(), kScreenWidth, kScreenHeight};
+            std::vector<RasterBox> unchecked;  // round the turned and scaled draws
+            ASSERT_EQ(kit->ClearScreen(), 0);
+            for (const Step& step : sequence.passes[pass]) {
+                switch (step.kind) {
+                case Cover:
+                    kit->DrawImage(step.x, step.y, backdrop, 0);
+                    BlitRaster(target, backdropPicture, step.x, step.y, false);
+                    break;
+                case Sprite:
+                    kit->DrawImage(step.x, step.y, sprite, 1);
+                    BlitRaster(target, spritePicture, step.x, step.y, true);
+                    break;
+                case Box:
+                    kit->FillBox(step.x, step.y, 30, 10, 0x3366CC);
+                    for (int y = step.y; y < std::min(step.y + 10, kScreenHeight); ++y) {
+                        for (int x = step.x; x < std::min(step.x + 30, kScreenWidth); ++x) {
+                            expected[static_cast<size_t>(y) * kScreenWidth + x] = 0xFF3366CCu;
+                        }
+                    }
+                    break;
+                case Turned:
+                case Scaled: {
+                    const double scale = step.kind == Turned ? 1.0 : 2.0;
+                    kit->DrawImageRotatedF(static_cast<float>(step.x), static_cast<float>(step.y), scale, 0.7,
+                                           sprite, 1, 0);
+                    unchecked.push_back(RasterBox{step.x - 30, step.y - 30, step.x + 30, step.y + 30});
+                    break;
+                }
+                case ReadFrame: {
+                    const std::vector<uint32_t>& frame = kit->Frame();
+                    int differ = 0;
+                    for (size_t i = 0; i < frame.size(); ++i) {
+                        differ += (frame[i] & 0xFFFFFFu) != (expected[i] & 0xFFFFFFu) ? 1 : 0;
+                    }
+                    EXPECT_EQ(differ, 0) << where << ": the frame read between draws";
+                    break;
+                }
+                case ShowOther: kit->ShowPicture(gray.data()); break;
+                case WindowScale: kit->SetWindowScale(step.x); break;
+                }
+            }
+            ASSERT_EQ(kit->FlipScreen(), 0);
+            int differ = 0;
+            for (int y = 0; y < kScreenHeight; ++y) {
+                for (int x = 0; x < kScreenWidth; ++x) {
+                    const bool skipped =
+                        std::any_of(unchecked.begin(), unchecked.end(), [x, y](const RasterBox& b) {
+                            return x >= b.left && x < b.right && y >= b.top && y < b.bottom;
+                        });
+                    const uint32_t want = expected[static_cast<size_t>(y) * kScreenWidth + x] & 0xFFFFFFu;
+                    differ += !skipped && kit->ReadPixel(x, y) != want ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(differ, 0) << where << ": the frame";
+            EXPECT_EQ(WindowPixelsOtherThanFrame(*kit), 0) << where << ": the window";
         }
     }
 }

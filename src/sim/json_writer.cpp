@@ -1,7 +1,12 @@
 #include "sim/json_writer.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+
+// Each value goes onto the string in one append, its comma with it: a trace line is
+// hundreds of small values, and each append is a call and a check of the room left.
 
 void JsonWriter::Separate() {
     if (afterValue_) {
@@ -10,8 +15,7 @@ void JsonWriter::Separate() {
 }
 
 void JsonWriter::BeginObject() {
-    Separate();
-    out_ += '{';
+    out_.append(afterValue_ ? ",{" : "{", afterValue_ ? 2 : 1);
     afterValue_ = false;
 }
 
@@ -21,8 +25,7 @@ void JsonWriter::EndObject() {
 }
 
 void JsonWriter::BeginArray() {
-    Separate();
-    out_ += '[';
+    out_.append(afterValue_ ? ",[" : "[", afterValue_ ? 2 : 1);
     afterValue_ = false;
 }
 
@@ -32,36 +35,65 @@ void JsonWriter::EndArray() {
 }
 
 void JsonWriter::Key(std::string_view key) {
-    Separate();
-    out_ += '"';
-    out_ += key;
-    out_ += "\":";
+    char buffer[64];
+    if (key.size() + 4 > sizeof buffer) {
+        Separate();
+        out_ += '"';
+        out_ += key;
+        out_ += "\":";
+    } else {
+        char* at = buffer;
+        if (afterValue_) {
+            *at++ = ',';
+        }
+        *at++ = '"';
+        at = std::copy(key.begin(), key.end(), at);
+        *at++ = '"';
+        *at++ = ':';
+        out_.append(buffer, at);
+    }
     afterValue_ = false;
 }
 
 void JsonWriter::Int(long long value) {
-    Separate();
     char buffer[24];
-    const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out_.append(buffer, end.ptr);
+    char* at = buffer;
+    if (afterValue_) {
+        *at++ = ',';
+    }
+    at = std::to_chars(at, buffer + sizeof buffer, value).ptr;
+    out_.append(buffer, at);
     afterValue_ = true;
 }
 
-// 17 significant digits: the text reads back as the same double.
+// 17 significant digits, as printf's "%.17g" writes them: the text reads back as the
+// same double.
 void JsonWriter::Double(double value) {
-    Separate();
     char buffer[40];
+    char* at = buffer;
+    if (afterValue_) {
+        *at++ = ',';
+    }
+    char* const end = buffer + sizeof buffer;
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        // A whole number of at most 15 digits: "%.17g" writes its digits and no point
+        // (and "-0" for minus zero), as an integer is written.
+        if (value == 0 && std::signbit(value)) {
+            *at++ = '-';
+        }
+        at = std::to_chars(at, end, static_cast<long long>(value)).ptr;
+    } else {
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-    // As printf's "%.17g" writes it, without the locale and the format string's parsing.
-    const std::to_chars_result end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
-    out_.append(buffer, end.ptr);
+        // Without the locale and the format string's parsing.
+        at = std::to_chars(at, end, value, std::chars_format::general, 17).ptr;
 #else
-    // A standard library without floating-point to_chars (the browser build's): printf's
-    // own "%.17g", the same text (the program never changes the C locale).
-    const int length = std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    out_.append(buffer, static_cast<size_t>(length > 0 ? length : 0));
+        // A standard library without floating-point to_chars (the browser build's):
+        // printf's own (the program never changes the C locale).
+        const int length = std::snprintf(at, static_cast<size_t>(end - at), "%.17g", value);
+        at += length > 0 ? length : 0;
 #endif
+    }
+    out_.append(buffer, at);
     afterValue_ = true;
 }
 
@@ -105,30 +137,40 @@ size_t Utf8SequenceLength(std::string_view text) {
 void JsonWriter::String(std::string_view text) {
     Separate();
     out_ += '"';
-    for (size_t i = 0; i < text.size(); i++) {
+    // Runs of bytes kept as they are (printable ASCII, well-formed UTF-8) go on whole.
+    size_t kept = 0;  // the first byte of the run not written yet
+    size_t i = 0;
+    while (i < text.size()) {
         const char c = text[i];
         const unsigned char u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x80 && c != '"' && c != '\\') {
+            ++i;
+            continue;
+        }
         if (u >= 0x80) {
             const size_t length = Utf8SequenceLength(text.substr(i));
-            if (length == 0) {
-                out_ += "\\ufffd";  // a byte that is not UTF-8
-            } else {
-                out_.append(text.substr(i, length));
-                i += length - 1;
+            if (length != 0) {
+                i += length;
+                continue;
             }
+        }
+        out_.append(text.data() + kept, i - kept);
+        if (u >= 0x80) {
+            out_ += "\\ufffd";  // a byte that is not UTF-8
         } else if (c == '"' || c == '\\') {
             out_ += '\\';
             out_ += c;
         } else if (c == '\n') {
             out_ += "\\n";
-        } else if (u < 0x20) {
+        } else {
             char buffer[8];
             std::snprintf(buffer, sizeof buffer, "\\u%04x", u);
             out_ += buffer;
-        } else {
-            out_ += c;
         }
+        ++i;
+        kept = i;
     }
+    out_.append(text.data() + kept, text.size() - kept);
     out_ += '"';
     afterValue_ = true;
 }

@@ -165,6 +165,29 @@ void BlitRaster(const RasterTarget& target, const RasterPicture& picture, int x,
     }
 }
 
+void BlitRasterPart(const RasterTarget& target, const RasterPicture& picture, int x, int y,
+                    const RasterBox& box) {
+    if (picture.opaque.size() < static_cast<size_t>(picture.width) * picture.height) {
+        return;
+    }
+    // The box within the target and within the picture's place, in the target's pixels.
+    const long long left = std::max<long long>({0, box.left, x});
+    const long long right =
+        std::min<long long>({target.width, box.right, static_cast<long long>(x) + picture.width});
+    const long long top = std::max<long long>({0, box.top, y});
+    const long long bottom =
+        std::min<long long>({target.height, box.bottom, static_cast<long long>(y) + picture.height});
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    for (long long row = top; row < bottom; ++row) {
+        uint32_t* dst = target.pixels + static_cast<size_t>(row) * target.width + left;
+        const uint32_t* src = picture.opaque.data() + static_cast<size_t>(row - y) * picture.width +
+                              static_cast<size_t>(left - x);
+        CopyRow(dst, src, static_cast<int>(right - left));
+    }
+}
+
 void BlitRasterFaded(const RasterTarget& target, const RasterPicture& picture, int x, int y, int alpha) {
     if (picture.spans.size() < static_cast<size_t>(picture.height)) {
         return;

@@ -30,6 +30,14 @@ struct RasterPicture {
     std::vector<RasterSpan> spans;  // one per row, over `blend`
 };
 
+// A box of a frame's pixels, [left, right) x [top, bottom).
+struct RasterBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
 // A frame to draw into; rows are `width` pixels apart.
 struct RasterTarget {
     uint32_t* pixels = nullptr;
@@ -49,6 +57,12 @@ void FillRaster(const RasterTarget& target, uint32_t color);
 
 // Draws the picture unscaled and unrotated with its top-left corner at (x, y).
 void BlitRaster(const RasterTarget& target, const RasterPicture& picture, int x, int y, bool transparent);
+
+// The part of an opaque BlitRaster (the picture's corner at (x, y)) that lands in
+// `box` of the target: exactly the pixels the whole draw would give there, and no
+// others. For a picture with opaque pixels (MakeRasterPicture's, not a turned copy).
+void BlitRasterPart(const RasterTarget& target, const RasterPicture& picture, int x, int y,
+                    const RasterBox& box);
 
 // Draws the picture's transparent pixels unscaled at (x, y), each weighing `alpha`
 // (0 to 256) of what it would: a see-through copy.

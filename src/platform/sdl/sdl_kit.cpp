@@ -126,6 +126,8 @@ int SdlKit::InitKit() {
     SDL_GetRendererInfo(s.renderer, &info);
     s.rendererName = info.name != nullptr ? info.name : "";
     s.frame.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, kBlackPixel);
+    ForgetFrame(s);
+    ForgetWindowPixels(s);
 
     s.padReady = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (s.padReady) {
@@ -212,6 +214,8 @@ int SdlKit::EndKit() {
     }
     s.frame.clear();
     s.frame.shrink_to_fit();
+    ForgetFrame(s);
+    ForgetWindowPixels(s);
     if (wasReady) {
         SDL_Quit();
     }

@@ -53,6 +53,7 @@ int AddImage(SdlKitState& s, RasterPicture picture) {
     }
     KitImage image;
     image.picture = std::move(picture);
+    image.serial = s.nextSerial++;
     s.images.push_back(std::move(image));
     return kImageHandleBase + static_cast<int>(s.images.size()) - 1;
 }
@@ -66,6 +67,7 @@ void AddContrast(SdlKitState& s, int handle, RasterPicture picture) {
     }
     KitImage image;
     image.picture = std::move(picture);
+    image.serial = s.nextSerial++;
     s.images.push_back(std::move(image));
     s.images[index].contrast = static_cast<int>(s.images.size()) - 1;
 }
@@ -218,17 +220,39 @@ void DrawTurned(SdlKitState& s, KitImage& image, float cx, float cy, double angl
         s.turnedWords += turns.words.size() - before;
     }
     const RasterTurnedCopy& copy = turns.copies[index];
-    const RasterTarget target = FrameTarget(s);
-    if (!bilinear) {
-        BlitTurnedCopy(target, turns, index, CornerPixel(cx - copy.width / 2.0),
-                       CornerPixel(cy - copy.height / 2.0));
-        return;
+    int x = CornerPixel(cx - copy.width / 2.0);
+    int y = CornerPixel(cy - copy.height / 2.0);
+    if (bilinear) {
+        // The whole pixel at or left of the picture's corner (an arithmetic shift rounds down, also below 0).
+        static_assert(kPhasesPerPixel == 4);
+        x = (quarterX >> 2) - (copy.width - image.picture.width) / 2;
+        y = (quarterY >> 2) - (copy.height - image.picture.height) / 2;
     }
-    // The whole pixel at or left of the picture's corner (an arithmetic shift rounds down, also below 0).
-    static_assert(kPhasesPerPixel == 4);
-    const int x = (quarterX >> 2) - (copy.width - image.picture.width) / 2;
-    const int y = (quarterY >> 2) - (copy.height - image.picture.height) / 2;
+    // A copy's rows may reach up to three clear pixels past its width.
+    const RasterTarget target = FrameTargetIn(s, FrameBoxAt(x, y, copy.width + 3, copy.height));
     BlitTurnedCopy(target, turns, index, x, y);
+}
+
+// Draws an opaque picture that covers the whole frame. Where the frame holds this very
+// picture at this place, as its last such draw left it, with only some boxes written
+// since, only those boxes are copied again: the rest holds the picture's pixels already.
+void DrawCover(SdlKitState& s, const KitImage& image, int x, int y) {
+    const RasterTarget target = CoverFrame(s);
+    const bool holdsIt =
+        !s.coverDamage.whole && image.serial == s.coverSerial && x == s.coverX && y == s.coverY;
+    if (holdsIt) {
+        for (int i = 0; i < s.coverDamage.count; ++i) {
+            BlitRasterPart(target, image.picture, x, y, s.coverDamage.boxes[i]);
+            AddDamage(s.shownDamage, s.coverDamage.boxes[i]);
+        }
+    } else {
+        BlitRaster(target, image.picture, x, y, false);
+        s.shownDamage.whole = true;
+    }
+    ClearDamage(s.coverDamage);
+    s.coverSerial = image.serial;
+    s.coverX = x;
+    s.coverY = y;
 }
 
 // Gives out the handles of a load whose file is still on its way; its pictures are
@@ -278,6 +302,7 @@ void CutLateImages(SdlKitState& s, const LateImageLoad& load) {
         const int width = load.count > 0 ? load.width : loaded.argb->w;
         const int height = load.count > 0 ? load.height : loaded.argb->h;
         s.images[first + i].picture = PictureOfArea(loaded, x, y, width, height);
+        s.images[first + i].serial = s.nextSerial++;
         s.images[first + i].late = false;
         if (contrast.argb != nullptr) {
             AddContrast(s, load.firstHandle + i, PictureOfArea(contrast, x, y, width, height));
@@ -397,8 +422,14 @@ int SdlKit::DrawImage(int x, int y, int image, int transparent) {
     const RasterPicture& picture = found->picture;
     // An opaque picture over the whole frame (a screen's backdrop) leaves nothing of the clear to see.
     const bool covers = transparent == 0 && !picture.opaque.empty() && x <= 0 && y <= 0 &&
-                        x + picture.width >= kScreenWidth && y + picture.height >= kScreenHeight;
-    BlitRaster(covers ? CoverFrame(s) : FrameTarget(s), picture, x, y, transparent != 0);
+                        static_cast<long long>(x) + picture.width >= kScreenWidth &&
+                        static_cast<long long>(y) + picture.height >= kScreenHeight;
+    if (covers) {
+        DrawCover(s, *found, x, y);
+        return 0;
+    }
+    BlitRaster(FrameTargetIn(s, FrameBoxAt(x, y, picture.width, picture.height)), picture, x, y,
+               transparent != 0);
     return 0;
 }
 
@@ -410,13 +441,14 @@ int SdlKit::DrawImageRotatedF(float cx, float cy, double scale, double angle, in
         return answer;
     }
     const RasterPicture& picture = found->picture;
-    const RasterTarget target = FrameTarget(s);
     const bool bilinear = s.drawFilter == kFilterBilinear;
     if (scale == 1.0 && mirror == 0) {
         // Unturned: a plain copy to the pixels the picture covers.
         if (angle == 0.0) {
-            BlitRaster(target, picture, CornerPixel(cx - picture.width / 2.0),
-                       CornerPixel(cy - picture.height / 2.0), transparent != 0);
+            const int x = CornerPixel(cx - picture.width / 2.0);
+            const int y = CornerPixel(cy - picture.height / 2.0);
+            BlitRaster(FrameTargetIn(s, FrameBoxAt(x, y, picture.width, picture.height)), picture, x, y,
+                       transparent != 0);
             return 0;
         }
         // Small turned pictures (bullets): turned once per angle step, then copied.
@@ -426,7 +458,9 @@ int SdlKit::DrawImageRotatedF(float cx, float cy, double scale, double angle, in
             return 0;
         }
     }
-    DrawRasterTransformed(target, picture, cx, cy, scale, angle, transparent != 0, mirror != 0, bilinear);
+    // Scaled, mirrored or large and turned: counted as written anywhere.
+    DrawRasterTransformed(FrameTarget(s), picture, cx, cy, scale, angle, transparent != 0, mirror != 0,
+                          bilinear);
     return 0;
 }
 
@@ -437,8 +471,9 @@ int SdlKit::DrawImageFaded(float cx, float cy, int image, int alpha) {
         return answer;
     }
     const RasterPicture& picture = found->picture;
-    BlitRasterFaded(FrameTarget(s), picture, CornerPixel(cx - picture.width / 2.0),
-                    CornerPixel(cy - picture.height / 2.0), alpha);
+    const int x = CornerPixel(cx - picture.width / 2.0);
+    const int y = CornerPixel(cy - picture.height / 2.0);
+    BlitRasterFaded(FrameTargetIn(s, FrameBoxAt(x, y, picture.width, picture.height)), picture, x, y, alpha);
     return 0;
 }
 
@@ -449,8 +484,12 @@ int SdlKit::DrawImageOutlined(float cx, float cy, int image, unsigned fill, int 
         return answer;
     }
     const RasterPicture& picture = found->picture;
-    BlitRasterOutlined(FrameTarget(s), picture, CornerPixel(cx - picture.width / 2.0),
-                       CornerPixel(cy - picture.height / 2.0), fill, alpha, edge);
+    const int x = CornerPixel(cx - picture.width / 2.0);
+    const int y = CornerPixel(cy - picture.height / 2.0);
+    // The rim lies one pixel round the picture.
+    const RasterTarget target =
+        FrameTargetIn(s, FrameBoxAt(x - 1LL, y - 1LL, picture.width + 2, picture.height + 2));
+    BlitRasterOutlined(target, picture, x, y, fill, alpha, edge);
     return 0;
 }
 

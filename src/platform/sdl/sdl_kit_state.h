@@ -41,6 +41,7 @@ constexpr bool kInBrowser = false;
 
 struct KitImage {
     RasterPicture picture;
+    int serial = 0;        // the kit's own number for these very pixels, never given twice
     RasterTurns turns[2];  // nearest and bilinear, made on first use
     int contrast = -1;     // the index of its high-contrast second, -1 for none
     bool late = false;     // its file is on its way (or came unusable): it draws nothing
@@ -57,6 +58,15 @@ struct LateImageLoad {
     int down = 0;
     int width = 0;
     int height = 0;
+};
+
+// Where the frame has been written since some moment: a few boxes (which may
+// overlap), or anywhere (`whole`), which is what anything not told counts as.
+struct FrameDamage {
+    static constexpr int kMostBoxes = 16;
+    bool whole = true;
+    int count = 0;
+    RasterBox boxes[kMostBoxes];
 };
 
 struct KitFont {
@@ -80,6 +90,22 @@ struct SdlKitState {
     // ClearScreen was called and the frame is still to be made black: the first draw
     // does it, unless it is an opaque picture over the whole frame (CoverFrame).
     bool clearPending = false;
+
+    // What changed, so that a frame redraws and shows only that. The opaque picture that
+    // last covered the whole frame (its serial and corner) and the boxes written since
+    // (coverDamage; whole: the frame holds no known cover); the boxes written since the
+    // frame was last put into the window's own pixels, and that surface (shownDamage;
+    // whole: the window holds no known frame); and what the last staging put there
+    // (pushBoxes; whole: all of it).
+    FrameDamage coverDamage;
+    int coverSerial = 0;
+    int coverX = 0;
+    int coverY = 0;
+    FrameDamage shownDamage;
+    const SDL_Surface* shownSurface = nullptr;
+    const void* shownPixels = nullptr;
+    FrameDamage pushBoxes;
+    int nextSerial = 1;
 
     // Window state.
     bool closed = false;
@@ -135,9 +161,24 @@ struct SdlKitState {
 };
 
 // The frame in memory that every draw goes to, made black first when a clear is pending.
+// A draw through FrameTarget may write anywhere; one through FrameTargetIn writes only
+// inside `box` (which may reach past the frame's edges). ReadyFrame is for reading it.
 RasterTarget FrameTarget(SdlKitState& s);
-// The frame for a draw that covers all of it with opaque pixels: a pending clear is left out.
+RasterTarget FrameTargetIn(SdlKitState& s, const RasterBox& box);
+RasterTarget ReadyFrame(SdlKitState& s);
+// The frame for a draw that covers all of it with opaque pixels: a pending clear is left
+// out. The draw says itself what it wrote.
 RasterTarget CoverFrame(SdlKitState& s);
+// The box of `width` x `height` pixels with its corner at (x, y), cut to the frame.
+RasterBox FrameBoxAt(long long x, long long y, long long width, long long height);
+// A box of the frame written; every box or the whole frame.
+void AddDamage(FrameDamage& damage, const RasterBox& box);
+void ClearDamage(FrameDamage& damage);
+// A write into the frame's pixels inside `box`, outside the draw targets above.
+void NoteDrawn(SdlKitState& s, const RasterBox& box);
+// Anything in the frame may have changed; the window's pixels hold no known frame.
+void ForgetFrame(SdlKitState& s);
+void ForgetWindowPixels(SdlKitState& s);
 
 // One line on stderr for each file the game cannot use; the game goes on without it.
 void ReportUnusableFile(const char* kind, const char* path, const char* reason);
@@ -156,6 +197,8 @@ SDL_Renderer* CreateFrameRenderer(SDL_Window* window);
 bool CreateFrameTexture(SdlKitState& s);
 bool SetFullscreen(SdlKitState& s, bool on);
 bool PresentPicture(SdlKitState& s, const uint32_t* pixels);
+// Shows what the last staging put into the window (PresentPicture's second half).
+void PushPicture(SdlKitState& s);
 int WindowScale(int asked);
 
 // The pace (sdl_kit_pace.cpp).

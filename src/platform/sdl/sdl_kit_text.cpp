@@ -43,11 +43,11 @@ void DrawLog(SdlKitState& s) {
     const bool open = s.logLinePicture.width != 0;
     const int total = static_cast<int>(s.logPictures.size()) + (open ? 1 : 0);
     const int first = total > fit ? total - fit : 0;
-    const RasterTarget target = FrameTarget(s);
     for (int i = first; i < total; ++i) {
         const RasterPicture& line =
             i < static_cast<int>(s.logPictures.size()) ? s.logPictures[i] : s.logLinePicture;
-        BlitRaster(target, line, 0, (i - first) * lineHeight, true);
+        const int top = (i - first) * lineHeight;
+        BlitRaster(FrameTargetIn(s, FrameBoxAt(0, top, line.width, line.height)), line, 0, top, true);
     }
 }
 
@@ -123,7 +123,11 @@ int SdlKit::DrawTextWithFont(int x, int y, const char* text, unsigned color, int
         }
         cached = s.textCache.emplace(key, RenderText(textFont, text, color, edgeColor)).first;
     }
-    BlitRaster(FrameTarget(s), cached->second, x - textFont.edgeSize, y - textFont.edgeSize, true);
+    const RasterPicture& picture = cached->second;
+    const int left = x - textFont.edgeSize;
+    const int top = y - textFont.edgeSize;
+    BlitRaster(FrameTargetIn(s, FrameBoxAt(left, top, picture.width, picture.height)), picture, left, top,
+               true);
     return 0;
 }
 

@@ -189,6 +189,12 @@ void HandleEvent(SdlKitState& s, const SDL_Event& e) {
 
 // An event taken from the queue: the host's first, then the window's.
 void TakeEvent(SdlKitState& s, const SDL_Event& e) {
+    // A window shown again, moved, resized or uncovered, or a renderer reset: its pixels
+    // may be anything, and the next present puts the whole frame there.
+    if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
+        e.type == SDL_RENDER_DEVICE_RESET) {
+        ForgetWindowPixels(s);
+    }
     DeviceEvent d;
     if (!DescribeEvent(s, e, d) || !HandUp(s, d)) {
         HandleEvent(s, e);
@@ -200,12 +206,82 @@ void TakeEvent(SdlKitState& s, const SDL_Event& e) {
 
 }  // namespace
 
-RasterTarget FrameTarget(SdlKitState& s) {
+RasterBox FrameBoxAt(long long x, long long y, long long width, long long height) {
+    RasterBox box;
+    box.left = static_cast<int>(std::clamp<long long>(x, 0, kScreenWidth));
+    box.top = static_cast<int>(std::clamp<long long>(y, 0, kScreenHeight));
+    box.right = static_cast<int>(std::clamp<long long>(x + std::max(0LL, width), 0, kScreenWidth));
+    box.bottom = static_cast<int>(std::clamp<long long>(y + std::max(0LL, height), 0, kScreenHeight));
+    return box;
+}
+
+void AddDamage(FrameDamage& damage, const RasterBox& box) {
+    const RasterBox cut = FrameBoxAt(box.left, box.top, static_cast<long long>(box.right) - box.left,
+                                     static_cast<long long>(box.bottom) - box.top);
+    if (damage.whole || cut.left >= cut.right || cut.top >= cut.bottom) {
+        return;
+    }
+    for (int i = 0; i < damage.count; ++i) {
+        const RasterBox& held = damage.boxes[i];
+        if (held.left <= cut.left && held.top <= cut.top && held.right >= cut.right &&
+            held.bottom >= cut.bottom) {
+            return;  // written there already (a text drawn where it was)
+        }
+    }
+    if (damage.count == FrameDamage::kMostBoxes) {
+        // Many small draws: one box round them all.
+        RasterBox round = damage.boxes[0];
+        for (int i = 1; i < damage.count; ++i) {
+            round.left = std::min(round.left, damage.boxes[i].left);
+            round.top = std::min(round.top, damage.boxes[i].top);
+            round.right = std::max(round.right, damage.boxes[i].right);
+            round.bottom = std::max(round.bottom, damage.boxes[i].bottom);
+        }
+        damage.boxes[0] = round;
+        damage.count = 1;
+    }
+    damage.boxes[damage.count++] = cut;
+}
+
+void ClearDamage(FrameDamage& damage) {
+    damage.whole = false;
+    damage.count = 0;
+}
+
+void ForgetFrame(SdlKitState& s) {
+    s.coverDamage.whole = true;
+    s.shownDamage.whole = true;
+}
+
+void ForgetWindowPixels(SdlKitState& s) {
+    s.shownDamage.whole = true;
+    s.shownSurface = nullptr;
+    s.shownPixels = nullptr;
+}
+
+RasterTarget ReadyFrame(SdlKitState& s) {
     const RasterTarget target{s.frame.data(), kScreenWidth, kScreenHeight};
     if (s.clearPending) {
         s.clearPending = false;
         FillRaster(target, kBlackPixel);
+        ForgetFrame(s);
     }
+    return target;
+}
+
+RasterTarget FrameTarget(SdlKitState& s) {
+    ForgetFrame(s);
+    return ReadyFrame(s);
+}
+
+void NoteDrawn(SdlKitState& s, const RasterBox& box) {
+    AddDamage(s.coverDamage, box);
+    AddDamage(s.shownDamage, box);
+}
+
+RasterTarget FrameTargetIn(SdlKitState& s, const RasterBox& box) {
+    const RasterTarget target = ReadyFrame(s);
+    NoteDrawn(s, box);
     return target;
 }
 
@@ -241,6 +317,7 @@ SDL_Renderer* CreateFrameRenderer(SDL_Window* window) {
 }
 
 bool CreateFrameTexture(SdlKitState& s) {
+    ForgetWindowPixels(s);
     if (s.frameTexture != nullptr) {
         SDL_DestroyTexture(s.frameTexture);
     }
@@ -253,6 +330,7 @@ bool CreateFrameTexture(SdlKitState& s) {
 // Switches between the window and the whole screen. The frame, the game and
 // the pace go on as they were; only where the frame is shown changes.
 bool SetFullscreen(SdlKitState& s, bool on) {
+    ForgetWindowPixels(s);
     if (s.window == nullptr) {
         s.fullscreen = on;
         return true;
@@ -304,10 +382,39 @@ bool StageInWindow(SdlKitState& s, const uint32_t* pixels) {
         SDL_LockSurface(window) != 0) {
         return false;
     }
-    const bool copied =
-        SDL_ConvertPixels(kScreenWidth, kScreenHeight, SDL_PIXELFORMAT_RGB888, pixels, kScreenWidth * 4,
-                          window->format->format, window->pixels, window->pitch) == 0;
+    // The window's pixels hold the frame as it was last put there: only the boxes
+    // written since are copied (and pushed to the screen), the rest is there already.
+    const bool ownFrame = pixels == s.frame.data();
+    const bool holdsLast =
+        ownFrame && !s.shownDamage.whole && window == s.shownSurface && window->pixels == s.shownPixels;
+    const int bytesPerPixel = window->format->BytesPerPixel;
+    bool copied = true;
+    if (holdsLast) {
+        for (int i = 0; i < s.shownDamage.count && copied; ++i) {
+            const RasterBox& box = s.shownDamage.boxes[i];
+            const uint32_t* from = pixels + static_cast<size_t>(box.top) * kScreenWidth + box.left;
+            uint8_t* to = static_cast<uint8_t*>(window->pixels) +
+                          static_cast<size_t>(box.top) * window->pitch +
+                          static_cast<size_t>(box.left) * bytesPerPixel;
+            copied =
+                SDL_ConvertPixels(box.right - box.left, box.bottom - box.top, SDL_PIXELFORMAT_RGB888, from,
+                                  kScreenWidth * 4, window->format->format, to, window->pitch) == 0;
+        }
+        s.pushBoxes = s.shownDamage;
+    } else {
+        copied =
+            SDL_ConvertPixels(kScreenWidth, kScreenHeight, SDL_PIXELFORMAT_RGB888, pixels, kScreenWidth * 4,
+                              window->format->format, window->pixels, window->pitch) == 0;
+    }
     SDL_UnlockSurface(window);
+    if (copied && ownFrame) {
+        s.shownSurface = window;
+        s.shownPixels = window->pixels;
+        ClearDamage(s.shownDamage);
+    } else {
+        ForgetWindowPixels(s);
+        s.pushBoxes.whole = true;
+    }
     if (copied) {
         s.shown = FitPicture(kScreenWidth, kScreenHeight);
     }
@@ -315,9 +422,12 @@ bool StageInWindow(SdlKitState& s, const uint32_t* pixels) {
 }
 
 bool StagePicture(SdlKitState& s, const uint32_t* pixels) {
+    s.pushBoxes.whole = true;
     if (StageInWindow(s, pixels)) {
         return true;
     }
+    // The renderer's way: it may draw into the window's pixels itself.
+    ForgetWindowPixels(s);
     if (SDL_UpdateTexture(s.frameTexture, nullptr, pixels, kScreenWidth * 4) != 0) {
         return false;
     }
@@ -338,11 +448,29 @@ bool StagePicture(SdlKitState& s, const uint32_t* pixels) {
 
 }  // namespace
 
+// The software renderer's present pushes the window's whole surface to the screen
+// (and never waits for a retrace: ChooseRetrace); where the staging put only some
+// boxes there, those are pushed, and the screen holds the rest already.
+void PushPicture(SdlKitState& s) {
+    if (!s.pushBoxes.whole) {
+        SDL_Rect rects[FrameDamage::kMostBoxes];
+        for (int i = 0; i < s.pushBoxes.count; ++i) {
+            const RasterBox& box = s.pushBoxes.boxes[i];
+            rects[i] = SDL_Rect{box.left, box.top, box.right - box.left, box.bottom - box.top};
+        }
+        if (SDL_UpdateWindowSurfaceRects(s.window, rects, s.pushBoxes.count) == 0) {
+            return;
+        }
+        ForgetWindowPixels(s);
+    }
+    SDL_RenderPresent(s.renderer);
+}
+
 bool PresentPicture(SdlKitState& s, const uint32_t* pixels) {
     if (!StagePicture(s, pixels)) {
         return false;
     }
-    SDL_RenderPresent(s.renderer);
+    PushPicture(s);
     return true;
 }
 
@@ -357,11 +485,11 @@ int SdlKit::FlipScreen() {
         return 0;
     }
     DrawLog(s);
-    if (!StagePicture(s, FrameTarget(s).pixels)) {
+    if (!StagePicture(s, ReadyFrame(s).pixels)) {
         return FrameFailed("show", SDL_GetError());
     }
     const double presentCalled = SteadySeconds();
-    SDL_RenderPresent(s.renderer);
+    PushPicture(s);
     PaceAfterPresent(s, presentCalled);
     return 0;
 }
@@ -423,7 +551,7 @@ void SdlKit::RestartPace() {
 }
 
 const std::vector<uint32_t>& SdlKit::Frame() {
-    FrameTarget(*state);  // black, when the clear is still pending
+    ReadyFrame(*state);  // black, when the clear is still pending
     return state->frame;
 }
 
@@ -456,6 +584,7 @@ void SdlKit::SetWindowScale(int scale) {
         return;
     }
     s.windowScale = scale;
+    ForgetWindowPixels(s);
     if (!s.fullscreen && s.window != nullptr) {
         SDL_SetWindowSize(s.window, kScreenWidth * s.windowScale, kScreenHeight * s.windowScale);
     }
@@ -479,7 +608,7 @@ void SdlKit::ShowLatestFrame() {
         return;
     }
     DrawLog(s);
-    if (PresentPicture(s, FrameTarget(s).pixels)) {
+    if (PresentPicture(s, ReadyFrame(s).pixels)) {
         s.frameShown = true;
     }
 }
