@@ -200,7 +200,10 @@ TEST(BoardText, ALineIsCutToTheColumnsItHas) {
         {"wide letters that fit", "ポコリナポ", 10, "ポコリナポ"},
         {"narrow after wide", "ポコリナab", 10, "ポコリナab"},
         {"the last wide letter left out whole", "abcポコリナ", 10, "abcポコ…"},
-        {"made plain first", "a\u202Eb\x07" "c", 3, "abc"},
+        {"made plain first",
+         "a\u202Eb\x07"
+         "c",
+         3, "abc"},
         {"nothing to hold it", "abc", 0, "…"},
         {"empty", "", 4, ""},
     };

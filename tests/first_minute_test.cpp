@@ -243,7 +243,8 @@ TEST(FirstMinute, APadsCancelOnThePagesTitleAsksFirst) {
         {"let go", true, 0, false, 0, 1},
         {"the shot again is the game's", true, a, false, kPadButton1, 1},
         {"cancel again: the page asks again", true, b, false, 0, 2},
-        {"answered, released", true, 0, true, 0, 2},
+        {"answered as the shot goes down, before the game saw it: it waits", true, a, true, 0, 2},
+        {"let go again", true, 0, false, 0, 2},
         {"in play the cancel is the game's", false, b, false, kPadButton2, 2},
     };
     GameInput input;

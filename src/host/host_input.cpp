@@ -25,8 +25,9 @@ void ReadGameKeys(GameInput& input, const GameSettings& settings, const char pre
 
 int ReadGamePad(GameInput& input, const GameSettings& settings, int pressed) {
     const int mapped = MapGamePad(settings.bindings, pressed);
-    if (input.pageAsks) {
+    if (input.pageAsks || input.answerHeld) {
         input.gate.blockedPad |= mapped;  // what is down waits to be released
+        input.answerHeld = false;
     }
     int bits = PassHeldPad(input.gate, mapped);
     if (input.cancelAsks && (bits & kPadButton2) != 0) {
@@ -51,6 +52,7 @@ void BuildGameInput(GameInput& input, const GameSettings& settings, const FrameI
 }
 
 void PageAnswered(GameInput& input) {
+    input.answerHeld = input.answerHeld || input.pageAsks;
     input.pageAsks = false;
 }
 

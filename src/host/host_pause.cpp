@@ -73,12 +73,13 @@ void ClosePause(HostWindow& w) {
 }
 
 // Tells the page whether the menu is open and how many rows its page has (the page's
-// checks tap them); drawn as the touch menu, where its rows and buttons lie (picture
+// checks tap them) and its English title; drawn as the touch menu, where its rows and buttons lie (picture
 // pixels), the page shown and the rows' English names.
 void PublishMenu(const HostWindow& w) {
     const PauseMenu& menu = w.pause.menu;
     const MenuPicture picture = DescribePauseMenu(menu, w.pause.settings);
     PublishToHost("menuRows", menu.open ? static_cast<int>(picture.lines.size()) : 0);
+    PublishTextToHost("menuTitle", menu.open ? picture.titleEnglish : "");
     const bool touch = DrawnAsTouchMenu(menu);
     PublishToHost("menuTouch", touch ? 1 : 0);
     if (!touch) {

@@ -514,6 +514,15 @@ void PublishPass(const GameRun& run) {
                   OfferStands(run.titleOffer, ViewOfProgram(program), GamePlayed(run.kept.watch)) ? 1 : 0);
 }
 
+// What the shell around the game follows of its scene: the pause menu's question before
+// quitting says the year is kept where one is (not on the title, nor in the theatre), and
+// on a page's title the joypad's cancel, which ends the game there, asks first.
+void NoteSceneForShell(GameRun& run) {
+    const bool onTitle = run.program->core.scenes.CurrentScene == SceneId::SceneTitle;
+    run.window->pause.yearKept = run.watching && !run.inTheatre && !onTitle;
+    run.window->input.cancelAsks = kInBrowser && !run.inTheatre && onTitle;
+}
+
 // The game's pass, then what follows it: the live game's outcome, ghost and overlays; a
 // new year or the title's continue offer taken; the watched run; the page.
 bool GamePass(GameRun& run) {
@@ -533,6 +542,7 @@ bool GamePass(GameRun& run) {
     if (run.watching) {
         goesOn = WatchRunPass(run, goesOn);
     }
+    NoteSceneForShell(run);
     PublishPass(run);
     return goesOn;
 }

@@ -166,6 +166,10 @@ async function checkTouchMenu(page, touch, device, playing) {
     m = await touchMenu(page);
     await tap(page, touch, point(m.panelX + 40, lineY(quit), 60));
     const asked = await waitFor(page, () => Module.porukaton.menuRows === 2 && Module.porukaton.menuTouch === 1, 5);
+    // On the title nothing is kept yet: the question does not say a year is.
+    const title = await page.evaluate(() => Module.porukaton.menuTitle);
+    check(title === "Quit?", `${device}: on the title the question before quitting says no year is kept`,
+          `"${title}"`);
     await frames(page, 3);
     await screenshot(page, env.shots, `${device} touch menu quit question`);
     const ask = await touchMenu(page);
@@ -340,7 +344,9 @@ test("phones and tablets: the fit, play by touch, installed, offline, a new buil
 test("the touch menu on phones, upright and turned", async () => {
   const phones = [KnownDevices["iPhone SE"], KnownDevices["iPhone SE landscape"], KnownDevices["Pixel 5"],
                   KnownDevices["Pixel 5 landscape"]];
-  const { page } = await h.open("", { device: phones[0] });
+  // A browser context of its own: no worker of the earlier test's second build reloads it.
+  const context = await h.browser.createBrowserContext();
+  const { page } = await h.open("", { device: phones[0], context });
   check(await titleRuns(page), "a phone's page runs the title");
   for (const device of phones) {
     await page.emulate(device);
@@ -350,6 +356,7 @@ test("the touch menu on phones, upright and turned", async () => {
     await client.detach();
   }
   await page.close();
+  await context.close();
 });
 
 test("a 4K screen", async () => {
