@@ -9,10 +9,11 @@
 namespace {
 
 // One pass of a ghost's program: the one place that says how a ghost is stepped.
-// The quiet pass: the game's update without the draw pass's pictures, on the kit that
-// shows nothing.
-bool RunGhostPass(Program& p) {
-    return RunQuietLoopPass(p);
+// The replay's next frame is the pass's input, and the quiet pass (the game's update
+// without the draw pass's pictures) runs on the kit that shows nothing.
+bool RunGhostPass(Ghost& ghost) {
+    ghost.kit->input = NextReplayInput(*ghost.replay, ghost.cursor);
+    return RunQuietLoopPass(*ghost.program);
 }
 
 // Reads the program after a pass of its year (while the play scene shows it).
@@ -45,8 +46,10 @@ PassView ViewOfPass(const Program& p) {
 }
 
 bool PrimeGhost(Ghost& ghost, std::string& error) {
-    ghost.feed->Restart();
-    ghost.program = std::make_unique<Program>(*ghost.feed);
+    ghost.program.reset();  // before the kit it plays on
+    ghost.kit = std::make_unique<QuietKit>(ghost.replay->seed);
+    ghost.cursor = ReplayCursor{};
+    ghost.program = std::make_unique<Program>(*ghost.kit);
     ghost.watch = GameWatch{};
     ghost.view = GhostView{};
     ghost.fresh = false;
@@ -61,7 +64,7 @@ bool PrimeGhost(Ghost& ghost, std::string& error) {
     };
     bool going = true;
     while (going && !yearStarted() && ghost.watch.passes < kGhostPrimeLimit) {
-        going = RunGhostPass(*ghost.program);
+        going = RunGhostPass(ghost);
         WatchPass(ghost.watch, ViewOfPass(*ghost.program));
     }
     if (!yearStarted()) {
@@ -80,8 +83,6 @@ bool PrimeGhost(Ghost& ghost, std::string& error) {
 bool LoadGhost(Ghost& ghost, const Replay& replay, int game, std::string& error) {
     ghost.replay = std::make_unique<Replay>(replay);
     ghost.game = game;
-    ghost.quiet = std::make_unique<GhostKit>();
-    ghost.feed = std::make_unique<ReplayKit>(*ghost.quiet, *ghost.replay, ReplayKit::Mode::Play);
     return PrimeGhost(ghost, error);
 }
 
@@ -90,14 +91,14 @@ void StepGhost(Ghost& ghost) {
         return;
     }
     ghost.fresh = false;
-    if (ghost.feed->Passes() >= ghost.replay->passes) {
+    if (ghost.cursor.pass >= ghost.replay->passes) {
         // The replay has run out in the middle of the year: it ends there, as its run did.
         GameWatch closing = ghost.watch;
         EndWatch(closing);
         EndGhost(ghost, closing.games.back());
         return;
     }
-    RunGhostPass(*ghost.program);
+    RunGhostPass(ghost);
     const PassView view = ViewOfPass(*ghost.program);
     WatchPass(ghost.watch, view);
     ghost.view.yearPass += 1;

@@ -15,9 +15,8 @@
 #include <string>
 
 #include "app/program.h"
-#include "ghost/ghost_kit.h"
+#include "platform/headless/quiet_kit.h"
 #include "replay/replay.h"
-#include "replay/replay_kit.h"
 #include "shell/game_watch.h"
 
 // What a ghost shows after its last pass.
@@ -39,9 +38,9 @@ constexpr long long kGhostPrimeLimit = 2000000;
 
 struct Ghost {
     std::unique_ptr<Replay> replay;
-    int game = 0;  // the game of the replay raced (0: its first)
-    std::unique_ptr<GhostKit> quiet;
-    std::unique_ptr<ReplayKit> feed;  // the replay's buttons and random numbers
+    int game = 0;                   // the game of the replay raced (0: its first)
+    std::unique_ptr<QuietKit> kit;  // its random numbers from the replay's seed
+    ReplayCursor cursor;            // the replay's passes played so far
     std::unique_ptr<Program> program;
     GameWatch watch;  // the ghost's run, from its start
     GhostView view;

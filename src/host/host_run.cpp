@@ -129,6 +129,28 @@ bool ChooseGhost(const std::string& ghostPath, GhostChoice choice, const std::st
     return true;
 }
 
+// The ghost's student over the game's picture, see-through (with high contrast, its
+// shape in one colour with a rim), hidden while it stands close to the live student.
+void DrawGhostStudent(SdlKit& sdl, const GhostView& ghost, const Player& student) {
+    if (GhostHiddenByLive(ghost, student.PlayerX, student.PlayerY)) {
+        return;
+    }
+    const float cx = static_cast<float>(ghost.playerX + GetFieldLeft());
+    const float cy = static_cast<float>(ghost.playerY + GetFieldTop());
+    const GhostLook look = GhostLookFor(sdl.HighContrast());
+    const auto draw = [&](int image) {
+        if (look.outlined) {
+            sdl.DrawImageOutlined(cx, cy, image, look.fill, look.alpha, look.edge);
+        } else {
+            sdl.DrawImageFaded(cx, cy, image, look.alpha);
+        }
+    };
+    draw(student.PlayerCells[ghost.animationCell]);
+    if (ghost.hitState == HitStunned) {
+        draw(student.HitImage);
+    }
+}
+
 // After a live pass: the ghost follows it, and its student with the split, or the
 // year's result, is drawn over the game's picture, to be shown with it. The game's
 // program, kits and random numbers are not touched.
@@ -143,24 +165,7 @@ void RaceGhost(GameRun& run) {
     const unsigned chalk = sdl.MakeColor(250, 250, 250);
     const unsigned edge = sdl.MakeColor(40, 40, 60);
     if (GhostShown(race)) {
-        const Player& student = GetPlayer(live.play);
-        const GhostView& ghost = race.ghost.view;
-        if (!GhostHiddenByLive(ghost, student.PlayerX, student.PlayerY)) {
-            const float cx = static_cast<float>(ghost.playerX + GetFieldLeft());
-            const float cy = static_cast<float>(ghost.playerY + GetFieldTop());
-            const GhostLook look = GhostLookFor(sdl.HighContrast());
-            const auto draw = [&](int image) {
-                if (look.outlined) {
-                    sdl.DrawImageOutlined(cx, cy, image, look.fill, look.alpha, look.edge);
-                } else {
-                    sdl.DrawImageFaded(cx, cy, image, look.alpha);
-                }
-            };
-            draw(student.PlayerCells[ghost.animationCell]);
-            if (ghost.hitState == HitStunned) {
-                draw(student.HitImage);
-            }
-        }
+        DrawGhostStudent(sdl, race.ghost.view, GetPlayer(live.play));
         const std::string split = "ghost: " + SplitText(race.split);
         sdl.DrawTextWithFont(kSplitX, kSplitY, split.c_str(), chalk, run.ghostFont, edge, 0);
         return;
@@ -400,6 +405,139 @@ bool WaitingCardPass(GameRun& run) {
     return true;
 }
 
+// A host pass while the theatre seeks; landed on the last kept pass of a year continued
+// from the title, the player takes over.
+bool TheatreSeekPass(GameRun& run) {
+    const bool goesOn = SeekingPass(run);
+    if (goesOn && run.continuing && run.seek.target < 0) {
+        TakeOverRun(run);
+    }
+    return goesOn;
+}
+
+// A host pass while the theatre is paused: the last picture again, the window's events,
+// the theatre's keys.
+bool TheatreHeldPass(GameRun& run) {
+    if (run.theatreKit->HeldPass() != 0) {
+        run.program->kitFailed = true;
+        return false;
+    }
+    return true;
+}
+
+// After a live pass: how the game ended, the ghost, and what is drawn over the picture.
+bool AfterLivePass(GameRun& run, bool goesOn) {
+    goesOn = FollowLiveOutcome(run, goesOn);
+    if (run.ghost != nullptr && goesOn) {
+        RaceGhost(run);
+    }
+    if (goesOn && !run.anotherYear) {
+        DrawOverLive(run);
+    }
+    return goesOn;
+}
+
+// The kept run notes the pass (a snapshot now and then), and the Replays page names it.
+void NoteKeptPass(GameRun& run, const PassView& view) {
+    std::string error;
+    // For the record only: the slowest speed the run was played at so far.
+    run.replay.header.speed = SlowestGameSpeed(*run.window);
+    if (!KeepPass(run.kept, run.replay, view, error)) {
+        std::fprintf(stderr, "porukaton: %s\n", error.c_str());
+    }
+    if (run.window->pause.runs.underWay != run.kept.name) {
+        run.window->pause.runs.underWay = run.kept.name;  // the Replays page names it so
+    }
+}
+
+// --record's snapshots follow the watch, so that each one's header claims its passes.
+void SaveRecordingWhenDue(GameRun& run) {
+    if (run.recordsLive && !SaveReplayWhenDue(run.target, run.replay) && !run.recordFailureSaid) {
+        run.recordFailureSaid = true;
+        std::fprintf(stderr, "porukaton: %s; trying again every few seconds\n", run.target.error.c_str());
+    }
+}
+
+// The pause menu's records page, given this run's games as each one ends.
+void ShowRunRecords(GameRun& run) {
+    if (!run.kept.dataFolder.empty() && run.kept.watch.games.size() != run.gamesShown) {
+        run.gamesShown = run.kept.watch.games.size();
+        RunRecords shown = run.startRecords;
+        AddGames(shown, OwnGames(run.kept), run.replay.header.speed);
+        run.window->pause.runs.records = shown;
+    }
+}
+
+// After the game's pass of a run that is watched: the kept run, the board, the recording's
+// snapshots and the records page follow it, and in the theatre the theatre does.
+bool WatchRunPass(GameRun& run, bool goesOn) {
+    const PassView view = ViewOfProgram(*run.program);
+    const auto saved = run.kept.target.lastSave;
+    NoteKeptPass(run, view);
+    if (!run.inTheatre) {
+        // The board: a year starting asks for the next run's ticket, a cleared one is sent.
+        WatchBoardPass(hostBoard, static_cast<int>(run.program->core.scenes.CurrentScene),
+                       run.replay.header.games, run.kept.othersGames, run.replay, BoardClock());
+    }
+    SaveRecordingWhenDue(run);
+    if (run.kept.target.lastSave != saved) {
+        StoreWrittenFiles();  // a browser keeps the snapshot in its storage
+    }
+    ShowRunRecords(run);
+    if (goesOn && run.inTheatre) {
+        RunTheatre(run, view);
+        goesOn = !run.program->kitFailed;
+    }
+    return goesOn;
+}
+
+// What the page is told after each game's pass: the scene, the passes, where the student
+// stands and which of the game's keys it read down (bits of up, down, left, right, Z and
+// X, for a page's checks of its controls), and what it offers to share: a run played
+// back, or one recorded once a game of it has ended.
+void PublishPass(const GameRun& run) {
+    const Program& program = *run.program;
+    PublishToHost("scene", static_cast<int>(program.core.scenes.CurrentScene));
+    PublishToHost("passes", run.passes);
+    PublishToHost("playerX", program.play.player.PlayerX);
+    PublishToHost("playerY", program.play.player.PlayerY);
+    int keysDown = 0;
+    const int gameKeys[] = {kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeyZ, kKeyX};
+    for (int i = 0; i < 6; ++i) {
+        keysDown |= program.core.input.KeyHoldCount[gameKeys[i]] > 0 ? 1 << i : 0;
+    }
+    PublishToHost("keysDown", keysDown);
+    PublishToHost("theatre", run.inTheatre ? 1 : 0);
+    PublishToHost("gamesEnded", run.watching ? static_cast<int>(run.kept.watch.games.size()) : 0);
+    PublishToHost("resultsCard", run.results.shown ? 1 : 0);
+    PublishToHost("continueOffer",
+                  OfferStands(run.titleOffer, ViewOfProgram(program), GamePlayed(run.kept.watch)) ? 1 : 0);
+}
+
+// The game's pass, then what follows it: the live game's outcome, ghost and overlays; a
+// new year or the title's continue offer taken; the watched run; the page.
+bool GamePass(GameRun& run) {
+    bool goesOn = RunLoopPass(*run.program);
+    ++run.passes;
+    if (!run.inTheatre) {
+        goesOn = AfterLivePass(run, goesOn);
+    }
+    if (run.continueAsked) {
+        run.continueAsked = false;
+        ContinueLastYear(run);
+        return !run.program->kitFailed;
+    }
+    if (run.anotherYear) {
+        return false;
+    }
+    if (run.watching) {
+        goesOn = WatchRunPass(run, goesOn);
+    }
+    PublishPass(run);
+    return goesOn;
+}
+
+// The host's pass: one of the states of the run (see host_run.h).
 bool PassOfRun(void* context) {
     GameRun& run = *static_cast<GameRun*>(context);
     if (run.countdown.left > 0) {
@@ -409,96 +547,12 @@ bool PassOfRun(void* context) {
         return WaitingCardPass(run);
     }
     if (run.inTheatre && run.seek.target >= 0) {
-        const bool goesOn = SeekingPass(run);
-        if (goesOn && run.continuing && run.seek.target < 0) {
-            TakeOverRun(run);  // landed on the last kept pass
-        }
-        return goesOn;
+        return TheatreSeekPass(run);
     }
     if (run.inTheatre && run.theatreKit->Holds()) {
-        // The theatre paused: the last picture again, the window's events, the theatre's keys.
-        if (run.theatreKit->HeldPass() != 0) {
-            run.program->kitFailed = true;
-            return false;
-        }
-        return true;
+        return TheatreHeldPass(run);
     }
-    bool goesOn = RunLoopPass(*run.program);
-    ++run.passes;
-    if (!run.inTheatre) {
-        goesOn = FollowLiveOutcome(run, goesOn);
-    }
-    if (run.ghost != nullptr && goesOn && !run.inTheatre) {
-        RaceGhost(run);
-    }
-    if (!run.inTheatre && goesOn && !run.anotherYear) {
-        DrawOverLive(run);
-    }
-    if (run.anotherYear || run.continueAsked) {
-        if (run.continueAsked) {
-            run.continueAsked = false;
-            ContinueLastYear(run);
-            return !run.program->kitFailed;
-        }
-        return false;
-    }
-    if (run.watching) {
-        const PassView view = ViewOfProgram(*run.program);
-        std::string error;
-        const auto saved = run.kept.target.lastSave;
-        // For the record only: the slowest speed the run was played at so far.
-        run.replay.header.speed = SlowestGameSpeed(*run.window);
-        if (!KeepPass(run.kept, run.replay, view, error)) {
-            std::fprintf(stderr, "porukaton: %s\n", error.c_str());
-        }
-        if (run.window->pause.runs.underWay != run.kept.name) {
-            run.window->pause.runs.underWay = run.kept.name;  // the Replays page names it so
-        }
-        if (!run.inTheatre) {
-            // The board: a year starting asks for the next run's ticket, a cleared one is sent.
-            WatchBoardPass(hostBoard, static_cast<int>(run.program->core.scenes.CurrentScene),
-                           run.replay.header.games, run.kept.othersGames, run.replay, BoardClock());
-        }
-        // --record's snapshots follow the watch, so that each one's header claims its passes.
-        if (run.recordsLive && !SaveReplayWhenDue(run.target, run.replay) && !run.recordFailureSaid) {
-            run.recordFailureSaid = true;
-            std::fprintf(stderr, "porukaton: %s; trying again every few seconds\n", run.target.error.c_str());
-        }
-        if (run.kept.target.lastSave != saved) {
-            StoreWrittenFiles();  // a browser keeps the snapshot in its storage
-        }
-        if (!run.kept.dataFolder.empty() && run.kept.watch.games.size() != run.gamesShown) {
-            run.gamesShown = run.kept.watch.games.size();
-            RunRecords shown = run.startRecords;
-            AddGames(shown, OwnGames(run.kept), run.replay.header.speed);
-            run.window->pause.runs.records = shown;  // the pause menu's records page
-        }
-        if (goesOn && run.inTheatre) {
-            RunTheatre(run, view);
-            goesOn = !run.program->kitFailed;
-        }
-    }
-    PublishToHost("scene", static_cast<int>(run.program->core.scenes.CurrentScene));
-    PublishToHost("passes", run.passes);
-    // Where the student stands and which of the game's keys it read down, for a
-    // page's checks of its controls: bits of up, down, left, right, Z and X.
-    PublishToHost("playerX", run.program->play.player.PlayerX);
-    PublishToHost("playerY", run.program->play.player.PlayerY);
-    int keysDown = 0;
-    const int gameKeys[] = {kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeyZ, kKeyX};
-    for (int i = 0; i < 6; ++i) {
-        keysDown |= run.program->core.input.KeyHoldCount[gameKeys[i]] > 0 ? 1 << i : 0;
-    }
-    PublishToHost("keysDown", keysDown);
-    // What a page offers to share: a run played back, or one recorded once a game of it
-    // has ended.
-    PublishToHost("theatre", run.inTheatre ? 1 : 0);
-    PublishToHost("gamesEnded", run.watching ? static_cast<int>(run.kept.watch.games.size()) : 0);
-    PublishToHost("resultsCard", run.results.shown ? 1 : 0);
-    PublishToHost(
-        "continueOffer",
-        OfferStands(run.titleOffer, ViewOfProgram(*run.program), GamePlayed(run.kept.watch)) ? 1 : 0);
-    return goesOn;
+    return GamePass(run);
 }
 
 // Ends the run: the replay being recorded is saved, and a failure said. The exit code.
@@ -606,131 +660,159 @@ HostWindowOptions LookOfRun(const RunPlan& options, const std::string& dataFolde
 // The kits a run's program plays on, stacked over the real kit: the theatre's (every run;
 // live for a new game) and the replay's (recording a new game, or playing a replay back
 // in the theatre). The kit the program is given.
-Kit& StackKits(GameRun& run, const RunPlan& options, bool open, const std::string& dataFolder) {
-    const bool recording = !options.recordPath.empty();
-    // Every run goes through the theatre's kit: a new game live, a replay in the theatre.
-    run.theatreKit = std::make_unique<TheatreKit>(run.window->kit, run.theatre, open);
-    Kit* kit = run.theatreKit.get();
-    if (options.replayPath.empty()) {
-        run.theatreKit->SetLive();
-        if (options.straightIntoPlay) {
-            run.theatreKit->PressShotOnce();
-        }
-    }
-    if (!options.replayPath.empty()) {
-        // The theatre: the replay plays through its kit; the run is watched, and kept only
-        // once the player takes over.
-        run.theatre.total = run.replay.passes;
-        // --at: the first pass seeks to it.
-        run.theatre.seekTo = options.startPass > 0 ? std::min(options.startPass, run.replay.passes) : -1;
-        run.inTheatre = true;
-        run.replayFile = options.replayPath;
-        run.replayKit = std::make_unique<ReplayKit>(*run.theatreKit, run.replay, ReplayKit::Mode::Play);
-        const bool touch = pageTouchLayout.shot.width > 0;
-        run.theatreOverlay.notice =
-            NoticeOfReplay(run.replay, touch ? ControlsDevice::Touch : ControlsDevice::Keys);
-        GameRun* drawn = &run;
-        run.theatreKit->SetBarDrawer([drawn](const Theatre& theatre, unsigned keys, unsigned pad) {
-            DrawTheatreOverlay(drawn->window->kit, drawn->theatreOverlay, theatre, keys, pad);
-        });
-        run.watching = true;
-        run.dataFolder = dataFolder;
-        kit = run.replayKit.get();
-    } else if (run.watching) {
-        run.replayKit = std::make_unique<ReplayKit>(*run.theatreKit, run.replay, ReplayKit::Mode::Record);
-        run.recordsLive = recording;
-        kit = run.replayKit.get();
-    }
-    return *kit;
+// The theatre: the replay plays through its kit, the bar and notice drawn over it; the
+// run is watched, and kept only once the player takes over. The kit the program is given.
+Kit& StackTheatreKits(GameRun& run, const RunPlan& options, const std::string& dataFolder) {
+    run.theatre.total = run.replay.passes;
+    // --at: the first pass seeks to it.
+    run.theatre.seekTo = options.startPass > 0 ? std::min(options.startPass, run.replay.passes) : -1;
+    run.inTheatre = true;
+    run.replayFile = options.replayPath;
+    run.replayKit = std::make_unique<ReplayKit>(*run.theatreKit, run.replay, ReplayKit::Mode::Play);
+    const bool touch = pageTouchLayout.shot.width > 0;
+    run.theatreOverlay.notice =
+        NoticeOfReplay(run.replay, touch ? ControlsDevice::Touch : ControlsDevice::Keys);
+    GameRun* drawn = &run;
+    run.theatreKit->SetBarDrawer([drawn](const Theatre& theatre, unsigned keys, unsigned pad) {
+        DrawTheatreOverlay(drawn->window->kit, drawn->theatreOverlay, theatre, keys, pad);
+    });
+    run.watching = true;
+    run.dataFolder = dataFolder;
+    return *run.replayKit;
 }
 
-int StartRun(const RunPlan& options, std::unique_ptr<HostWindow>& window, NextRun& next) {
-    next = NextRun{};
-    std::string error;
-    Replay replay;
-    const bool recording = !options.recordPath.empty();
-    const bool saving = !options.noSettings && !options.noSave;
-    const bool keeping = saving && options.replayPath.empty();
-    const std::string dataFolder = saving ? DefaultDataFolder() : "";
-    ReplayTarget target;
+Kit& StackKits(GameRun& run, const RunPlan& options, bool open, const std::string& dataFolder) {
+    // Every run goes through the theatre's kit: a new game live, a replay in the theatre.
+    run.theatreKit = std::make_unique<TheatreKit>(run.window->kit, run.theatre, open);
     if (!options.replayPath.empty()) {
-        switch (OpenReplayToPlay(options.replayPath, options.replayChosen, replay, error)) {
-        case ReplayOpening::Read: break;
-        case ReplayOpening::Refused: return Refuse(error, 2);
-        case ReplayOpening::Dropped: {
-            // Deleted or changed since it was chosen: said, and the game goes on with a new game.
-            std::fprintf(stderr, "porukaton: %s\n", error.c_str());
-            if (window != nullptr) {
-                window->kit.ShowMessage(error);
-            }
-            RunPlan instead = options;
-            instead.replayPath.clear();
-            instead.replayChosen = false;
-            return StartRun(instead, window, next);
-        }
-        }
+        return StackTheatreKits(run, options, dataFolder);
     }
-    StartBoardOnce(options, dataFolder);
-    NewRunForBoard(hostBoard);
-    if (recording || keeping) {
-        replay.seed = SeedFromClock();
-        SeedNewGame(hostBoard, replay.seed);  // a ticket the board gave, when one is held
+    run.theatreKit->SetLive();
+    if (options.straightIntoPlay) {
+        run.theatreKit->PressShotOnce();
     }
+    if (!run.watching) {
+        return *run.theatreKit;
+    }
+    // A new game recorded: into --record's file (its snapshots every few seconds), or kept.
+    run.replayKit = std::make_unique<ReplayKit>(*run.theatreKit, run.replay, ReplayKit::Mode::Record);
+    run.recordsLive = !options.recordPath.empty();
+    return *run.replayKit;
+}
+
+// What a run starts from, made before its window and program: its replay (read, or a
+// new game's with its seed), the file it is recorded into, the kept run, the ghost.
+struct RunStart {
+    bool recording = false;  // --record: a new game written into a file
+    bool keeping = false;    // a new game kept in the data folder
+    std::string dataFolder;  // "" when nothing is kept
+    Replay replay;
+    ReplayTarget target;
     KeptRun kept;
-    if ((recording || keeping) &&
-        !BeginKeptRun(kept, keeping ? dataFolder : "", PORUKATON_VERSION, replay, error)) {
+    std::unique_ptr<GhostRace> ghost;
+};
+
+RunStart StartOfPlan(const RunPlan& options) {
+    RunStart start;
+    const bool saving = !options.noSettings && !options.noSave;
+    start.recording = !options.recordPath.empty();
+    start.keeping = saving && options.replayPath.empty();
+    start.dataFolder = saving ? DefaultDataFolder() : "";
+    return start;
+}
+
+// Reads the replay the run is to watch; one chosen in the run before that has gone
+// (Dropped) is said, over the window too when it is open.
+ReplayOpening OpenRunReplay(const RunPlan& options, const std::unique_ptr<HostWindow>& window, Replay& replay,
+                            std::string& error) {
+    const ReplayOpening opening = OpenReplayToPlay(options.replayPath, options.replayChosen, replay, error);
+    if (opening == ReplayOpening::Dropped) {
+        std::fprintf(stderr, "porukaton: %s\n", error.c_str());
+        if (window != nullptr) {
+            window->kit.ShowMessage(error);
+        }
+    }
+    return opening;
+}
+
+RunPlan WithoutReplay(const RunPlan& options) {
+    RunPlan instead = options;
+    instead.replayPath.clear();
+    instead.replayChosen = false;
+    return instead;
+}
+
+// A new game: its seed (a ticket the board gave, when one is held) and the kept run.
+void BeginNewGame(RunStart& start) {
+    start.replay.seed = SeedFromClock();
+    SeedNewGame(hostBoard, start.replay.seed);
+    std::string error;
+    if (!BeginKeptRun(start.kept, start.keeping ? start.dataFolder : "", PORUKATON_VERSION, start.replay,
+                      error)) {
         std::fprintf(stderr, "porukaton: %s\n", error.c_str());
     }
-    // A --ghost file that cannot be raced is refused before anything is written.
-    std::unique_ptr<GhostRace> ghost;
-    if (!options.ghostPath.empty() &&
-        !ChooseGhost(options.ghostPath, GhostChoice::Off, "", "", ghost, error)) {
-        if (!options.ghostOptional) {
-            return Refuse(error, 2);
-        }
-        std::fprintf(stderr, "porukaton: no ghost: %s\n", error.c_str());
-    }
-    if (recording) {
-        if (!ClaimReplayTarget(options.recordPath, options.force, replay, target, error)) {
-            return Refuse(error, 2);
-        }
-        // A closed terminal (SIGHUP) ends the run as SIGINT and SIGTERM do, which SDL turns
-        // into the window being closed: the replay is saved.
-        TreatHangUpAsTerminate();
-    }
+}
 
+// The --ghost file's year. False, with the reason, when it cannot be raced and was named
+// on the command line; one chosen in the game is said and the game goes on without it.
+bool ChooseGhostOfPlan(const RunPlan& options, std::unique_ptr<GhostRace>& ghost, std::string& error) {
+    if (options.ghostPath.empty() || ChooseGhost(options.ghostPath, GhostChoice::Off, "", "", ghost, error)) {
+        return true;
+    }
+    if (!options.ghostOptional) {
+        return false;
+    }
+    std::fprintf(stderr, "porukaton: no ghost: %s\n", error.c_str());
+    return true;
+}
+
+// --record's file is claimed. A closed terminal (SIGHUP) ends the run as SIGINT and
+// SIGTERM do, which SDL turns into the window being closed: the replay is saved.
+bool ClaimRecording(const RunPlan& options, RunStart& start, std::string& error) {
+    if (!ClaimReplayTarget(options.recordPath, options.force, start.replay, start.target, error)) {
+        return false;
+    }
+    TreatHangUpAsTerminate();
+    return true;
+}
+
+// The run made from its start: the window (the run before's, or a new one with the
+// settings' look), the ghost (the setting's, for a new game without --ghost), the card's
+// records and the title's offer.
+std::unique_ptr<GameRun> MakeRun(const RunPlan& options, RunStart start,
+                                 std::unique_ptr<HostWindow>& window) {
     auto run = std::make_unique<GameRun>();
-    run->replay = std::move(replay);
-    run->recording = recording;
-    run->target = std::move(target);
-    run->watching = recording || keeping;
-    run->kept = std::move(kept);
-    const HostWindowOptions look = LookOfRun(options, dataFolder, run->startRecords);
-    const bool open = window != nullptr;
-    run->window = open ? std::move(window) : std::make_unique<HostWindow>(look);
+    run->replay = std::move(start.replay);
+    run->recording = start.recording;
+    run->target = std::move(start.target);
+    run->watching = start.recording || start.keeping;
+    run->kept = std::move(start.kept);
+    const HostWindowOptions look = LookOfRun(options, start.dataFolder, run->startRecords);
+    run->window = window != nullptr ? std::move(window) : std::make_unique<HostWindow>(look);
     pageRun = run.get();
     run->window->touch.layout = pageTouchLayout;
     run->window->board = &hostBoard;
-    if (ghost == nullptr && options.replayPath.empty() && options.ghostPath.empty() &&
-        !ChooseGhost("", look.settings.ghost, dataFolder, run->kept.name, ghost, error)) {
+    std::string error;
+    if (start.ghost == nullptr && options.replayPath.empty() && options.ghostPath.empty() &&
+        !ChooseGhost("", look.settings.ghost, start.dataFolder, run->kept.name, start.ghost, error)) {
         std::fprintf(stderr, "porukaton: no ghost: %s\n", error.c_str());
     }
-    run->ghost = std::move(ghost);
+    run->ghost = std::move(start.ghost);
     StartResults(run->results, run->startRecords);
-    if (options.replayPath.empty() && keeping) {
-        run->titleOffer.offer = FindTitleOffer(dataFolder);
+    if (options.replayPath.empty() && start.keeping) {
+        run->titleOffer.offer = FindTitleOffer(start.dataFolder);
     }
-    Kit& kit = StackKits(*run, options, open, dataFolder);
-    run->program = std::make_unique<Program>(kit);
-    if (StartUp(*run->program) != 0) {
-        run->program->kitFailed = true;
-        return FinishRun(*run, false);
-    }
+    return run;
+}
+
+// Runs the run's frame loop. On the desktop it returns as the run ends: `next` gets what
+// the player chose to run next and then `window` the window for it. A browser's page
+// goes on with the run after this returns.
+int LoopRun(std::unique_ptr<GameRun> run, std::unique_ptr<HostWindow>& window, NextRun& next) {
     int code = 0;
     const FrameLoop loop{PassOfRun,           FinishStartedRun, RunHoldsStill, RunWaitsForFiles,
                          SecondsPerPassOfRun, ShowLatestOfRun,  run.get()};
     if (!RunFrameLoop(loop, code)) {
-        // The page's loop goes on with the run after this returns, until the page closes.
         hostedRun = std::move(run);
         return code;
     }
@@ -742,6 +824,42 @@ int StartRun(const RunPlan& options, std::unique_ptr<HostWindow>& window, NextRu
         window = std::move(run->window);
     }
     return code;
+}
+
+int StartRun(const RunPlan& options, std::unique_ptr<HostWindow>& window, NextRun& next) {
+    next = NextRun{};
+    std::string error;
+    RunStart start = StartOfPlan(options);
+    if (!options.replayPath.empty()) {
+        switch (OpenRunReplay(options, window, start.replay, error)) {
+        case ReplayOpening::Read: break;
+        case ReplayOpening::Refused: return Refuse(error, 2);
+        case ReplayOpening::Dropped: return StartRun(WithoutReplay(options), window, next);  // a new game
+        }
+    }
+    StartBoardOnce(options, start.dataFolder);
+    NewRunForBoard(hostBoard);
+    if (start.recording || start.keeping) {
+        BeginNewGame(start);
+    }
+    // A --ghost file that cannot be raced, or a --record file that cannot be claimed, is
+    // refused before anything is written.
+    if (!ChooseGhostOfPlan(options, start.ghost, error)) {
+        return Refuse(error, 2);
+    }
+    if (start.recording && !ClaimRecording(options, start, error)) {
+        return Refuse(error, 2);
+    }
+    const bool open = window != nullptr;
+    const std::string dataFolder = start.dataFolder;
+    std::unique_ptr<GameRun> run = MakeRun(options, std::move(start), window);
+    Kit& kit = StackKits(*run, options, open, dataFolder);
+    run->program = std::make_unique<Program>(kit);
+    if (StartUp(*run->program) != 0) {
+        run->program->kitFailed = true;
+        return FinishRun(*run, false);
+    }
+    return LoopRun(std::move(run), window, next);
 }
 
 }  // namespace

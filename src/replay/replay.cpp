@@ -78,6 +78,17 @@ bool NextReplayFrame(const Replay& replay, ReplayCursor& cursor, ReplayFrame& fr
     return true;
 }
 
+FrameInput NextReplayInput(const Replay& replay, ReplayCursor& cursor) {
+    FrameInput in;
+    ReplayFrame frame;
+    if (NextReplayFrame(replay, cursor, frame)) {
+        in.pad = InputFromFrame(frame, in.keys);
+    } else {
+        in.close = true;
+    }
+    return in;
+}
+
 ReplayFrame FrameFromInput(const char keys[256], int pad) {
     ReplayFrame frame;
     for (int b = 0; b < 6; b++) {

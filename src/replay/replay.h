@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame_input.h"
 #include "platform/pad_bits.h"
 
 // The version of the game's rules this program plays: a change to any rule that makes
@@ -106,6 +107,9 @@ struct ReplayCursor {
 };
 // False once every pass has been taken.
 bool NextReplayFrame(const Replay& replay, ReplayCursor& cursor, ReplayFrame& frame);
+// The input of the next pass of a replay played back: its frame's keys and pad bits,
+// or, once every pass has been taken, the window closed, as the recorded run ended.
+FrameInput NextReplayInput(const Replay& replay, ReplayCursor& cursor);
 
 // The frame of the keyboard's key bytes (1 = down, indexed by key code) and the joypad bits.
 ReplayFrame FrameFromInput(const char keys[256], int pad);

@@ -8,14 +8,7 @@ InputChooser AutoplayInput(Autoplayer& autoplayer) {
 
 InputChooser ReplayInput(const Replay& replay) {
     return [&replay, cursor = ReplayCursor{}](const Program&, long long) mutable {
-        FrameInput in;
-        ReplayFrame frame;
-        if (NextReplayFrame(replay, cursor, frame)) {
-            in.pad = InputFromFrame(frame, in.keys);
-        } else {
-            in.close = true;
-        }
-        return in;
+        return NextReplayInput(replay, cursor);
     };
 }
 

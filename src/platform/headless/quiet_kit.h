@@ -1,13 +1,24 @@
 #pragma once
 
-#include "platform/kit.h"
+#include <cstdint>
 
-// The kit a ghost's program runs on: no window, no sound, no input of its own (the
-// replay's kit over it hands the program its buttons and random numbers), and nothing
-// recorded. Every call succeeds; each load gives a new handle, which the game stores
-// and draws or plays to no effect, as it would any handle.
-class GhostKit final : public Kit {
+#include "platform/frame_input.h"
+#include "platform/kit.h"
+#include "platform/portable_random.h"
+
+// The quiet kit: a game that nothing shows or sounds runs on it (a ghost's year played
+// beside the live one). It has no window and no sound, reads no device and records
+// nothing: each pass reads `input`, set before it (a replay's frame), and its random
+// numbers are the portable generator's from the seed it was given (a replay's), as a
+// replay is played back anywhere. Every call succeeds; each load gives a new handle,
+// which the game stores and draws or plays to no effect, as it would any handle.
+class QuietKit final : public Kit {
 public:
+    explicit QuietKit(uint64_t seed);
+
+    // What the game reads in the next pass; `close` ends the run in it.
+    FrameInput input;
+
     int SetLogFileEnabled(int enabled) override;
     int SetWindowTitle(const char* title) override;
     int SetWindowedMode(int windowed) override;
@@ -40,5 +51,6 @@ public:
 private:
     int Issue();
 
+    PortableRandom random;
     int issued = 0;
 };
