@@ -766,6 +766,7 @@ TEST_F(SdlKitTest, PresentedWindowHoldsTheFramesPixels) {
 // Straight-alpha pixels as the kit reads them from a PNG (0xAARRGGBB).
 std::vector<uint32_t> ArgbOf(const std::vector<Rgba>& pixels) {
     std::vector<uint32_t> argb;
+    argb.reserve(pixels.size());
     for (const Rgba& p : pixels) {
         argb.push_back((static_cast<uint32_t>(p.a) << 24) | (static_cast<uint32_t>(p.r) << 16) |
                        (static_cast<uint32_t>(p.g) << 8) | p.b);
