@@ -185,6 +185,33 @@ TEST(BoardText, NamesFromTheBoardAreDrawnPlain) {
     }
 }
 
+// A line of the board's words fitted to the columns the page has: wide letters take two.
+TEST(BoardText, ALineIsCutToTheColumnsItHas) {
+    struct Case {
+        const char* what;
+        std::string text;
+        size_t columns;
+        std::string fitted;
+    };
+    const Case cases[] = {
+        {"fits exactly", "abcdefghij", 10, "abcdefghij"},
+        {"one too many", "abcdefghijk", 10, "abcdefgh…"},
+        {"wide letters take two", "ポコリナポコ", 10, "ポコリナ…"},
+        {"wide letters that fit", "ポコリナポ", 10, "ポコリナポ"},
+        {"narrow after wide", "ポコリナab", 10, "ポコリナab"},
+        {"the last wide letter left out whole", "abcポコリナ", 10, "abcポコ…"},
+        {"made plain first",
+         "a\u202Eb\x07"
+         "c",
+         3, "abc"},
+        {"nothing to hold it", "abc", 0, "…"},
+        {"empty", "", 4, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FitBoardText(c.text, c.columns), c.fitted) << c.what;
+    }
+}
+
 TEST(BoardText, APlayersOwnNameIsCheckedBeforeItIsSent) {
     const std::pair<std::string, bool> cases[] = {
         {"ポコリナ", true},

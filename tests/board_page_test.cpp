@@ -79,7 +79,7 @@ TEST(BoardPage, ItSaysWhatIsSentAndDrawsTheTablePlain) {
     EXPECT_EQ(picture.titleEnglish, "Board");
     EXPECT_EQ(picture.titleJapanese, "ランキング");
     EXPECT_EQ(picture.lines[kBoardRowOn].value, "off");  // never on by default
-    EXPECT_EQ(picture.lines[kBoardRowSent].english, "Sent: name, replays");
+    EXPECT_EQ(picture.lines[kBoardRowSent].english, "Name, replay only");
     EXPECT_EQ(picture.lines[kBoardRows].english, "   1  <i>x</i>          2900 passes");
     EXPECT_TRUE(picture.lines[kBoardRowOn].selected);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/first_minute.h"
+#include "host/host_input.h"
 #include "host/results_overlay.h"
 #include "platform/key_codes.h"
 #include "platform/pad_bits.h"
@@ -216,6 +217,51 @@ TEST(ReplaysPage, NamesTheRunUnderWayAsSuch) {
     pages.underWay = "20261219-110000.replay";
     EXPECT_EQ(englishOf(1), "プレイ中 / the run under way");
     EXPECT_EQ(englishOf(2), "no game") << "an older run stays as it was";
+}
+
+// On a page's title the joypad's cancel, which ends the game there, asks first: the game
+// never reads it, the page is told once a press, and while the page asks the game reads no
+// joypad button; after the answer what is still down waits to be released.
+TEST(FirstMinute, APadsCancelOnThePagesTitleAsksFirst) {
+    struct Step {
+        const char* what;
+        bool asks;      // the title on a page
+        int pad;        // the device's joypad bits
+        bool answered;  // the page answers before this pass
+        int game;       // what the game reads
+        int asked;      // the cancels held back so far
+    };
+    const int a = 1 << kPadSouth;
+    const int b = 1 << kPadEast;
+    const Step steps[] = {
+        {"the shot starts as ever", true, a, false, kPadButton1, 0},
+        {"nothing down", true, 0, false, 0, 0},
+        {"cancel pressed: held back, the page asks", true, b, false, 0, 1},
+        {"held on: still held back, asked once", true, b, false, 0, 1},
+        {"the shot pressed while the page asks waits", true, a, false, 0, 1},
+        {"answered, the shot still down: it waits for its release", true, a, true, 0, 1},
+        {"let go", true, 0, false, 0, 1},
+        {"the shot again is the game's", true, a, false, kPadButton1, 1},
+        {"cancel again: the page asks again", true, b, false, 0, 2},
+        {"answered as the shot goes down, before the game saw it: it waits", true, a, true, 0, 2},
+        {"let go again", true, 0, false, 0, 2},
+        {"in play the cancel is the game's", false, b, false, kPadButton2, 2},
+    };
+    GameInput input;
+    const GameSettings settings;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.answered) {
+            PageAnswered(input);
+        }
+        input.cancelAsks = step.asks;
+        FrameInput device;
+        device.pad = step.pad;
+        FrameInput game;
+        BuildGameInput(input, settings, device, 0, game);
+        EXPECT_EQ(game.pad & (kPadButton1 | kPadButton2), step.game);
+        EXPECT_EQ(input.cancelsAsked, step.asked);
+    }
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "fake_board.h"
 #include "host/host_board.h"
 #include "live_board.h"
 #include "replay/replay_io.h"
+#include "replay/replay_link.h"
 #include "shell/board_text.h"
 #include "shell/replay_store.h"
 
@@ -119,6 +121,43 @@ TEST(HostBoard, TheAddressComesFromTheCommandLineTheFileOrTheBuild) {
     EXPECT_EQ(BoardCardLine(board), "");
 }
 
+// What a board answers for an entry's replay is read, never trusted: an answer that is no
+// replay (or a refusal) leaves nothing chosen, the reason drawable on the page's hint.
+TEST(HostBoard, AnEntryWhoseReplayIsNoReplayIsNotChosen) {
+    struct Case {
+        bool asLink;
+        int status;
+        const char* body;
+        const char* said;  // in the page's hint
+    };
+    const Case cases[] = {
+        {true, 200, "<script>alert(1)</script>\n\u202e", "cannot be played"},
+        {true, 200, "r1.AAAA", "cannot be played"},
+        {true, 404, "{\"error\": \"no such run\"}", "could not be fetched"},
+        {false, 404, "{\"error\": \"no such run\"}", "could not be fetched"},
+    };
+    for (const Case& c : cases) {
+        FakeHttpServer server([&](const FakeRequest& request) {
+            return request.target == "/api/v1/runs/e1/replay" ? FakeAnswer{c.status, {}, c.body}
+                                                              : FakeAnswer{404, {}, "{}"};
+        });
+        HostBoard board;
+        StartHostBoard(board, BoardSettings{}, server.Url(), "", "", MakeNetwork());
+        board.entriesAsLinks = c.asLink;
+        board.client.table.entries.push_back(BoardEntry{1, "someone", 100, 1.5, "2026-12-19", "e1"});
+        board.page.cursor = kBoardRows;
+        StepHostBoardPage(board, MenuInput::Confirm, 0);
+        ASSERT_TRUE(board.fetching);
+        EXPECT_EQ(DescribeHostBoardPage(board).hint, "Fetching the replay...");
+        ASSERT_TRUE(PumpUntil(board, [&] { return !board.fetching; })) << c.body;
+        ChosenEntry entry;
+        EXPECT_FALSE(TakeChosenBoardEntry(board, entry)) << c.body;
+        const std::string hint = DescribeHostBoardPage(board).hint;
+        EXPECT_NE(hint.find(c.said), std::string::npos) << hint;
+        EXPECT_EQ(DrawableBoardText(hint, 400), hint);
+    }
+}
+
 TEST(HostBoard, OptsInSendsATicketedClearShowsRanksReasonsAndTablesAndLeaves) {
     if (std::string(kBoardProgram).empty() || !fs::exists(kBoardProgram)) {
         GTEST_SKIP() << "porukaton-board is not built here";
@@ -203,24 +242,49 @@ TEST(HostBoard, OptsInSendsATicketedClearShowsRanksReasonsAndTablesAndLeaves) {
     ASSERT_FALSE(board.client.table.entries.empty()) << board.client.table.reason;
 
     // An entry watched: its replay fetched and kept where the next run reads it; and raced.
-    for (const bool race : {false, true}) {
-        board.page.cursor = kBoardRows;
-        board.page.race = false;
-        if (race) {
-            StepHostBoardPage(board, MenuInput::Right, 0);
+    // Where the page plays runs by their address (a browser), it comes as its link: the
+    // same run, the link's letters only.
+    std::string keptText;
+    for (const bool asLink : {false, true}) {
+        board.entriesAsLinks = asLink;
+        for (const bool race : {false, true}) {
+            board.page.cursor = kBoardRows;
+            board.page.race = false;
+            if (race) {
+                StepHostBoardPage(board, MenuInput::Right, 0);
+            }
+            EXPECT_EQ(DescribeHostBoardPage(board).lines[kBoardRows].value,
+                      race ? "競う / Race" : "見る / Watch");
+            StepHostBoardPage(board, MenuInput::Confirm, 0);
+            EXPECT_TRUE(board.fetching);
+            ChosenEntry entry;
+            ASSERT_TRUE(PumpUntil(board, [&] { return TakeChosenBoardEntry(board, entry); })) << board.note;
+            EXPECT_FALSE(TakeChosenBoardEntry(board, entry));  // taken once
+            EXPECT_EQ(entry.race, race);
+            EXPECT_FALSE(board.fetching);
+            Replay fetched;
+            std::string error;
+            if (!asLink) {
+                EXPECT_EQ(entry.link, "");
+                ASSERT_TRUE(LoadReplayFile(entry.file, fetched, error)) << error;
+                EXPECT_FALSE(fetched.header.games.empty());
+                ASSERT_TRUE(ReadWholeFile(entry.file, keptText, error)) << error;
+                continue;
+            }
+            EXPECT_EQ(entry.file, "");
+            ASSERT_EQ(entry.link.rfind(kReplayLinkPrefix, 0), 0u) << entry.link.substr(0, 40);
+            EXPECT_EQ(entry.link.find_first_not_of(
+                          "r1.ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
+                      std::string::npos);
+            ASSERT_TRUE(ReplayFromLink(entry.link, fetched, error)) << error;
+            Replay asKept;
+            ASSERT_TRUE(ReadReplay(keptText, asKept, error)) << error;
+            EXPECT_EQ(fetched.seed, asKept.seed);
+            EXPECT_EQ(fetched.passes, asKept.passes);
+            EXPECT_EQ(ReplayToLink(asKept), entry.link);
         }
-        EXPECT_EQ(DescribeHostBoardPage(board).lines[kBoardRows].value,
-                  race ? "競う / Race" : "見る / Watch");
-        StepHostBoardPage(board, MenuInput::Confirm, 0);
-        std::string path;
-        bool raced = !race;
-        ASSERT_TRUE(PumpUntil(board, [&] { return TakeChosenBoardEntry(board, path, raced); })) << board.note;
-        EXPECT_EQ(raced, race);
-        Replay fetched;
-        std::string error;
-        ASSERT_TRUE(LoadReplayFile(path, fetched, error)) << error;
-        EXPECT_FALSE(fetched.header.games.empty());
     }
+    board.entriesAsLinks = false;
 
     // Leaving: the token and the name are gone from the settings file, the board is off.
     board.page.cursor = kBoardRowLeave;

@@ -9,6 +9,7 @@
 #include "replay/replay_link.h"
 #include "replay/replay_text.h"
 #include "shell/pause_menu_layout.h"
+#include "shell/touch_menu.h"
 
 #include <sys/stat.h>
 
@@ -265,19 +266,62 @@ TEST(PauseKit, TouchPressesTheGamesKeysAndWorksTheMenu) {
     kit.ReadAllKeys(keys);
     EXPECT_EQ(keys[kKeyX], 0);
 
-    // The pause button, then a tap on the left of the music's value, then Resume.
+    // The pause button opens the touch menu, drawn for a phone's picture 320 CSS pixels
+    // wide (the page's scale from the picture's box); then a tap on the music's -, then
+    // Resume.
+    window.touch.layout.picture = TouchBox{0, 0, 320, 240};
     TouchChanged(window, TouchPhase::Start, 4, 320, 270);
     TouchChanged(window, TouchPhase::End, 4, 320, 270);
-    const MenuPanel panel = PauseMenuPanel(kMainRows);
-    const auto rowY = [&panel](int row) { return panel.firstRowY + (row + 0.5f) * panel.rowHeight; };
-    TapPicture(window, panel.x + panel.width * 0.6f, rowY(kRowMusic));
-    TapPicture(window, panel.x + 30.0f, rowY(kRowResume));
+    ASSERT_TRUE(window.pause.menu.open);
+    ASSERT_TRUE(DrawnAsTouchMenu(window.pause.menu));
+    EXPECT_DOUBLE_EQ(PageScale(window), 0.5);
+    const TouchMenuMeasures m = ViewTouchMenu(window.pause.menu, window.pause.settings, 0.5).measures;
+    EXPECT_EQ(m.rowHeight, 88);
+    const int musicLine = LineOfMainRow(window.pause.menu.place, kRowMusic);
+    ASSERT_LT(musicLine, m.rowsPerPage) << "on the first page";
+    const auto lineY = [&m](int line) { return m.firstRowY + (line + 0.5f) * m.rowHeight; };
+    const float minus = m.minusX + m.buttonWidth / 2.0f;
+    // The menu's picture is drawn as the touch menu: its chosen row's band lies a finger tall.
+    DimPausePicture(window.pause.shown, std::vector<uint32_t>(kScreenWidth * kScreenHeight, 0xFF000000u));
+    DrawPausePicture(window.pause.shown, kit, window.pause.menu, window.pause.settings, window.pause.runs,
+                     nullptr, PageScale(window));
+    const std::vector<uint32_t>& picture = window.pause.shown.picture;
+    const auto at = [&picture](int x, int y) {
+        return picture[static_cast<size_t>(y) * kScreenWidth + x] & 0xFFFFFF;
+    };
+    const int bandX = m.panelX + m.panelWidth / 2;
+    EXPECT_NE(at(bandX, m.firstRowY + 3), at(bandX, m.firstRowY + m.rowHeight + 3))
+        << "Resume chosen, Restart not";
+    EXPECT_EQ(at(bandX, m.firstRowY + 3), at(bandX, m.firstRowY + m.rowHeight - 4)) << "one band, a row tall";
+    TapPicture(window, minus, lineY(musicLine));
+    EXPECT_EQ(window.pause.menu.cursor, kRowMusic);
+    TapPicture(window, m.panelX + 30.0f, lineY(LineOfMainRow(window.pause.menu.place, kRowResume)));
+    EXPECT_FALSE(window.pause.menu.open);
     // The menu is closed: a tap changes nothing more.
-    TapPicture(window, panel.x + panel.width * 0.6f, rowY(kRowMusic));
+    TapPicture(window, minus, lineY(musicLine));
     GameSettings saved;
     std::string error;
     ASSERT_EQ(LoadSettingsFile(options.settingsPath, saved, error), SettingsLoad::Read) << error;
     EXPECT_EQ(saved.musicVolume, 9);
+
+    // A control lying over the picture (a small phone turned) is not pressed while the
+    // touch menu is open: the touch is the menu's tap, and the picture's tap says where.
+    window.touch.layout.picture = TouchBox{200, 300, 320, 240};  // over the shot button
+    OpenPause(window);
+    ASSERT_TRUE(DrawnAsTouchMenu(window.pause.menu));
+    TouchChanged(window, TouchPhase::Start, 9, 300, 370);
+    TouchChanged(window, TouchPhase::End, 9, 300, 370);
+    EXPECT_TRUE(window.pause.menu.open) << "the shot's Confirm would have chosen Resume";
+    EXPECT_EQ(window.pause.menu.cursor, kRowResume);
+    window.touch.layout.picture = TouchBox{0, 0, 320, 240};
+    TouchChanged(window, TouchPhase::Start, 11, 320, 270);
+    TouchChanged(window, TouchPhase::End, 11, 320, 270);
+    EXPECT_FALSE(window.pause.menu.open) << "the pause button off the picture closes the menu";
+
+    // Without the touch controls the menu is the desktop's again.
+    window.touch.layout = TouchLayout{};
+    OpenPause(window);
+    EXPECT_FALSE(DrawnAsTouchMenu(window.pause.menu));
     kit.EndKit();
 }
 

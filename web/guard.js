@@ -2,8 +2,10 @@
 // the theatre) closing or reloading the tab asks once (beforeunload), and the year
 // holds a history entry of its own, so that Back asks before the page is left: the
 // game's pause menu opens (the game stands still) and the page asks whether to leave.
-// On the title, X (the game's own key to end the program, or the touch controls' X)
-// asks once before the game is given it. Each question is the page's own box, answered
+// On the title, X (the game's own key to end the program, the touch controls' X, or a
+// joypad's cancel button, which the game holds back and counts on Module.porukaton.padAsksQuit)
+// asks once before the game is given it; while the page asks for the joypad, the game reads
+// no joypad button, and the joypad answers: cancel again ends, the shot stays. Each question is the page's own box, answered
 // by a button, Enter (the answer in bold) or Esc (stay). What the page asks is
 // published on document.body.dataset.asking ("back", "quit" or ""), and whether a year
 // is guarded on document.body.dataset.guarded ("1" or "").
@@ -57,6 +59,9 @@
     answer = null;
     ask.classList.remove("shown");
     setAsking("");
+    if (window.Module && typeof Module._porukaton_page_answered === "function" && Module.porukatonStarted) {
+      Module._porukaton_page_answered();  // the joypad reads again once released
+    }
     const canvas = document.getElementById("canvas");
     if (canvas) {
       canvas.focus();
@@ -139,8 +144,9 @@
   });
 
   // ---- X on the title -----------------------------------------------------------------------
-  function askQuit() {
-    question("quit", "ゲームを終了しますか？<br>End the game?",
+  function askQuit(byPad) {
+    question("quit", "ゲームを終了しますか？<br>End the game?" +
+             (byPad ? "<br>パッド：B 終了・A 戻る / Pad: B ends, A stays" : ""),
              () => pressForGame("x", "KeyX", 88), () => {}, "終了 / End", "タイトルに戻る / Stay");
   }
 
@@ -194,10 +200,40 @@
     return true;
   };
 
+  // ---- the joypad's cancel on the title ---------------------------------------------------
+  // The game held it back and counted it; the page asks, and the joypad answers: its
+  // cancel (the east button, B) again ends the game, its shot (the south button, A) stays.
+  let padAsked = 0;
+  let padButtons = [true, true];  // down when last seen: an answer is a new press
+  function watchPad() {
+    const count = state().padAsksQuit || 0;
+    if (count !== padAsked) {
+      padAsked = count;
+      if (!answer && onTitle()) {
+        padButtons = [true, true];
+        askQuit(true);
+      } else if (!answer && window.Module && typeof Module._porukaton_page_answered === "function") {
+        Module._porukaton_page_answered();
+      }
+    }
+    if (!answer || document.body.dataset.asking !== "quit") {
+      return;
+    }
+    const pads = navigator.getGamepads ? Array.from(navigator.getGamepads()).filter((p) => p) : [];
+    const down = [0, 1].map((b) => pads.some((p) => p.buttons[b] && p.buttons[b].pressed));
+    if (down[1] && !padButtons[1]) {
+      answered(true);
+    } else if (down[0] && !padButtons[0]) {
+      answered(false);
+    }
+    padButtons = down;
+  }
+
   function start() {
     document.body.appendChild(ask);
     setAsking("");
     setInterval(watchYear, 100);
+    setInterval(watchPad, 50);
   }
   if (document.readyState === "loading") {
     document.addEventListener("DOMContentLoaded", start);

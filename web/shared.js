@@ -4,6 +4,7 @@
 // device in hand (keys, a pad or the touch controls) in place of the game's keys, and
 // offers "Play it yourself" (a fresh game on this page) and "Race it" (a game with the
 // run as its ghost: the same link with ?race, which the page gives the game as --ghost).
+// The game's board page opens an entry the same way (window.porukatonOpenRun).
 // The notice goes once the player takes the run over. What it shows is published on
 // document.body.dataset.shared ("replay", "race" or "") for the page's checks.
 "use strict";
@@ -12,15 +13,36 @@
   const racing = hasLink && new URLSearchParams(location.search).has("race");
   const state = () => (window.Module && Module.porukaton) || {};
 
-  // The page's address for a fresh game, and for a race of this link.
+  // The page's address for a fresh game ("" link) and for a run's link, watched or raced
+  // (?race); the board the page names (?board=) stays named.
   const base = location.pathname;
+  function addressOf(link, race) {
+    const board = new URLSearchParams(location.search).get("board");
+    const query = [board !== null ? "board=" + encodeURIComponent(board) : "", race ? "race" : ""]
+      .filter((part) => part).join("&");
+    return base + (query ? "?" + query : "") + (link ? "#" + link : "");
+  }
   function playYourself() {
     window.porukatonLeaving = true;
-    location.assign(base);
+    location.assign(addressOf("", false));
+  }
+  // A run opened on this page by its link: the page starts again on it (in the theatre, or
+  // a new game racing it). Only a link's own letters are taken; false for anything else.
+  function openRun(link, race) {
+    if (typeof link !== "string" || !/^r1\.[A-Za-z0-9_-]+$/.test(link) || link.length >= 4 * 1024 * 1024) {
+      return false;
+    }
+    window.porukatonLeaving = true;
+    const address = addressOf(link, race);
+    const sameDocument = address.split("#")[0] === location.pathname + location.search;
+    location.assign(address);
+    if (sameDocument) {
+      location.reload();  // only the fragment changed: the page starts again on it
+    }
+    return true;
   }
   function raceIt(link) {
-    window.porukatonLeaving = true;
-    location.assign(base + "?race#" + link);
+    openRun(link, true);
   }
 
   const style = document.createElement("style");
@@ -41,9 +63,8 @@
       line-height: 1.4; background: rgba(28, 43, 37, 0.94); }
     #shared.floating.over { background: rgba(28, 43, 37, 0.8); }
     #shared.floating button { min-height: 44px; min-width: 44px; font-size: 12px; padding: 2px 8px; }
-    #shared.floating .close { display: block; position: absolute; right: 4px; top: 4px;
+    #shared.floating .close { display: block; float: right; margin: -4px -6px 4px 8px;
       font-size: 16px; padding: 0 10px; }
-    #shared.floating h2 { padding-right: 48px; }
     body.shared-run #side .game-keys { display: none; }
   `;
   document.head.appendChild(style);
@@ -244,6 +265,7 @@
     document.addEventListener("touchstart", () => setTimeout(update, 0), { passive: true });
   }
   window.porukatonRace = raceIt;
+  window.porukatonOpenRun = openRun;
   if (!hasLink) {
     return;
   }

@@ -58,7 +58,8 @@
     tellLayout();
   }
 
-  // The controls' places, as the game hit-tests them (page pixels).
+  // The controls' places, as the game hit-tests them, and the picture's, whose width
+  // gives the game the page's scale (the pause menu's rows a finger tall): page pixels.
   function tellLayout() {
     const box = game("box");
     if (!box) {
@@ -72,6 +73,8 @@
         box(i, 0, 0, 0, 0);
       }
     });
+    const picture = canvas.getBoundingClientRect();
+    box(4, picture.left, picture.top, picture.width, picture.height);
   }
 
   function showTouch(on) {
@@ -152,7 +155,7 @@
         if (stickTouch === t.identifier) { stickTouch = null; moveKnob(null, null); }
       } else {
         active.set(t.identifier, { x: t.clientX, y: t.clientY });
-        if (phase === 0 && e.target === canvas) {
+        if (phase === 0 && (e.target === canvas || (touchMenuOpen() && onPicture(t.clientX, t.clientY)))) {
           tapPicture(t.clientX, t.clientY);
         }
         if (phase === 0 && e.target.closest && e.target.closest("#stick")) {
@@ -170,6 +173,22 @@
   for (const type of ["touchstart", "touchmove", "touchend", "touchcancel"]) {
     document.addEventListener(type, onTouch, { passive: false });
   }
+
+  // While the game's touch menu is open a touch on the picture is its tap, even where a
+  // control lies translucent over the picture (a small phone turned); those controls are
+  // hidden meanwhile, so that they cover none of its buttons.
+  const touchMenuOpen = () => window.Module && Module.porukaton && Module.porukaton.menuTouch === 1 &&
+    Module.porukaton.menuRows > 0;
+  function onPicture(x, y) {
+    const r = canvas.getBoundingClientRect();
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+  }
+  setInterval(() => {
+    const menu = touchMenuOpen() ? "touch" : "";
+    if (document.body.dataset.menu !== menu) {
+      document.body.dataset.menu = menu;
+    }
+  }, 50);
 
   // A tap or a click on the picture goes to the pause menu, in the picture's pixels.
   function tapPicture(x, y) {

@@ -3,7 +3,11 @@
 #include <cstdio>
 
 #include "ghost/ghost_choice.h"
+#include "host/host_window.h"
+#include "platform/frame_loop.h"
 #include "platform/system/file_access.h"
+#include "replay/replay_io.h"
+#include "replay/replay_link.h"
 #include "replay/replay_text.h"
 #include "shell/board_text.h"
 #include "shell/replay_store.h"
@@ -24,12 +28,15 @@ void KeepBoardSettings(HostBoard& board) {
         return;
     }
     settings.board = BoardSettingsToKeep(board);
-    if (!SaveSettingsFile(board.settingsPath, settings, error)) {
+    if (SaveSettingsFile(board.settingsPath, settings, error)) {
+        StoreWrittenFiles();  // a page keeps the token over a closed tab
+    } else {
         std::fprintf(stderr, "porukaton: %s\n", error.c_str());
     }
 }
 
-// The entry's replay has come: written where the next run reads it.
+// The entry's replay has come: written where the next run reads it, or (entriesAsLinks)
+// read and made the link the page opens.
 void KeepFetchedEntry(HostBoard& board) {
     board.fetching = false;
     BoardClient& client = board.client;
@@ -37,19 +44,29 @@ void KeepFetchedEntry(HostBoard& board) {
         board.note = "the replay could not be fetched: " + client.replayReason;
         return;
     }
+    std::string error;
+    if (board.entriesAsLinks) {
+        Replay replay;
+        const bool read = ReadReplayOrLink(client.replayText, replay, error);
+        client.replayText.clear();
+        if (!read) {
+            board.note = "the replay cannot be played: " + DrawableBoardText(error, 120);
+            return;
+        }
+        board.chosen = ChosenEntry{"", ReplayToLink(replay), board.fetchForRace};
+        return;
+    }
     if (board.fetchFolder.empty()) {
         board.note = "there is no data folder to keep the replay in";
         return;
     }
-    std::string error;
     const std::string path = board.fetchFolder + "/" + OutboxFileName(client.replayText);
     if (!MakeFolders(board.fetchFolder, error) || !WriteFileAtomically(path, client.replayText, error)) {
         board.note = "the replay could not be kept: " + error;
         return;
     }
     client.replayText.clear();
-    board.chosenPath = path;
-    board.chosenRace = board.fetchForRace;
+    board.chosen = ChosenEntry{path, "", board.fetchForRace};
 }
 
 // The fastest clear among the kept runs, sent as a year cleared now is.
@@ -110,6 +127,7 @@ void StartHostBoard(HostBoard& board, const BoardSettings& fromFile, const std::
     board.fileUrl = fromFile.url;
     board.fetchFolder = dataFolder.empty() ? "" : dataFolder + "/board-replays";
     board.keptFolder = dataFolder.empty() ? "" : ReplaysFolderOf(dataFolder);
+    board.entriesAsLinks = kInBrowser;
     std::string error;
     SetUpBoardClient(board.client, fromFile, dataFolder.empty() ? "" : dataFolder + "/board-outbox", error);
     if (!error.empty()) {
@@ -162,6 +180,22 @@ void PumpHostBoard(HostBoard& board, double now) {
     }
     if (board.fetching && !board.client.replayLoading) {
         KeepFetchedEntry(board);
+    }
+    PublishHostBoard(board);
+}
+
+void PublishHostBoard(HostBoard& board) {
+    const BoardClient& client = board.client;
+    const int now[HostBoard::kFigures] = {
+        board.started && BoardReady(client) ? 1 : 0, static_cast<int>(client.table.entries.size()),
+        static_cast<int>(client.card.state), board.fetching ? 1 : 0, board.page.keyboard.open ? 1 : 0};
+    constexpr const char* kNames[HostBoard::kFigures] = {"boardReady", "boardEntries", "boardCard",
+                                                         "boardFetching", "boardKeyboard"};
+    for (int i = 0; i < HostBoard::kFigures; ++i) {
+        if (now[i] != board.published[i]) {
+            board.published[i] = now[i];
+            PublishToHost(kNames[i], now[i]);
+        }
     }
 }
 
@@ -228,23 +262,24 @@ MenuPicture DescribeHostBoardPage(const HostBoard& board) {
     if (board.page.keyboard.open) {
         return picture;
     }
-    // The hint line says the latest news: an entry being fetched, the last run's answer.
+    // The hint line says the latest news: an entry being fetched, the last run's answer
+    // (as much of it as the line holds).
+    constexpr size_t kHintColumns = 64;
     const std::string card = BoardCardLine(board);
     if (board.fetching || !board.note.empty()) {
-        picture.hint = board.fetching ? "Fetching the replay..." : board.note;
+        picture.hint = board.fetching ? "Fetching the replay..." : FitBoardText(board.note, kHintColumns);
     } else if (!card.empty()) {
-        picture.hint = card;
+        picture.hint = FitBoardText(card, kHintColumns);
     }
     return picture;
 }
 
-bool TakeChosenBoardEntry(HostBoard& board, std::string& path, bool& race) {
-    if (board.chosenPath.empty()) {
+bool TakeChosenBoardEntry(HostBoard& board, ChosenEntry& entry) {
+    if (board.chosen.file.empty() && board.chosen.link.empty()) {
         return false;
     }
-    path = board.chosenPath;
-    race = board.chosenRace;
-    board.chosenPath.clear();
+    entry = board.chosen;
+    board.chosen = ChosenEntry{};
     return true;
 }
 

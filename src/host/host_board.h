@@ -6,7 +6,8 @@
 // game as its seed, a cleared year's replay sent when it is cleared, the answer as one
 // line for the results card, the pause menu's page "Board / ランキング"
 // (shell/board_page.h) carried out, and an entry of a table fetched to be watched in the
-// theatre or raced as a ghost in the next run.
+// theatre or raced as a ghost in the next run (on a page, which plays one run and starts
+// the next by its address, handed to the page as the run's share link).
 //
 // Nothing here waits: requests go to the network and their answers are read by
 // PumpHostBoard between passes. With the board off nothing is sent and nothing asked.
@@ -24,24 +25,36 @@
 #include "shell/pause_menu_layout.h"
 #include "shell/settings_file.h"
 
+// An entry of a table chosen to be watched or raced, once its replay has come: the file
+// it was kept in, or (entriesAsLinks) its run as a share link's text ("r1.…", nothing
+// but the link's own letters, made from the replay as read, never the server's text).
+struct ChosenEntry {
+    std::string file;
+    std::string link;
+    bool race = false;
+};
+
 struct HostBoard {
     bool started = false;
     BoardClient client;
     std::unique_ptr<Network> network;
     BoardPage page;
-    std::string settingsPath;  // the settings file the board's lines are written to ("" none)
-    std::string fileUrl;       // the file's board_url, written back as it was (--board is for this game)
-    std::string fetchFolder;   // where an entry's replay is written to be watched ("" nowhere)
-    std::string keptFolder;    // the kept runs, whose fastest clear the page can send ("" none)
+    std::string settingsPath;     // the settings file the board's lines are written to ("" none)
+    std::string fileUrl;          // the file's board_url, written back as it was (--board is for this game)
+    std::string fetchFolder;      // where an entry's replay is written to be watched ("" nowhere)
+    std::string keptFolder;       // the kept runs, whose fastest clear the page can send ("" none)
+    bool entriesAsLinks = false;  // a chosen entry comes as its share link, not as a file (a page)
     // The game's passes as last seen.
     int scene = -1;
     size_t gamesSeen = 0;
     // An entry chosen on the page: fetched, then the file the next run watches or races.
     bool fetching = false;
     bool fetchForRace = false;
-    std::string chosenPath;  // "" until it has come
-    bool chosenRace = false;
-    std::string note;  // drawable: why the chosen entry cannot be watched
+    ChosenEntry chosen;  // nothing until it has come
+    std::string note;    // drawable: why the chosen entry cannot be watched
+    // What the page was last told of the board (its checks read it), -1 nothing yet.
+    static constexpr int kFigures = 5;
+    int published[kFigures] = {-1, -1, -1, -1, -1};
 };
 
 // The board's address for this game: --board's when given (an empty one means no board),
@@ -52,6 +65,7 @@ std::string BoardAddressOf(bool commandLineGiven, const std::string& commandLine
 // Sets the board up once for the whole game: the player's settings as the file has them,
 // the address for this game, where the settings file is ("" when nothing is kept), the
 // data folder (its board-outbox/ and board-replays/; "" for none) and the network.
+// In a browser a chosen entry comes as its link (entriesAsLinks).
 void StartHostBoard(HostBoard& board, const BoardSettings& fromFile, const std::string& address,
                     const std::string& settingsPath, const std::string& dataFolder,
                     std::unique_ptr<Network> network);
@@ -70,8 +84,16 @@ void WatchBoardPass(HostBoard& board, int scene, const std::vector<GameRecord>& 
                     const Replay& replay, double now);
 
 // Between passes, also while the game stands still: the answers that have come, the runs
-// due, the settings file written when the board changed them, a fetched entry kept.
+// due, the settings file written (and a page's storage told) when the board changed
+// them, a fetched entry kept; and the page told what changed (PublishHostBoard).
 void PumpHostBoard(HostBoard& board, double now);
+
+// What a page's checks read of the board, published as it changes: "boardReady" (1 once
+// joined and on), "boardEntries" (the entries of the table shown), "boardCard" (the
+// results card's state: 0 nothing, 1 sending, 2 waiting, 3 ranked, 4 known, 5 refused),
+// "boardFetching" (1 while a chosen entry's replay is on its way) and "boardKeyboard" (1
+// while the on-screen keyboard is open).
+void PublishHostBoard(HostBoard& board);
 
 // The board's part of the settings as they are to be kept: the file's address (not
 // --board's) and the player's choice, name and token.
@@ -106,8 +128,8 @@ KeyBox NameKeyBox(const MenuPanel& panel, int row, int column);
 // chosen and confirmed. True when the page is left (its Back).
 bool TapHostBoardPage(HostBoard& board, float x, float y, double now);
 
-// An entry fetched to watch or race: its file, taken (then "" until the next).
-bool TakeChosenBoardEntry(HostBoard& board, std::string& path, bool& race);
+// An entry fetched to watch or race, taken (then nothing until the next).
+bool TakeChosenBoardEntry(HostBoard& board, ChosenEntry& entry);
 
 // The results card's line about the board ("" when the board has nothing to say).
 std::string BoardCardLine(const HostBoard& board);

@@ -2,6 +2,7 @@
 
 #include "host/host_input.h"
 
+#include "platform/pad_bits.h"
 #include "shell/key_bindings.h"
 #include "shell/touch_controls.h"
 
@@ -23,7 +24,18 @@ void ReadGameKeys(GameInput& input, const GameSettings& settings, const char pre
 }
 
 int ReadGamePad(GameInput& input, const GameSettings& settings, int pressed) {
-    int bits = PassHeldPad(input.gate, MapGamePad(settings.bindings, pressed));
+    const int mapped = MapGamePad(settings.bindings, pressed);
+    if (input.pageAsks || input.answerHeld) {
+        input.gate.blockedPad |= mapped;  // what is down waits to be released
+        input.answerHeld = false;
+    }
+    int bits = PassHeldPad(input.gate, mapped);
+    if (input.cancelAsks && (bits & kPadButton2) != 0) {
+        input.gate.blockedPad |= kPadButton2;
+        bits &= ~kPadButton2;
+        ++input.cancelsAsked;
+        input.pageAsks = true;
+    }
     input.seenPad = bits;
     const int shot = kPadButton1;  // the game's own shot bit (MapGamePad)
     const bool firing = ShotSeen(input.padShot, settings.toggledFire, (bits & shot) != 0);
@@ -37,6 +49,11 @@ void BuildGameInput(GameInput& input, const GameSettings& settings, const FrameI
                     int touchButtons, FrameInput& game) {
     ReadGameKeys(input, settings, device.keys, touchButtons, game.keys);
     game.pad = ReadGamePad(input, settings, device.pad);
+}
+
+void PageAnswered(GameInput& input) {
+    input.answerHeld = input.answerHeld || input.pageAsks;
+    input.pageAsks = false;
 }
 
 void HoldBackMenuPresses(GameInput& input, const GameSettings& settings, const char pressed[256],

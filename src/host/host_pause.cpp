@@ -7,7 +7,9 @@
 #include "host/host_window.h"
 #include "platform/frame_loop.h"
 #include "platform/key_codes.h"
+#include "platform/kit.h"
 #include "shell/replay_store.h"
+#include "shell/touch_menu.h"
 
 #include <algorithm>
 #include <chrono>
@@ -71,16 +73,42 @@ void ClosePause(HostWindow& w) {
 }
 
 // Tells the page whether the menu is open and how many rows its page has (the page's
-// checks tap them).
-void PublishMenu(const PauseMenu& menu) {
-    PublishToHost("menuRows",
-                  menu.open ? static_cast<int>(DescribePauseMenu(menu, GameSettings{}).lines.size()) : 0);
+// checks tap them) and its English title; drawn as the touch menu, where its rows and buttons lie (picture
+// pixels), the page shown and the rows' English names.
+void PublishMenu(const HostWindow& w) {
+    const PauseMenu& menu = w.pause.menu;
+    const MenuPicture picture = DescribePauseMenu(menu, w.pause.settings);
+    PublishToHost("menuRows", menu.open ? static_cast<int>(picture.lines.size()) : 0);
+    PublishTextToHost("menuTitle", menu.open ? picture.titleEnglish : "");
+    const bool touch = DrawnAsTouchMenu(menu);
+    PublishToHost("menuTouch", touch ? 1 : 0);
+    if (!touch) {
+        return;
+    }
+    const TouchMenuView view = ViewTouchMenu(menu, w.pause.settings, PageScale(w));
+    const TouchMenuMeasures& m = view.measures;
+    PublishToHost("menuPage", view.page);
+    PublishToHost("menuPages", m.pages);
+    PublishToHost("menuRowsPerPage", m.rowsPerPage);
+    PublishToHost("menuFirstRowY", m.firstRowY);
+    PublishToHost("menuRowHeight", m.rowHeight);
+    PublishToHost("menuPagerY", m.pagerY);
+    PublishToHost("menuPanelX", m.panelX);
+    PublishToHost("menuPanelWidth", m.panelWidth);
+    PublishToHost("menuMinusX", m.minusX);
+    PublishToHost("menuPlusX", m.plusX);
+    PublishToHost("menuButtonWidth", m.buttonWidth);
+    std::string names;
+    for (const MenuLine& line : picture.lines) {
+        names += (names.empty() ? "" : "|") + line.english;
+    }
+    PublishTextToHost("menuNames", names);
 }
 
 void Apply(HostWindow& w, const GameSettings& before, const MenuResult& result) {
     PauseState& pause = w.pause;
     pause.shown.drawn = false;
-    PublishMenu(pause.menu);
+    PublishMenu(w);
     w.kit.SetHighContrast(pause.settings.highContrast);  // the pictures read it as they are drawn
     if (result.soundChanged) {
         ApplySound(w);
@@ -297,8 +325,9 @@ void OpenPause(HostWindow& w) {
     if (pause.menu.open || !w.kit.Ready()) {
         return;
     }
+    pause.menu.place = PlaceOfMenu(w);
     OpenPauseMenu(pause.menu);
-    PublishMenu(pause.menu);
+    PublishMenu(w);
     w.kit.PauseSounds(true);
     pause.stick = w.kit.StickBits();
     DimPausePicture(pause.shown, w.kit.Frame());
@@ -338,8 +367,17 @@ void ShowPauseMenu(HostWindow& w) {
     if (!w.pause.menu.open || shown.dimmed.size() != frame.size() || frame.empty()) {
         return;
     }
+    // The touch controls shown or hidden, or the page's scale changed (the phone turned):
+    // the menu is drawn again for the place it is in now.
+    const MenuPlace place = PlaceOfMenu(w);
+    PauseMenu& menu = w.pause.menu;
+    if (place.touch != menu.place.touch || (menu.place.touch && shown.drawnScale != PageScale(w))) {
+        menu.place.touch = place.touch;
+        shown.drawn = false;
+        PublishMenu(w);
+    }
     if (!shown.drawn) {
-        DrawPausePicture(shown, w.kit, w.pause.menu, w.pause.settings, w.pause.runs, w.board);
+        DrawPausePicture(shown, w.kit, menu, w.pause.settings, w.pause.runs, w.board, PageScale(w));
     }
     w.kit.ShowPicture(shown.picture.data());
 }
@@ -368,7 +406,10 @@ void TapMenu(HostWindow& w, float x, float y) {
         return;
     }
     const GameSettings before = w.pause.settings;
-    Apply(w, before, TapPauseMenu(w.pause.menu, w.pause.settings, x, y, LargestScale(w)));
+    Apply(w, before,
+          DrawnAsTouchMenu(w.pause.menu)
+              ? TapTouchMenu(w.pause.menu, w.pause.settings, PageScale(w), x, y, LargestScale(w))
+              : TapPauseMenu(w.pause.menu, w.pause.settings, x, y, LargestScale(w)));
 }
 
 void RefreshBoardPage(HostWindow& w) {
@@ -377,20 +418,34 @@ void RefreshBoardPage(HostWindow& w) {
     }
 }
 
-void PlayBoardEntry(HostWindow& w, const std::string& path, bool race) {
+void PlayBoardEntry(HostWindow& w, const ChosenEntry& entry) {
     if (kInBrowser) {
-        return;  // the page runs one run
+        PublishTextToHost("boardLink", entry.link);
+        PublishToHost("boardRace", entry.race ? 1 : 0);
     }
     if (w.pause.menu.open) {
         w.pause.menu = PauseMenu{};
-        PublishMenu(w.pause.menu);
+        PublishMenu(w);
         ClosePause(w);
     }
-    // The run ends as by the window's closing; the entry point plays the replay, or
-    // starts a new game racing it.
-    w.pause.chosenReplay = path;
-    w.pause.raceChosen = race;
+    // The run ends as by the window's closing; the entry point (or the page) plays the
+    // replay, or starts a new game racing it.
+    w.pause.chosenReplay = entry.file;
+    w.pause.raceChosen = entry.race && !entry.file.empty();
     w.kit.RequestClose();
+}
+
+MenuPlace PlaceOfMenu(const HostWindow& w) {
+    MenuPlace place;
+    place.touch = w.touch.layout.shot.width > 0;
+    place.web = kInBrowser;
+    place.yearKept = w.pause.yearKept;
+    return place;
+}
+
+double PageScale(const HostWindow& w) {
+    const float width = w.touch.layout.picture.width;
+    return width > 0 ? width / kScreenWidth : 1.0;
 }
 
 int GameSpeed(const HostWindow& w) {

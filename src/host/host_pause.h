@@ -31,7 +31,14 @@ struct PauseState {
     std::string chosenReplay;    // the kept replay chosen to watch (or race)
     bool raceChosen = false;     // chosenReplay is to be raced as a ghost in a new game
     bool restartChosen = false;  // Restart chosen: a new game in the same window
+    bool yearKept = true;        // the game's last pass: a year of it is kept as a replay (not the title's)
 };
+
+// Where the menu opens (shell/pause_menu.h's MenuPlace): by touch when the page shows its
+// touch controls, in a browser, a year kept or not; and the page's scale, the picture's
+// CSS pixels to its own (1 where the page has not said).
+MenuPlace PlaceOfMenu(const HostWindow& window);
+double PageScale(const HostWindow& window);
 
 // The kit has started (after the window and the sound): the volumes, the window as it
 // opened. The kit ends.
@@ -50,6 +57,8 @@ void PressTouchInMenu(HostWindow& window, int buttons);
 void TapMenu(HostWindow& window, float x, float y);
 // The board's page: its picture follows the board's answers while it is open; an entry
 // fetched from the board is watched next (or raced), the run ending as by the window's
-// closing (not in a browser, whose page runs one run).
+// closing. A browser's page runs one run: it is given the entry's link ("boardLink",
+// "boardRace") and opens it once this run has ended and is stored.
 void RefreshBoardPage(HostWindow& window);
-void PlayBoardEntry(HostWindow& window, const std::string& path, bool race);
+struct ChosenEntry;
+void PlayBoardEntry(HostWindow& window, const ChosenEntry& entry);

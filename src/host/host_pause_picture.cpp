@@ -8,6 +8,7 @@
 #include "platform/sdl/sdl_kit.h"
 #include "shell/menu_palette.h"
 #include "shell/pause_menu_layout.h"
+#include "shell/touch_menu.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -81,6 +82,148 @@ int DrawText(std::vector<uint32_t>& pixels, const SdlKit& kit, int font, const s
     return picture.width;
 }
 
+int TouchFace(PausePicture& pause, SdlKit& kit, int size) {
+    const auto found = pause.touchFaces.find(size);
+    if (found != pause.touchFaces.end()) {
+        return found->second;
+    }
+    const int face = kit.OpenTextFace(kGameFace, size);
+    pause.touchFaces[size] = face;
+    return face;
+}
+
+enum class Align { Left, Centre, Right };
+
+// Draws the text with its top at y, beginning, centred on or ending at x; returns its width.
+int DrawTextAt(std::vector<uint32_t>& pixels, const SdlKit& kit, int font, const std::string& text,
+               uint32_t color, int x, int y, Align align) {
+    if (text.empty() || font < 0) {
+        return 0;
+    }
+    const RasterPicture picture = kit.DrawTextPicture(font, text, color);
+    const RasterTarget target{pixels.data(), kScreenWidth, kScreenHeight};
+    const int left = align == Align::Left     ? x
+                     : align == Align::Centre ? x - picture.width / 2
+                                              : x - picture.width;
+    BlitRaster(target, picture, left, y, true);
+    return picture.width;
+}
+
+// The board in its wooden frame.
+void DrawBoard(std::vector<uint32_t>& px, int x, int y, int width, int height) {
+    FillBox(px, x - kFrame, y - kFrame, width + 2 * kFrame, height + 2 * kFrame, kOpaque | kMenuWoodDark);
+    FillBox(px, x - kFrame + 2, y - kFrame + 2, width + 2 * kFrame - 4, height + 2 * kFrame - 4,
+            kOpaque | kMenuWoodLight);
+    FillBox(px, x, y, width, height, kOpaque | kMenuBoard);
+    DustBox(px, x, y, width, height);
+}
+
+// A button drawn on the board: a chalk outline a finger wide, its sign in the middle.
+void DrawButton(std::vector<uint32_t>& px, const SdlKit& kit, int font, const std::string& sign, bool chosen,
+                int x, int y, int width, int height, int textSize) {
+    const uint32_t chalk = kOpaque | kMenuChalkLine;
+    FillBox(px, x + 4, y + 4, width - 8, 2, chalk);
+    FillBox(px, x + 4, y + height - 6, width - 8, 2, chalk);
+    FillBox(px, x + 4, y + 4, 2, height - 8, chalk);
+    FillBox(px, x + width - 6, y + 4, 2, height - 8, chalk);
+    DrawTextAt(px, kit, font, sign, MenuTextColor(MenuText::Value, chosen), x + width / 2,
+               y + (height - textSize) / 2 - 2, Align::Centre);
+}
+
+// The first page or the question before quitting, as the touch menu: a page of rows a
+// finger tall, the page buttons under them when there are more pages, and touch hints.
+void DrawTouchMenu(PausePicture& pause, SdlKit& kit, const PauseMenu& pauseMenu, const GameSettings& settings,
+                   double cssPerPixel) {
+    std::vector<uint32_t>& px = pause.picture;
+    const TouchMenuView view = ViewTouchMenu(pauseMenu, settings, cssPerPixel);
+    const TouchMenuMeasures& m = view.measures;
+    const MenuPicture& menu = view.picture;
+    const int large = TouchFace(pause, kit, m.largeText);
+    const int small = TouchFace(pause, kit, m.smallText);
+    const int x = m.panelX;
+    const int y = m.panelY;
+    const int width = m.panelWidth;
+    DrawBoard(px, x, y, width, m.panelHeight);
+
+    // The title, its English under it, and the page's number.
+    DrawTextAt(px, kit, large, menu.titleJapanese, MenuTextColor(MenuText::Title, false), x + 20, y + 6,
+               Align::Left);
+    DrawTextAt(px, kit, small, menu.titleEnglish, MenuTextColor(MenuText::TitleCaption, false), x + 20,
+               y + 10 + m.largeText, Align::Left);
+    if (m.pages > 1) {
+        DrawTextAt(px, kit, large, std::to_string(view.page + 1) + "/" + std::to_string(m.pages),
+                   MenuTextColor(MenuText::TitleCaption, false), x + width - 20, y + 6, Align::Right);
+    }
+    FillBox(px, x + 16, m.firstRowY - 5, width - 32, 2, kOpaque | kMenuChalkLine);
+
+    const bool main = pauseMenu.page == MenuPage::Main;
+    const int lines = static_cast<int>(menu.lines.size());
+    const int first = view.page * m.rowsPerPage;
+    for (int line = first; line < std::min(lines, first + m.rowsPerPage); ++line) {
+        const MenuLine& row = menu.lines[static_cast<size_t>(line)];
+        const int top = m.firstRowY + (line - first) * m.rowHeight;
+        const TouchValue kind = main ? TouchValueOf(MainRowOfLine(pauseMenu.place, line)) : TouchValue::None;
+        if (row.selected) {
+            LightenBox(px, x + 8, top + 2, width - 16, m.rowHeight - 4);
+        }
+        FillBox(px, x + 20, top + m.rowHeight - 1, width - 40, 1,
+                kOpaque | AddToColor(kMenuBoard, kMenuBand));
+        // The name, and its English under it where the row is tall enough, else beside it.
+        const uint32_t label = MenuTextColor(MenuText::Label, row.selected);
+        const uint32_t caption = MenuTextColor(MenuText::Caption, row.selected);
+        const bool twoLines = m.rowHeight >= m.largeText + m.smallText + 14;
+        if (twoLines) {
+            const int textTop = top + (m.rowHeight - m.largeText - m.smallText - 6) / 2;
+            DrawTextAt(px, kit, large, row.japanese, label, x + 24, textTop, Align::Left);
+            DrawTextAt(px, kit, small, row.english, caption, x + 24, textTop + m.largeText + 4, Align::Left);
+        } else {
+            const int textTop = top + (m.rowHeight - m.largeText) / 2 - 2;
+            const int labelWidth =
+                DrawTextAt(px, kit, large, row.japanese, label, x + 24, textTop, Align::Left);
+            DrawTextAt(px, kit, small, row.english, caption, x + 34 + labelWidth,
+                       textTop + m.largeText - m.smallText, Align::Left);
+        }
+        if (row.value.empty()) {
+            continue;
+        }
+        // The value: between its - and + when it goes in steps, else at the row's end. A
+        // value of two languages on two lines.
+        const uint32_t valueColor = MenuTextColor(MenuText::Value, row.selected);
+        const bool steps = kind == TouchValue::Steps;
+        const int valueX = steps ? (m.minusX + m.buttonWidth + m.plusX) / 2 : x + width - 24;
+        const Align align = steps ? Align::Centre : Align::Right;
+        const size_t split = row.value.find(" / ");
+        if (split == std::string::npos) {
+            DrawTextAt(px, kit, large, row.value, valueColor, valueX,
+                       top + (m.rowHeight - m.largeText) / 2 - 2, align);
+        } else {
+            const int textTop = top + (m.rowHeight - 2 * m.smallText - 4) / 2;
+            DrawTextAt(px, kit, small, row.value.substr(0, split), valueColor, valueX, textTop, align);
+            DrawTextAt(px, kit, small, row.value.substr(split + 3), valueColor, valueX,
+                       textTop + m.smallText + 4, align);
+        }
+        if (steps) {
+            DrawButton(px, kit, large, "-", row.selected, m.minusX, top, m.buttonWidth, m.rowHeight,
+                       m.largeText);
+            DrawButton(px, kit, large, "+", row.selected, m.plusX, top, m.buttonWidth, m.rowHeight,
+                       m.largeText);
+        }
+    }
+    if (m.pagerY >= 0) {
+        // The page buttons: the page before on the left half, the page after on the right.
+        const int half = width / 2;
+        DrawButton(px, kit, large, "◀ 前へ", false, x + 8, m.pagerY, half - 12, m.rowHeight, m.largeText);
+        DrawButton(px, kit, large, "次へ ▶", false, x + half + 4, m.pagerY, half - 12, m.rowHeight,
+                   m.largeText);
+    }
+    // The hints in the caption's size, or the desktop menu's where they would not fit.
+    const uint32_t hintColor = MenuTextColor(MenuText::Hint, false);
+    const bool fits = small < 0 || kit.DrawTextPicture(small, menu.hint, hintColor).width <= width - 40;
+    DrawTextAt(px, kit, fits ? small : pause.small, menu.hint, hintColor, x + 20,
+               m.hintY + (m.panelY + m.panelHeight - m.hintY - (fits ? m.smallText : kSmallText)) / 2 - 2,
+               Align::Left);
+}
+
 }  // namespace
 
 void DimPausePicture(PausePicture& pause, const std::vector<uint32_t>& frame) {
@@ -96,9 +239,16 @@ void DimPausePicture(PausePicture& pause, const std::vector<uint32_t>& frame) {
 }
 
 void DrawPausePicture(PausePicture& pause, SdlKit& kit, const PauseMenu& pauseMenu,
-                      const GameSettings& settings, const RunsPages& runs, const HostBoard* board) {
+                      const GameSettings& settings, const RunsPages& runs, const HostBoard* board,
+                      double cssPerPixel) {
     OpenMenuFonts(pause, kit);
     pause.picture = pause.dimmed;
+    pause.drawnScale = cssPerPixel;
+    if (DrawnAsTouchMenu(pauseMenu)) {
+        DrawTouchMenu(pause, kit, pauseMenu, settings, cssPerPixel);
+        pause.drawn = true;
+        return;
+    }
     std::vector<uint32_t>& px = pause.picture;
     const bool onBoard = pauseMenu.page == MenuPage::Board && board != nullptr;
     const MenuPicture menu =
@@ -109,12 +259,7 @@ void DrawPausePicture(PausePicture& pause, SdlKit& kit, const PauseMenu& pauseMe
     const int x = panel.x;
     const int y = panel.y;
 
-    FillBox(px, x - kFrame, y - kFrame, panel.width + 2 * kFrame, height + 2 * kFrame,
-            kOpaque | kMenuWoodDark);
-    FillBox(px, x - kFrame + 2, y - kFrame + 2, panel.width + 2 * kFrame - 4, height + 2 * kFrame - 4,
-            kOpaque | kMenuWoodLight);
-    FillBox(px, x, y, panel.width, height, kOpaque | kMenuBoard);
-    DustBox(px, x, y, panel.width, height);
+    DrawBoard(px, x, y, panel.width, height);
 
     const int titleWidth = DrawText(px, kit, pause.large, menu.titleJapanese,
                                     MenuTextColor(MenuText::Title, false), x + 24, y + 14);
@@ -170,4 +315,5 @@ void ClosePausePicture(PausePicture& pause) {
     pause.large = -1;
     pause.small = -1;
     pause.fontsTried = false;
+    pause.touchFaces.clear();
 }

@@ -514,6 +514,15 @@ void PublishPass(const GameRun& run) {
                   OfferStands(run.titleOffer, ViewOfProgram(program), GamePlayed(run.kept.watch)) ? 1 : 0);
 }
 
+// What the shell around the game follows of its scene: the pause menu's question before
+// quitting says the year is kept where one is (not on the title, nor in the theatre), and
+// on a page's title the joypad's cancel, which ends the game there, asks first.
+void NoteSceneForShell(GameRun& run) {
+    const bool onTitle = run.program->core.scenes.CurrentScene == SceneId::SceneTitle;
+    run.window->pause.yearKept = run.watching && !run.inTheatre && !onTitle;
+    run.window->input.cancelAsks = kInBrowser && !run.inTheatre && onTitle;
+}
+
 // The game's pass, then what follows it: the live game's outcome, ghost and overlays; a
 // new year or the title's continue offer taken; the watched run; the page.
 bool GamePass(GameRun& run) {
@@ -533,6 +542,7 @@ bool GamePass(GameRun& run) {
     if (run.watching) {
         goesOn = WatchRunPass(run, goesOn);
     }
+    NoteSceneForShell(run);
     PublishPass(run);
     return goesOn;
 }
@@ -604,10 +614,9 @@ bool RunHoldsStill(void* context) {
         window.pause.settings.board = kept;
     }
     RefreshBoardPage(window);
-    std::string entry;
-    bool race = false;
-    if (TakeChosenBoardEntry(hostBoard, entry, race)) {
-        PlayBoardEntry(window, entry, race);
+    ChosenEntry entry;
+    if (TakeChosenBoardEntry(hostBoard, entry)) {
+        PlayBoardEntry(window, entry);
     }
     return HoldsStill(window);
 }
@@ -921,14 +930,15 @@ EMSCRIPTEN_KEEPALIVE void porukaton_read_dropped_replay() {
 namespace {
 
 constexpr TouchBox TouchLayout::*kTouchBoxes[] = {&TouchLayout::stick, &TouchLayout::shot,
-                                                  &TouchLayout::cancel, &TouchLayout::pause};
+                                                  &TouchLayout::cancel, &TouchLayout::pause,
+                                                  &TouchLayout::picture};
 
 }  // namespace
 
-// Where the page shows one control (0 the stick, 1 shot, 2 cancel, 3 pause), in
-// page pixels.
+// Where the page shows one control (0 the stick, 1 shot, 2 cancel, 3 pause) and the
+// picture (4), in page pixels.
 EMSCRIPTEN_KEEPALIVE void porukaton_touch_box(int control, float x, float y, float width, float height) {
-    if (control < 0 || control > 3) {
+    if (control < 0 || control > 4) {
         return;
     }
     pageTouchLayout.*kTouchBoxes[control] = TouchBox{x, y, width, height};
@@ -949,6 +959,14 @@ EMSCRIPTEN_KEEPALIVE void porukaton_touch_point(int phase, int id, float x, floa
 EMSCRIPTEN_KEEPALIVE void porukaton_touch_release_all() {
     if (pageRun != nullptr) {
         ReleaseTouches(*pageRun->window);
+    }
+}
+
+// The page answered the question it asked for the joypad's cancel on the title
+// ("padAsksQuit"): the joypad reads again once released.
+EMSCRIPTEN_KEEPALIVE void porukaton_page_answered() {
+    if (pageRun != nullptr) {
+        PageAnswered(pageRun->window->input);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "host/host_window.h"
 
+#include "platform/frame_loop.h"
 #include "shell/game_speed.h"
 
 namespace {
@@ -27,7 +28,11 @@ bool EventHook(void* context, const DeviceEvent& event) {
 // The pass's input, whole: the one pipeline from the device's to the game's.
 void InputHook(void* context, const FrameInput& device, FrameInput& game) {
     HostWindow& w = WindowOf(context);
+    const int asked = w.input.cancelsAsked;
     BuildGameInput(w.input, w.pause.settings, device, TakeTouchButtons(w.touch), game);
+    if (w.input.cancelsAsked != asked) {
+        PublishToHost("padAsksQuit", w.input.cancelsAsked);  // the page asks (web/guard.js)
+    }
 }
 
 void ReadyHook(void* context) {

@@ -7,6 +7,9 @@
 namespace {
 
 constexpr int kSpecialRow = 6;  // Space, Delete, Done
+// What a line under the rows holds (its small letters, from after the rows' labels to the
+// band's end).
+constexpr size_t kBoardReasonColumns = 60;
 
 std::vector<std::string> Characters(const std::string& text) {
     std::vector<std::string> keys;
@@ -155,7 +158,7 @@ MenuPicture DescribeBoardPage(const BoardPage& page, const BoardClient& client) 
     const std::vector<MenuLine> rows = {
         {"ランキングに参加", "Take part", on, false},
         {"名前", "Name", client.joining ? "..." : name, false},
-        {"送るもの: 名前とリプレイだけ", "Sent: name, replays", "", false},
+        {"送るもの: 名前とリプレイだけ", "Name, replay only", "", false},
         {"自己ベストを送る", "Send my best kept clear", "", false},
         {"クリア", "Clear", "", false},
         {"アシストありクリア", "Assisted clear", "", false},
@@ -182,7 +185,7 @@ MenuPicture DescribeBoardPage(const BoardPage& page, const BoardClient& client) 
     }
     const std::string& reason = !client.joinReason.empty() ? client.joinReason : client.table.reason;
     if (!reason.empty()) {
-        picture.lines.push_back({"", reason, "", false});
+        picture.lines.push_back({"", FitBoardText(reason, kBoardReasonColumns), "", false});
     }
     picture.hint = client.table.loading ? "Loading the table..."
                                         : "Up/Down choose, Confirm selects, Left/Right turn the page";

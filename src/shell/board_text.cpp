@@ -78,6 +78,25 @@ std::string DrawableBoardText(const std::string& text, size_t characters) {
     return out;
 }
 
+std::string FitBoardText(const std::string& text, size_t columns) {
+    const std::string plain = DrawableBoardText(text, text.size());
+    constexpr size_t kEllipsisColumns = 2;
+    std::string cut;  // what fits with the "…" after it
+    size_t used = 0;
+    size_t i = 0;
+    while (i < plain.size()) {
+        const size_t start = i;
+        used += NextCharacter(plain, i) < 0x80 ? 1 : 2;
+        if (used > columns) {
+            return cut + "…";
+        }
+        if (used + kEllipsisColumns <= columns) {
+            cut.append(plain, start, i - start);
+        }
+    }
+    return plain;
+}
+
 std::string BoardNameProblem(const std::string& name) {
     if (name.empty()) {
         return "the name is empty";

@@ -15,6 +15,11 @@ constexpr size_t kBoardNameCharacters = 16;
 // `text` made plain as above, at most `characters` characters (then "…").
 std::string DrawableBoardText(const std::string& text, size_t characters);
 
+// `text` made plain as DrawableBoardText does, cut to what `columns` columns of the game's
+// face hold (a character below U+0080 takes one, any other two, as its wide letters do),
+// then "…" (two).
+std::string FitBoardText(const std::string& text, size_t columns);
+
 // Why `name` cannot be the player's name on a board, "" when it can: 1 to 16 characters
 // of UTF-8, none of those DrawableBoardText removes, no space at either end.
 std::string BoardNameProblem(const std::string& name);

@@ -127,8 +127,15 @@ void ChangeGhostChoice(GameSettings& settings, int by, MenuResult& result) {
     result.settingsChanged = true;
 }
 
-MenuResult Close(PauseMenu& menu) {
+// The menu closed, or opened afresh: only where it opens stays.
+void Reset(PauseMenu& menu) {
+    const MenuPlace place = menu.place;
     menu = PauseMenu{};
+    menu.place = place;
+}
+
+MenuResult Close(PauseMenu& menu) {
+    Reset(menu);
     MenuResult result;
     result.closed = true;
     return result;
@@ -342,8 +349,35 @@ std::string MenuBackNames(const KeyBindings& bindings) {
     return InputNames(bindings, Action::Cancel, kKeyBack, bindings.padCancel);
 }
 
+std::vector<int> MainRowsFor(const MenuPlace& place) {
+    std::vector<int> rows;
+    for (int row = 0; row < kMainRows; ++row) {
+        if (MainRowShown(place, row)) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+bool MainRowShown(const MenuPlace& place, int row) {
+    const bool window = row == kRowWindowSize || row == kRowFullscreen;
+    const bool doesNothing = ((place.web || place.touch) && window) || (place.touch && row == kRowControls);
+    return row >= 0 && row < kMainRows && !doesNothing;
+}
+
+int MainRowOfLine(const MenuPlace& place, int line) {
+    const std::vector<int> rows = MainRowsFor(place);
+    return line >= 0 && line < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(line)] : -1;
+}
+
+int LineOfMainRow(const MenuPlace& place, int row) {
+    const std::vector<int> rows = MainRowsFor(place);
+    const auto found = std::find(rows.begin(), rows.end(), row);
+    return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
+}
+
 void OpenPauseMenu(PauseMenu& menu) {
-    menu = PauseMenu{};
+    Reset(menu);
     menu.open = true;
 }
 
@@ -369,9 +403,14 @@ MenuResult StepPauseMenu(PauseMenu& menu, GameSettings& settings, MenuInput inpu
         return input == MenuInput::Pause ? Close(menu) : MenuResult{};
     }
     const int rows = RowCount(menu);
+    const bool skips = menu.page == MenuPage::Main;  // past the first page's rows not shown here
     switch (input) {
-    case MenuInput::Up: menu.cursor = (menu.cursor + rows - 1) % rows; return MenuResult{};
-    case MenuInput::Down: menu.cursor = (menu.cursor + 1) % rows; return MenuResult{};
+    case MenuInput::Up: do { menu.cursor = (menu.cursor + rows - 1) % rows;
+        } while (skips && !MainRowShown(menu.place, menu.cursor));
+        return MenuResult{};
+    case MenuInput::Down: do { menu.cursor = (menu.cursor + 1) % rows;
+        } while (skips && !MainRowShown(menu.place, menu.cursor));
+        return MenuResult{};
     case MenuInput::Left:
     case MenuInput::Right:
         if (menu.page == MenuPage::Main) {
@@ -485,6 +524,9 @@ MenuPicture DescribePauseMenu(const PauseMenu& menu, const GameSettings& setting
         picture.titleJapanese = "ポーズ";
         picture.titleEnglish = "Paused";
         for (int row = 0; row < kMainRows; ++row) {
+            if (!MainRowShown(menu.place, row)) {
+                continue;
+            }
             MenuLine line{kMainText[row].japanese, kMainText[row].english, "", row == menu.cursor};
             switch (row) {
             case kRowMusic: line.value = std::to_string(settings.musicVolume); break;
@@ -499,6 +541,10 @@ MenuPicture DescribePauseMenu(const PauseMenu& menu, const GameSettings& setting
             }
             picture.lines.push_back(line);
         }
+        if (menu.place.touch) {
+            picture.hint = "Tap a row   -/+ change it   pause button: resume";
+            return picture;
+        }
         const KeyBindings& keys = settings.bindings;
         picture.hint = DirectionNames(keys, Action::Up, Action::Down, kKeyUp, kKeyDown) + " choose   " +
                        DirectionNames(keys, Action::Left, Action::Right, kKeyLeft, kKeyRight) + " change   " +
@@ -507,13 +553,14 @@ MenuPicture DescribePauseMenu(const PauseMenu& menu, const GameSettings& setting
     }
     if (menu.page == MenuPage::AskQuit) {
         picture.titleJapanese = "本当に終わる？";
-        picture.titleEnglish = "Quit? The year is kept as a replay";
+        picture.titleEnglish = menu.place.yearKept ? "Quit? The year is kept as a replay" : "Quit?";
         for (int row = 0; row < kAskRows; ++row) {
             picture.lines.push_back(
                 MenuLine{kAskText[row].japanese, kAskText[row].english, "", row == menu.cursor});
         }
-        picture.hint =
-            MenuConfirmNames(settings.bindings) + ": OK   " + MenuBackNames(settings.bindings) + "/Esc: stay";
+        picture.hint = menu.place.touch ? "Tap Quit to end the game, Back to stay"
+                                        : MenuConfirmNames(settings.bindings) + ": OK   " +
+                                              MenuBackNames(settings.bindings) + "/Esc: stay";
         return picture;
     }
     picture.titleJapanese = "操作の設定";

@@ -56,7 +56,24 @@ constexpr int kRowAskQuit = 0;
 constexpr int kRowAskBack = 1;
 constexpr int kAskRows = 2;
 
+// Where and when the menu opens, for the rows that apply and what its pages say: on a
+// touch screen (no window, no keys to give other buttons), in a browser (no window to size
+// or make the whole screen: the page does both), and whether a year is kept as a replay
+// (not on the title, where nothing is kept yet, nor in the theatre).
+struct MenuPlace {
+    bool touch = false;
+    bool web = false;
+    bool yearKept = true;
+};
+
+// The first page's rows (MainRow numbers, in order) that do something there: in a browser
+// neither the window's size nor the whole screen; by touch neither of those nor the
+// controls page (which gives keys other buttons).
+std::vector<int> MainRowsFor(const MenuPlace& place);
+bool MainRowShown(const MenuPlace& place, int row);
+
 struct PauseMenu {
+    MenuPlace place;  // kept as the menu opens and closes; the host sets it
     bool open = false;
     MenuPage page = MenuPage::Main;
     int cursor = 0;
@@ -82,6 +99,11 @@ struct MenuResult {
 };
 
 void OpenPauseMenu(PauseMenu& menu);
+
+// The first page's row (MainRow) drawn as its `line`th line, and the line a row is drawn
+// as (-1 when it is not shown there).
+int MainRowOfLine(const MenuPlace& place, int line);
+int LineOfMainRow(const MenuPlace& place, int row);
 
 // From a page back to the first page, on that page's row (the board page's Back).
 void ReturnToMainPage(PauseMenu& menu);

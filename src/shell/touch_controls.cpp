@@ -192,7 +192,8 @@ MenuResult TapPauseMenu(PauseMenu& menu, GameSettings& settings, float x, float 
     if (row < 0) {
         return MenuResult{};
     }
-    menu.cursor = row;
+    // The first page draws only the rows that apply there.
+    menu.cursor = menu.page == MenuPage::Main ? MainRowOfLine(menu.place, row) : row;
     const float valueStart = panel.x + panel.width / 2.0f;
     if (picture.lines[row].value.empty() || menu.page != MenuPage::Main) {
         return StepPauseMenu(menu, settings, MenuInput::Confirm, largestScale);

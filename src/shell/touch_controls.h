@@ -41,12 +41,14 @@ struct TouchBox {
 };
 
 // Where the page shows the controls. The stick, shot and cancel buttons are the
-// circles that fill their boxes' squares; the pause button is its box.
+// circles that fill their boxes' squares; the pause button is its box. The picture's
+// box gives the page's scale (its width over the picture's 640 pixels).
 struct TouchLayout {
     TouchBox stick;
     TouchBox shot;
     TouchBox cancel;
     TouchBox pause;
+    TouchBox picture;
 };
 
 // Inside this share of the stick's radius the stick is at rest.

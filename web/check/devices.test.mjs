@@ -65,6 +65,130 @@ const volume = (page) => page.evaluate((folder) => {
   }
 }, SETTINGS);
 
+// The touch menu as the game draws it (shell/touch_menu.h), from what it publishes, in
+// CSS pixels: its rows, page buttons and a value's - and +.
+async function touchMenu(page) {
+  return page.evaluate(() => {
+    const s = Module.porukaton;
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    const scale = r.width / 640;
+    return {
+      open: s.menuRows > 0, touch: s.menuTouch === 1, names: (s.menuNames || "").split("|"), page: s.menuPage,
+      pages: s.menuPages, perPage: s.menuRowsPerPage, scale, rowCss: s.menuRowHeight * scale,
+      buttonCss: s.menuButtonWidth * scale,
+      // A point of the picture (picture pixels) on the page.
+      at: { x: r.left, y: r.top }, firstRowY: s.menuFirstRowY, rowHeight: s.menuRowHeight, pagerY: s.menuPagerY,
+      panelX: s.menuPanelX, panelWidth: s.menuPanelWidth, minusX: s.menuMinusX, plusX: s.menuPlusX,
+      buttonWidth: s.menuButtonWidth,
+    };
+  });
+}
+
+// The chosen row's band of rubbed chalk, found in the picture's own pixels: its height in
+// picture pixels (the row is 4 more), measured down the panel's left edge.
+function chosenBand(page, x) {
+  return page.evaluate((x) => {
+    const data = document.getElementById("canvas").getContext("2d").getImageData(x, 0, 1, 480).data;
+    const band = [0x3e, 0x60, 0x50];  // the board with the band over it (shell/menu_palette.h)
+    let longest = 0;
+    let run = 0;
+    for (let y = 0; y < 480; y++) {
+      const p = [data[4 * y], data[4 * y + 1], data[4 * y + 2]];
+      const near = p.every((c, i) => c >= band[i] - 2 && c <= band[i] + 12);
+      run = near ? run + 1 : 0;
+      longest = Math.max(longest, run);
+    }
+    return longest;
+  }, x);
+}
+
+const DESKTOP_ROWS = ["Window size", "Fullscreen", "Controls"];
+
+// On one device: the pause button opens the touch menu; its rows and buttons measure a
+// finger (from what the game says and from its pixels); no desktop-only row; a tap on the
+// music's - lowers the music (the settings file says so); on a page of more than one, the
+// page buttons reach Quit, whose question says nothing is kept on the title and whose Back
+// returns; a tap on Resume closes the menu.
+async function checkTouchMenu(page, touch, device, playing) {
+  const pause = await centreOf(page, "pause");
+  await tap(page, touch, { ...pause, id: 40 });
+  await waitFor(page, () => Module.porukaton.menuRows > 0 && Module.porukaton.menuTouch === 1, 5);
+  await frames(page, 3);
+  let m = await touchMenu(page);
+  const still = await passesIn(page, 0.3);
+  check(m.open && m.touch && still === 0, `${device}: the pause button opens the touch menu, the game still`,
+        `${m.names.length} rows on ${m.pages} page(s), ${m.perPage} a page; ${still} passes in 0.3 s`);
+  const band = await chosenBand(page, m.panelX + 12);
+  check(m.rowCss >= 44 && m.buttonCss >= 44 && (band + 4) * m.scale >= 44 - 0.5,
+        `${device}: its rows and buttons are at least 44 CSS px tall`,
+        `rows ${m.rowCss.toFixed(1)} CSS px (${m.rowHeight} px at ${m.scale.toFixed(3)}), the chosen row's ` +
+        `band in the picture ${band} px (a row ${((band + 4) * m.scale).toFixed(1)} CSS px), buttons ` +
+        `${m.buttonCss.toFixed(1)} CSS px`);
+  const desktopOnly = m.names.filter((name) => DESKTOP_ROWS.includes(name));
+  check(desktopOnly.length === 0 && m.names.includes("Music volume") && m.names.includes("Quit"),
+        `${device}: only the rows that do something by touch`, m.names.join(", "));
+  await screenshot(page, env.shots, `${device} touch menu`);
+  const point = (px, py, id) => ({ x: m.at.x + px * m.scale, y: m.at.y + py * m.scale, id });
+  const lineY = (line) => m.firstRowY + (line % m.perPage + 0.5) * m.rowHeight;
+  // To the page of a line by the page buttons' right half.
+  const turnTo = async (line) => {
+    for (let turn = 0; turn < 8 && Math.floor(line / m.perPage) !== m.page; turn++) {
+      await tap(page, touch, point(m.panelX + m.panelWidth - 30, m.pagerY + m.rowHeight / 2, 41 + turn));
+      m = await touchMenu(page);
+    }
+    return Math.floor(line / m.perPage) === m.page;
+  };
+
+  const music = m.names.indexOf("Music volume");
+  const before = await volume(page);
+  await turnTo(music);
+  await tap(page, touch, point(m.minusX + m.buttonWidth / 2, lineY(music), 50));
+  await waitFor(page, ([folder, was]) => {
+    try {
+      const v = /^music_volume = (\d+)$/m.exec(FS.readFile(folder + "/settings.ini", { encoding: "utf8" }));
+      return v !== null && Number(v[1]) !== was;
+    } catch (error) {
+      return false;
+    }
+  }, 5, [SETTINGS, before]);
+  const after = await volume(page);
+  check(after === before - 1, `${device}: a tap on the music's - lowers it`, `music volume ${before} -> ${after}`);
+  await tap(page, touch, point(m.plusX + m.buttonWidth / 2, lineY(music), 51));
+  await waitFor(page, ([folder, was]) => {
+    const v = /^music_volume = (\d+)$/m.exec(FS.readFile(folder + "/settings.ini", { encoding: "utf8" }));
+    return v !== null && Number(v[1]) === was;
+  }, 5, [SETTINGS, before]);
+
+  if (!playing) {
+    // Quit, on the last page: its question, then Back to the menu.
+    const quit = m.names.indexOf("Quit");
+    const reached = await turnTo(quit);
+    m = await touchMenu(page);
+    await tap(page, touch, point(m.panelX + 40, lineY(quit), 60));
+    const asked = await waitFor(page, () => Module.porukaton.menuRows === 2 && Module.porukaton.menuTouch === 1, 5);
+    // On the title nothing is kept yet: the question does not say a year is.
+    const title = await page.evaluate(() => Module.porukaton.menuTitle);
+    check(title === "Quit?", `${device}: on the title the question before quitting says no year is kept`,
+          `"${title}"`);
+    await frames(page, 3);
+    await screenshot(page, env.shots, `${device} touch menu quit question`);
+    const ask = await touchMenu(page);
+    await tap(page, touch, point(ask.panelX + 40, ask.firstRowY + 1.5 * ask.rowHeight, 61));
+    const back = await waitFor(page, () => Module.porukaton.menuRows > 2, 5);
+    check(reached && asked && back && !(await page.evaluate(() => Module.porukatonOver === true)),
+          `${device}: the page buttons reach Quit, which asks; its Back returns to the menu`,
+          `${m.pages} page(s) to Quit's`);
+    m = await touchMenu(page);
+    await turnTo(0);
+  }
+  // Resume: the first row of the first page.
+  await tap(page, touch, point(m.panelX + 40, lineY(0), 62));
+  await waitFor(page, () => Module.porukaton.menuRows === 0, 5);
+  const going = await passesIn(page, 0.5);
+  check(going > 20 && (await state(page)).menuRows === 0, `${device}: a tap on Resume closes the menu`,
+        `${going} passes in 0.5 s`);
+}
+
 // Playing by touch: a game started, the student moved and shooting at once, a slide
 // round the stick, a cancelled touch, the pause menu opened and worked by taps.
 async function checkTouchPlay(page) {
@@ -117,37 +241,9 @@ async function checkTouchPlay(page) {
   const released = await state(page);
   check(released.keysDown === 0, "cancelled touches leave no button down", `keys ${released.keysDown}`);
 
-  // The pause button opens the menu; a tap on its value lowers the music; a tap on
-  // Resume closes it.
-  await tap(page, touch, { ...pause, id: 4 });
-  await waitFor(page, () => Module.porukaton.menuRows > 0, 5);
-  const still = await passesIn(page, 0.5);
-  const rows = (await state(page)).menuRows;
-  check(still === 0 && rows > 0, "the pause button opens the pause menu", `${still} passes in 0.5 s, ${rows} rows`);
-  await screenshot(page, env.shots, "iPhone SE pause menu");
-  // The menu's rows as the picture draws them (shell/pause_menu_layout.cpp).
-  const rowHeight = rows > 18 ? 19 : rows > 16 ? 20 : rows > 14 ? 25 : rows > 12 ? 27 : rows > 10 ? 30 : rows > 8 ? 33 : 42;
-  const firstRowY = (480 - (64 + rows * rowHeight + 36)) / 2 + 62;
-  const picture = await page.evaluate(() => {
-    const r = document.getElementById("canvas").getBoundingClientRect();
-    return { x: r.left, y: r.top, scale: r.width / 640 };
-  });
-  const at = (px, row, id) => ({ x: picture.x + px * picture.scale,
-                                 y: picture.y + (firstRowY + (row + 0.5) * rowHeight) * picture.scale, id });
-  const musicBefore = await volume(page);
-  await tap(page, touch, at(70 + 500 * 0.6, 2, 5));  // the music, under Resume and Restart
-  await waitFor(page, ([folder, was]) => {
-    const m = /^music_volume = (\d+)$/m.exec(FS.readFile(folder + "/settings.ini", { encoding: "utf8" }));
-    return m !== null && Number(m[1]) !== was;
-  }, 5, [SETTINGS, musicBefore]);
-  const musicAfter = await volume(page);
-  check(musicAfter === musicBefore - 1, "a tap left on the music's value lowers it",
-        `music volume ${musicBefore} -> ${musicAfter}`);
-  await tap(page, touch, at(110, 0, 6));
-  await waitFor(page, () => Module.porukaton.menuRows === 0, 5);
-  const going = await passesIn(page, 0.5);
-  check(going > 20 && (await state(page)).menuRows === 0, "a tap on Resume closes the menu",
-        `${going} passes in 0.5 s`);
+  // The pause button opens the touch menu; a tap on the music's - lowers it; a tap on
+  // Resume closes it and the year goes on.
+  await checkTouchMenu(page, touch, "iPhone SE playing", true);
   await client.detach();
 }
 
@@ -243,6 +339,24 @@ test("phones and tablets: the fit, play by touch, installed, offline, a new buil
     await checkNewBuild(first.page);
   }
   await first.page.close();
+});
+
+test("the touch menu on phones, upright and turned", async () => {
+  const phones = [KnownDevices["iPhone SE"], KnownDevices["iPhone SE landscape"], KnownDevices["Pixel 5"],
+                  KnownDevices["Pixel 5 landscape"]];
+  // A browser context of its own: no worker of the earlier test's second build reloads it.
+  const context = await h.browser.createBrowserContext();
+  const { page } = await h.open("", { device: phones[0], context });
+  check(await titleRuns(page), "a phone's page runs the title");
+  for (const device of phones) {
+    await page.emulate(device);
+    await frames(page, 3);
+    const client = await page.createCDPSession();
+    await checkTouchMenu(page, toucher(client), device.name, false);
+    await client.detach();
+  }
+  await page.close();
+  await context.close();
 });
 
 test("a 4K screen", async () => {

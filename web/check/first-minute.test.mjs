@@ -126,6 +126,30 @@ test("Race it on a phone: the ghost raced by touch", async () => {
   check(n.box.width > 0 && n.box.y >= 0 && n.box.y + n.box.height <= m.view.height && covering.length === 0,
         `${device.name}: the notice lies on the screen, off the picture and the touch controls`,
         `${n.box.width.toFixed(0)} x ${n.box.height.toFixed(0)} at ${n.box.x.toFixed(0)}, ${n.box.y.toFixed(0)}`);
+  // Its close button takes room of its own: no line of the notice's text runs under it.
+  const under = await page.evaluate(() => {
+    const box = document.getElementById("shared");
+    const close = box.querySelector(".close").getBoundingClientRect();
+    const hit = [];
+    const walker = document.createTreeWalker(box, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      if (node.parentNode.closest(".close") || !node.textContent.trim()) {
+        continue;
+      }
+      const range = document.createRange();
+      range.selectNodeContents(node);
+      for (const r of range.getClientRects()) {
+        if (r.left < close.right && close.left < r.right && r.top < close.bottom && close.top < r.bottom) {
+          hit.push(node.textContent.trim().slice(0, 30));
+        }
+      }
+    }
+    return { hit, close: { width: close.width, height: close.height } };
+  });
+  check(under.hit.length === 0 && under.close.width >= 44 && under.close.height >= 44,
+        `${device.name}: no line of the notice runs under its close button (a finger's size)`,
+        under.hit.length ? `under it: ${under.hit.join(" | ")}` :
+          `${under.close.width.toFixed(0)} x ${under.close.height.toFixed(0)} px`);
   const navigated = page.waitForNavigation({ timeout: 30000 }).catch(() => null);
   const client = await page.createCDPSession();
   const touch = toucher(client);
@@ -174,6 +198,55 @@ test("the title's X by touch asks first", async () => {
   check(stayed && box.height >= 44, "its answer buttons are at least 44 px, and Stay goes on with the title",
         `${box.height.toFixed(0)} px`);
   await client.detach();
+  await page.close();
+});
+
+// A gamepad the page's script holds (navigator.getGamepads), announced as plugged in.
+function fakePad() {
+  const pad = { id: "check pad (STANDARD GAMEPAD)", index: 0, connected: true, mapping: "standard", timestamp: 1,
+                axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+  Object.defineProperty(navigator, "getGamepads", { value: () => [pad, null, null, null], configurable: true });
+  window.porukatonCheckPad = (button, down) => {
+    pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+    pad.timestamp += 1;
+  };
+  window.porukatonCheckPlugPad = () => {
+    const e = new Event("gamepadconnected");
+    Object.defineProperty(e, "gamepad", { value: pad });
+    window.dispatchEvent(e);
+  };
+}
+
+test("a gamepad's B on the title asks first, and the pad answers", async () => {
+  const { page } = await h.open("", { prepare: fakePad });
+  await titleRuns(page);
+  await page.evaluate(() => window.porukatonCheckPlugPad());
+  await passesOn(page, 20, 10);
+  const pad = async (button, down) => {
+    await page.evaluate((b, d) => window.porukatonCheckPad(b, d), button, down);
+    await passesOn(page, 6, 5);
+  };
+  await pad(1, true);
+  const asked = await waitFor(page, () => document.body.dataset.asking === "quit", 5) &&
+    await page.evaluate((scene) => Module.porukaton.scene === scene && !Module.porukatonOver, SCENE_TITLE);
+  check(asked, "a gamepad's B on the title asks before the game ends", `asked for ${
+    await page.evaluate(() => Module.porukaton.padAsksQuit)} press(es)`);
+  await screenshot(page, shots, "pad quit asks");
+  await pad(1, false);
+  // A answers "stay", and is not the game's: the title stays, no game starts.
+  await pad(0, true);
+  const stayed = await waitFor(page, () => document.body.dataset.asking === "", 5);
+  await passesOn(page, 30, 5);
+  const still = await page.evaluate((scene) => Module.porukaton.scene === scene && !Module.porukatonOver, SCENE_TITLE);
+  await pad(0, false);
+  check(stayed && still, "the pad's A answers stay, and starts no game while it answers");
+  // B again asks again, and B answers "end".
+  await pad(1, true);
+  const again = await waitFor(page, () => document.body.dataset.asking === "quit", 5);
+  await pad(1, false);
+  await pad(1, true);
+  const over = await waitFor(page, () => Module.porukatonOver === true, 10);
+  check(again && over, "B again asks again, and B then ends the game");
   await page.close();
 });
 
