@@ -12,12 +12,13 @@
 
 #include "app/main_loop.h"
 #include "app/program.h"
+#include "ghost/ghost.h"
 #include "platform/headless/headless_kit.h"
 #include "platform/headless/quiet_kit.h"
 #include "platform/key_codes.h"
-#include "play/credit_counter.h"
+#include "play/collisions.h"
 #include "play/player.h"
-#include "play/term_clock.h"
+#include "play/shot_groups.h"
 #include "replay/replay.h"
 #include "sim/autoplayer.h"
 #include "sim/replay_input.h"
@@ -112,24 +113,38 @@ TEST(QuietKit, EveryLoadGetsAHandleOfItsOwnAndNothingIsShownOrPlayed) {
     EXPECT_EQ(kit.EndKit(), 0);
 }
 
-// What a pass leaves that the game's rules read.
+// What a pass leaves that the game's rules read: what a watch sees, where the student
+// stands, whether it is stunned, and where the bullets fly.
 struct PassState {
-    int scene = 0;
-    int phase = 0;
-    int frame = 0;
-    int credits = 0;
+    PassView view;
     int x = 0;
     int y = 0;
-    bool operator==(const PassState&) const = default;
+    int hit = 0;
+    double bullets = 0;  // the sum of every flying bullet's coordinates
 };
 
+double BulletSum(const PlayState& play) {
+    double sum = 0;
+    for (int g = 0; g < GetShotGroupTop(play); ++g) {
+        const ShotGroup& group = GetShotGroup(play, g);
+        for (int b = 0; b < group.bulletTop; ++b) {
+            if (group.bullets[b].state == BulletFlying) {
+                sum += group.bullets[b].x + group.bullets[b].y;
+            }
+        }
+    }
+    return sum;
+}
+
+bool operator==(const PassState& a, const PassState& b) {
+    return a.view.scene == b.view.scene && a.view.yearPhase == b.view.yearPhase &&
+           a.view.frameCount == b.view.frameCount && a.view.credits == b.view.credits && a.x == b.x &&
+           a.y == b.y && a.hit == b.hit && a.bullets == b.bullets;
+}
+
 PassState StateOf(const Program& p) {
-    return PassState{static_cast<int>(p.core.scenes.CurrentScene),
-                     GetYearPhase(p.play),
-                     GetFrameCount(p.play),
-                     GetCreditCount(p.play),
-                     p.play.player.PlayerX,
-                     p.play.player.PlayerY};
+    return PassState{ViewOfPass(p), p.play.player.PlayerX, p.play.player.PlayerY, GetHitState(p.play),
+                     BulletSum(p.play)};
 }
 
 // A replay played in quiet passes, each given the replay's next input; every pass's state
@@ -155,7 +170,7 @@ TEST(QuietKit, PlaysAReplayAsTheRunnersKitDoesPassByPass) {
         uint64_t seed;
         long long passes;
     };
-    const Case cases[] = {{AutoplayMode::Clear, 4, 5000}, {AutoplayMode::Random, 9, 3000}};
+    const Case cases[] = {{AutoplayMode::Clear, 4, 5000}, {AutoplayMode::Random, 2, 20000}};
     for (const Case& c : cases) {
         const Replay replay = RecordAutoplayRun(c.mode, c.seed, c.passes);
         ASSERT_GT(replay.passes, 100);
