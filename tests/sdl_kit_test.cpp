@@ -766,6 +766,7 @@ TEST_F(SdlKitTest, PresentedWindowHoldsTheFramesPixels) {
 // Straight-alpha pixels as the kit reads them from a PNG (0xAARRGGBB).
 std::vector<uint32_t> ArgbOf(const std::vector<Rgba>& pixels) {
     std::vector<uint32_t> argb;
+    argb.reserve(pixels.size());
     for (const Rgba& p : pixels) {
         argb.push_back((static_cast<uint32_t>(p.a) << 24) | (static_cast<uint32_t>(p.r) << 16) |
                        (static_cast<uint32_t>(p.g) << 8) | p.b);
@@ -792,6 +793,11 @@ TEST_F(SdlKitTest, EveryPassShowsWhatAFrameDrawnFromNothingShows) {
     }
     WritePng(PathOf("backdrop.png"), backdropWidth, backdropHeight, backdropPixels, false);
     WritePng(PathOf("sprite.png"), 20, 12, spritePixels, true);
+    const std::vector<Rgba> panelPixels = PatternPixels(200, 150);
+    WritePng(PathOf("panel.png"), 200, 150, panelPixels, false);
+    const int panel = kit->LoadImage(PathOf("panel.png").c_str(), 0);
+    ASSERT_NE(panel, kFailureHandle);
+    const RasterPicture panelPicture = MakeRasterPicture(ArgbOf(panelPixels).data(), 200, 150, 200, true);
     const int backdrop = kit->LoadImage(PathOf("backdrop.png").c_str(), 0);
     const int sprite = kit->LoadImage(PathOf("sprite.png").c_str(), 0);
     ASSERT_NE(backdrop, kFailureHandle);
@@ -804,6 +810,7 @@ TEST_F(SdlKitTest, EveryPassShowsWhatAFrameDrawnFromNothingShows) {
     enum Kind {
         Cover,       // the backdrop, opaque, its corner at (x, y)
         Sprite,      // the sprite blended, its corner at (x, y)
+        Panel,       // a 200 x 150 picture, opaque, its corner at (x, y)
         Box,         // a 30 x 10 box of one colour at (x, y)
         Turned,      // the sprite turned, centred on (x, y): not redrawn here, left out of the comparison
         Scaled,      // the sprite twice as large, centred on (x, y): the same
@@ -864,6 +871,44 @@ TEST_F(SdlKitTest, EveryPassShowsWhatAFrameDrawnFromNothingShows) {
           {{Cover, 0, -2}, {ReadFrame}}}},
         {"another picture shown between passes",
          {title, {{ShowOther}}, title, {{ShowOther}, {Cover, 0, -2}}}},
+        {"opaque pictures over parts of a cleared frame",
+         {{{Panel, 0, 0},
+           {Panel, 200, 0},
+           {Panel, 400, 0},
+           {Panel, 600, 0},
+           {Panel, 0, 150},
+           {Sprite, 10, 10}},
+          {{Panel, -50, -20}, {ReadFrame}, {Box, 100, 100}},
+          {{Panel, 100, 100}, {Box, 0, 0}, {Panel, 300, 300}, {Sprite, 290, 290}},
+          {{Panel, 0, 0},
+           {Panel, 50, 10},
+           {Panel, 100, 20},
+           {Panel, 150, 30},
+           {Panel, 200, 40},
+           {Panel, 250, 50},
+           {Panel, 300, 60},
+           {Panel, 350, 70},
+           {Panel, 400, 80},
+           {Panel, 450, 90},
+           {Sprite, 600, 400}},
+          {{Panel, 440, 330}},
+          {{Panel, 0, 0},
+           {Panel, 200, 0},
+           {Panel, 400, 0},
+           {Panel, 600, 0},
+           {Panel, 0, 150},
+           {Panel, 200, 150},
+           {Panel, 400, 150},
+           {Panel, 600, 150},
+           {Panel, 0, 300},
+           {Panel, 200, 300},
+           {Panel, 400, 300},
+           {Panel, 600, 300},
+           {Panel, 0, 450},
+           {Panel, 200, 450},
+           {Panel, 400, 450},
+           {Panel, 600, 450}},
+          title}},
         {"turned and scaled draws over the backdrop",
          {{{Cover, 0, -2}, {Turned, 200, 100}, {Scaled, 400, 300}},
           {{Cover, 0, -2}},
@@ -885,6 +930,10 @@ TEST_F(SdlKitTest, EveryPassShowsWhatAFrameDrawnFromNothingShows) {
                 case Cover:
                     kit->DrawImage(step.x, step.y, backdrop, 0);
                     BlitRaster(target, backdropPicture, step.x, step.y, false);
+                    break;
+                case Panel:
+                    kit->DrawImage(step.x, step.y, panel, 0);
+                    BlitRaster(target, panelPicture, step.x, step.y, false);
                     break;
                 case Sprite:
                     kit->DrawImage(step.x, step.y, sprite, 1);

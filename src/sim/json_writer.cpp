@@ -50,7 +50,7 @@ void JsonWriter::Key(std::string_view key) {
         at = std::copy(key.begin(), key.end(), at);
         *at++ = '"';
         *at++ = ':';
-        out_.append(buffer, at);
+        out_.append(buffer, static_cast<size_t>(at - buffer));
     }
     afterValue_ = false;
 }
@@ -62,7 +62,7 @@ void JsonWriter::Int(long long value) {
         *at++ = ',';
     }
     at = std::to_chars(at, buffer + sizeof buffer, value).ptr;
-    out_.append(buffer, at);
+    out_.append(buffer, static_cast<size_t>(at - buffer));
     afterValue_ = true;
 }
 
@@ -93,7 +93,7 @@ void JsonWriter::Double(double value) {
         at += length > 0 ? length : 0;
 #endif
     }
-    out_.append(buffer, at);
+    out_.append(buffer, static_cast<size_t>(at - buffer));
     afterValue_ = true;
 }
 

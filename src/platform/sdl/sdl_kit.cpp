@@ -126,6 +126,7 @@ int SdlKit::InitKit() {
     SDL_GetRendererInfo(s.renderer, &info);
     s.rendererName = info.name != nullptr ? info.name : "";
     s.frame.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, kBlackPixel);
+    s.blackOwed = false;
     ForgetFrame(s);
     ForgetWindowPixels(s);
 
@@ -214,6 +215,7 @@ int SdlKit::EndKit() {
     }
     s.frame.clear();
     s.frame.shrink_to_fit();
+    s.blackOwed = false;
     ForgetFrame(s);
     ForgetWindowPixels(s);
     if (wasReady) {
@@ -235,8 +237,8 @@ uint32_t SdlKit::ReadPixel(int x, int y) const {
     if (!s.ready || x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) {
         return 0;
     }
-    if (s.clearPending) {
-        return 0;  // black: cleared, nothing drawn since
+    if (OwesBlack(s, x, y)) {
+        return 0;  // black: cleared, nothing drawn there since
     }
     return s.frame[static_cast<size_t>(y) * kScreenWidth + x] & 0x00FFFFFFu;
 }

@@ -428,8 +428,10 @@ int SdlKit::DrawImage(int x, int y, int image, int transparent) {
         DrawCover(s, *found, x, y);
         return 0;
     }
-    BlitRaster(FrameTargetIn(s, FrameBoxAt(x, y, picture.width, picture.height)), picture, x, y,
-               transparent != 0);
+    const RasterBox box = FrameBoxAt(x, y, picture.width, picture.height);
+    // An opaque picture fills its box: the clear's black is owed only round it.
+    const bool opaque = transparent == 0 && !picture.opaque.empty();
+    BlitRaster(opaque ? PartlyCovered(s, box) : FrameTargetIn(s, box), picture, x, y, transparent != 0);
     return 0;
 }
 

@@ -16,6 +16,9 @@ int SdlKit::FillBox(int x, int y, int width, int height, unsigned color) {
     const int top = std::clamp(y, 0, kScreenHeight);
     const int bottom = std::clamp(y + height, 0, kScreenHeight);
     const uint32_t pixel = kBlackPixel | (color & 0xFFFFFFu);
+    if (s.blackOwed) {
+        ReadyFrame(s);  // the black owed goes under the box, not over it
+    }
     NoteDrawn(s, RasterBox{left, top, right, bottom});
     for (int row = top; row < bottom; ++row) {
         const auto start = s.frame.begin() + static_cast<std::ptrdiff_t>(row) * kScreenWidth;

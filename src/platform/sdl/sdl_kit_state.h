@@ -90,6 +90,12 @@ struct SdlKitState {
     // ClearScreen was called and the frame is still to be made black: the first draw
     // does it, unless it is an opaque picture over the whole frame (CoverFrame).
     bool clearPending = false;
+    // The clear was taken up by opaque pictures drawn over parts of the frame (these
+    // boxes): the rest is still to be made black, by the first draw of another kind
+    // or a read (PartlyCovered).
+    bool blackOwed = false;
+    int coveredCount = 0;
+    RasterBox covered[8];
 
     // What changed, so that a frame redraws and shows only that. The opaque picture that
     // last covered the whole frame (its serial and corner) and the boxes written since
@@ -169,6 +175,11 @@ RasterTarget ReadyFrame(SdlKitState& s);
 // The frame for a draw that covers all of it with opaque pixels: a pending clear is left
 // out. The draw says itself what it wrote.
 RasterTarget CoverFrame(SdlKitState& s);
+// For an opaque picture drawn over `box` (all of it): the frame, where a pending clear
+// is left out under the box; the rest is made black by the next FrameTarget.
+RasterTarget PartlyCovered(SdlKitState& s, const RasterBox& box);
+// True while the pixel is still to be made black (a clear not yet done there).
+bool OwesBlack(const SdlKitState& s, int x, int y);
 // The box of `width` x `height` pixels with its corner at (x, y), cut to the frame.
 RasterBox FrameBoxAt(long long x, long long y, long long width, long long height);
 // A box of the frame written; every box or the whole frame.

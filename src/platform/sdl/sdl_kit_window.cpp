@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #if defined(__linux__)
 #include <unistd.h>
@@ -259,14 +260,87 @@ void ForgetWindowPixels(SdlKitState& s) {
     s.shownPixels = nullptr;
 }
 
+namespace {
+
+// Makes black what the opaque pictures drawn since the clear left uncovered.
+void PayBlack(SdlKitState& s) {
+    s.blackOwed = false;
+    for (int y = 0; y < kScreenHeight; ++y) {
+        uint32_t* row = s.frame.data() + static_cast<size_t>(y) * kScreenWidth;
+        int x = 0;
+        while (x < kScreenWidth) {
+            // The end of the covered run at x, if a box covers x on this row.
+            int end = x;
+            for (int i = 0; i < s.coveredCount; ++i) {
+                const RasterBox& b = s.covered[i];
+                if (y >= b.top && y < b.bottom && x >= b.left && x < b.right) {
+                    end = std::max(end, b.right);
+                }
+            }
+            if (end > x) {
+                x = end;
+                continue;
+            }
+            // Uncovered from x to the nearest box that starts on the right.
+            int next = kScreenWidth;
+            for (int i = 0; i < s.coveredCount; ++i) {
+                const RasterBox& b = s.covered[i];
+                if (y >= b.top && y < b.bottom && b.left > x) {
+                    next = std::min(next, b.left);
+                }
+            }
+            std::fill(row + x, row + next, kBlackPixel);
+            x = next;
+        }
+    }
+}
+
+}  // namespace
+
 RasterTarget ReadyFrame(SdlKitState& s) {
     const RasterTarget target{s.frame.data(), kScreenWidth, kScreenHeight};
     if (s.clearPending) {
         s.clearPending = false;
         FillRaster(target, kBlackPixel);
         ForgetFrame(s);
+    } else if (s.blackOwed) {
+        PayBlack(s);
     }
     return target;
+}
+
+RasterTarget PartlyCovered(SdlKitState& s, const RasterBox& box) {
+    if (s.clearPending) {
+        // The clear's black goes only where the opaque pictures leave the frame uncovered.
+        s.clearPending = false;
+        s.blackOwed = true;
+        s.coveredCount = 0;
+        ForgetFrame(s);
+    }
+    if (s.blackOwed && s.coveredCount == static_cast<int>(std::size(s.covered))) {
+        PayBlack(s);
+    }
+    if (s.blackOwed) {
+        s.covered[s.coveredCount++] = box;
+    }
+    NoteDrawn(s, box);
+    return RasterTarget{s.frame.data(), kScreenWidth, kScreenHeight};
+}
+
+bool OwesBlack(const SdlKitState& s, int x, int y) {
+    if (s.clearPending) {
+        return true;
+    }
+    if (!s.blackOwed) {
+        return false;
+    }
+    for (int i = 0; i < s.coveredCount; ++i) {
+        const RasterBox& b = s.covered[i];
+        if (x >= b.left && x < b.right && y >= b.top && y < b.bottom) {
+            return false;
+        }
+    }
+    return true;
 }
 
 RasterTarget FrameTarget(SdlKitState& s) {
@@ -287,6 +361,7 @@ RasterTarget FrameTargetIn(SdlKitState& s, const RasterBox& box) {
 
 RasterTarget CoverFrame(SdlKitState& s) {
     s.clearPending = false;
+    s.blackOwed = false;
     return RasterTarget{s.frame.data(), kScreenWidth, kScreenHeight};
 }
 
