@@ -8,6 +8,8 @@
 #include "platform/frame_loop.h"
 #include "platform/key_codes.h"
 #include "platform/kit.h"
+#include "replay/replay_io.h"
+#include "replay/replay_link.h"
 #include "shell/replay_store.h"
 #include "shell/touch_menu.h"
 
@@ -75,6 +77,19 @@ void ClosePause(HostWindow& w) {
 // Tells the page whether the menu is open and how many rows its page has (the page's
 // checks tap them) and its English title; drawn as the touch menu, where its rows and buttons lie (picture
 // pixels), the page shown and the rows' English names.
+// In a browser the page runs one run: a kept run chosen on the Replays page is read and
+// handed to the page as its share link, which the page opens (in the theatre, or raced)
+// once this run has ended and is stored, as it does an entry of the board.
+void PlayKeptRunOnPage(HostWindow& w, const std::string& path, bool race) {
+    Replay replay;
+    std::string error;
+    if (!LoadReplayFile(path, replay, error)) {
+        std::fprintf(stderr, "porukaton: %s\n", error.c_str());
+        return;
+    }
+    PlayBoardEntry(w, ChosenEntry{"", ReplayToLink(replay), race});
+}
+
 void PublishMenu(const HostWindow& w) {
     const PauseMenu& menu = w.pause.menu;
     const MenuPicture picture = DescribePauseMenu(menu, w.pause.settings);
@@ -132,9 +147,10 @@ void Apply(HostWindow& w, const GameSettings& before, const MenuResult& result) 
             ReturnToMainPage(pause.menu);
         }
     }
-    // In a browser the page runs one run: a kept replay is not played from the menu there.
     const std::string chosen = ChosenRunPath(pause.runs, result.chosenReplay);
-    if (!kInBrowser && !chosen.empty()) {
+    if (kInBrowser && !chosen.empty()) {
+        PlayKeptRunOnPage(w, chosen, result.race);
+    } else if (!chosen.empty()) {
         // The run ends as by the window's closing; the entry point plays the replay, or
         // starts a new game racing it.
         pause.chosenReplay = chosen;

@@ -292,4 +292,33 @@ test("a wide desktop: the board page and the board's column beside the picture",
   await context.close();
 });
 
+// A kept run chosen on the pause menu's Replays page: the page runs one run, so it is
+// handed the run's link and opens it in its theatre once the run under way is stored.
+test("a kept run chosen on the Replays page plays in the page's theatre", async () => {
+  const context = await h.browser.createBrowserContext();
+  const { page } = await h.open("", { context });
+  check(await titleRuns(page), "the page plays its title");
+  await page.evaluate(([data, text]) => {
+    FS.mkdirTree(data + "/replays");
+    FS.writeFile(data + "/replays/20261219-120000.replay", text);
+  }, [DATA, fs.readFileSync(env.keptClear, "utf8")]);
+  await page.focus("#canvas");
+  await keys(page, "Escape");
+  check(await waitFor(page, () => Module.porukaton.menuRows > 1, 5), "the pause menu opens");
+  const main = (await published(page)).menuRows;
+  // Resume, Restart, the two volumes, Records, Replays (no window-size row in a browser).
+  await keys(page, "ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown", "Enter");
+  const listed = await waitFor(page, (rows) => Module.porukaton.menuRows > 0 && Module.porukaton.menuRows !== rows,
+                               5, main);
+  await page.evaluate(() => { window.porukatonCheckMark = true; });  // gone once the page starts again
+  await keys(page, "ArrowDown", "Enter");  // the newest kept run: watch it
+  const watching = listed && await pageStartedAgain(page, 1, 30);
+  const shown = await page.evaluate(() => ({ hash: location.hash, shared: document.body.dataset.shared || "" }));
+  check(watching && /^#r1\.[A-Za-z0-9_-]+$/.test(shown.hash) && shown.shared === "replay",
+        "the kept run chosen on the Replays page plays in the page's theatre, opened by its link",
+        `${shown.hash.slice(0, 24)}… (${Math.max(0, shown.hash.length - 1)} characters)`);
+  await page.close();
+  await context.close();
+});
+
 test("no request to any other host", () => noForeign(h));
