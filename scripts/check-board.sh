@@ -33,11 +33,8 @@ mkdir -p "$work/config" "$work/data/porukaton/replays" "$work/board"
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 settings=$work/config/porukaton/settings.ini
 
-passed=0
-failed=0
-pass() { echo "PASS: $*"; passed=$((passed + 1)); }
-fail() { echo "FAIL: $*"; failed=$((failed + 1)); }
-
+# shellcheck source=scripts/lib/report.sh
+source "$repo/scripts/lib/report.sh"
 # shellcheck source=scripts/lib/virtual-display.sh
 source "$repo/scripts/lib/virtual-display.sh"
 board_pid=""
@@ -73,7 +70,8 @@ wait_for_window "$game_pid" 15 --class porukaton
 [ -n "$window" ] || { echo "check-board: no window" >&2; cat "$work/game.log" >&2; exit 1; }
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window" || true
 sleep 1
-shot() { import -window "$window" "$work/$1.png"; }
+# Bounded: import waits for good on a window that has gone.
+shot() { timeout 10 import -window "$window" "$work/$1.png"; }
 keys() { xdotool key --delay 120 "$@"; sleep 0.5; }
 
 # ---- 1. opting in ------------------------------------------------------------------------
@@ -146,5 +144,5 @@ xdotool key alt+F4 2>/dev/null || true
 wait_for_exit "$game_pid" 10
 game_pid=""
 
-echo "check-board: $passed passed, $failed failed (screenshots in $work)"
-[ "$failed" = 0 ]
+echo "check-board: screenshots in $work"
+report check-board

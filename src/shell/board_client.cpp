@@ -1,7 +1,7 @@
 #include "shell/board_client.h"
 
 #include "shell/board_text.h"
-#include "shell/game_speed.h"
+#include "shell/results_card.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -345,11 +345,6 @@ std::string DescribeEntry(const BoardEntry& entry) {
     std::snprintf(rank, sizeof rank, "%4d  ", entry.rank);
     std::string name = FitBoardText(entry.player, kNameColumns);
     name.append(kNameColumns - std::min(kNameColumns, BoardTextColumns(name)), ' ');
-    // The clear's time at full speed, to the hundredth, as the page's own table shows it.
-    const long long hundredths =
-        (std::max(0, entry.clearPass) * 100LL + kPassesPerSecond / 2) / kPassesPerSecond;
-    char time[32];
-    std::snprintf(time, sizeof time, "%lld:%02lld.%02lld", hundredths / 6000, hundredths / 100 % 60,
-                  hundredths % 100);
-    return rank + name + "  " + time;
+    // The clear's time at full speed, to the hundredth, as the results card gives it.
+    return rank + name + "  " + PassesAsTime(entry.clearPass);
 }

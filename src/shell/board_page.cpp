@@ -181,7 +181,7 @@ MenuPicture DescribeBoardPage(const BoardPage& page, const BoardClient& client) 
     }
     const size_t cursor = std::min(static_cast<size_t>(page.cursor), picture.lines.size() - 1);
     picture.lines[cursor].selected = true;
-    if (page.cursor >= kBoardRows) {
+    if (cursor >= kBoardRows) {
         picture.lines[cursor].value = page.race ? "競う / Race" : "見る / Watch";
     }
     const std::string& reason = !client.joinReason.empty() ? client.joinReason : client.table.reason;
