@@ -84,6 +84,22 @@ TEST(BoardPage, ItSaysWhatIsSentAndDrawsTheTablePlain) {
     EXPECT_TRUE(picture.lines[kBoardRowOn].selected);
 }
 
+// The cursor on a table entry names what Confirm does there; a table emptied under it
+// (a failed read, leaving) leaves the cursor on the last row, which keeps its own value.
+TEST(BoardPage, WatchOrRaceIsNamedOnlyBesideATableEntry) {
+    BoardClient client;
+    client.table.entries.push_back(BoardEntry{1, "a", 2900, 48.3, "2026-12-19", "1"});
+    BoardPage page;
+    page.cursor = kBoardRows;
+    EXPECT_EQ(DescribeBoardPage(page, client).lines[kBoardRows].value, "見る / Watch");
+    page.race = true;
+    EXPECT_EQ(DescribeBoardPage(page, client).lines[kBoardRows].value, "競う / Race");
+    client.table.entries.clear();
+    const MenuPicture emptied = DescribeBoardPage(page, client);
+    EXPECT_TRUE(emptied.lines[kBoardRows - 1].selected);
+    EXPECT_EQ(emptied.lines[kBoardRows - 1].value, "");
+}
+
 // The hints speak of the keys, or of taps where the page was opened by touch.
 TEST(BoardPage, ItsHintsSpeakOfKeysOrTaps) {
     struct Case {
