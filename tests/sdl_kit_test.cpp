@@ -733,6 +733,18 @@ TEST_F(SdlKitTest, ClearedFrameIsBlackUnderEveryDrawButAnOpaquePictureOverIt) {
     ASSERT_EQ(kit->FlipScreen(), 0);
     EXPECT_EQ(WindowPixelsOtherThanFrame(*kit), 0);
     EXPECT_EQ(kit->ReadPixel(0, 0), kBlack);
+    // A box the shell fills first after the clear stays over the clear's black, whatever is
+    // drawn after it.
+    DrawWhiteBackground();
+    ASSERT_EQ(kit->FlipScreen(), 0);
+    ASSERT_EQ(kit->ClearScreen(), 0);
+    ASSERT_EQ(kit->FillBox(10, 10, 20, 20, 0x3366CC), 0);
+    kit->DrawImage(100, 100, block, 1);
+    ASSERT_EQ(kit->FlipScreen(), 0);
+    EXPECT_EQ(kit->ReadPixel(15, 15), 0x3366CCu);
+    EXPECT_EQ(kit->ReadPixel(5, 5), kBlack);
+    EXPECT_EQ(kit->ReadPixel(105, 105), kRed);
+    EXPECT_EQ(WindowPixelsOtherThanFrame(*kit), 0);
 }
 
 // What the window shows after FlipScreen is the frame in memory, pixel for pixel: in a

@@ -11,18 +11,13 @@ int SdlKit::FillBox(int x, int y, int width, int height, unsigned color) {
     if (!s.ready || s.frame.empty()) {
         return -1;
     }
-    const int left = std::clamp(x, 0, kScreenWidth);
-    const int right = std::clamp(x + width, 0, kScreenWidth);
-    const int top = std::clamp(y, 0, kScreenHeight);
-    const int bottom = std::clamp(y + height, 0, kScreenHeight);
+    const RasterBox box = FrameBoxAt(x, y, width, height);
     const uint32_t pixel = kBlackPixel | (color & 0xFFFFFFu);
-    if (s.blackOwed) {
-        ReadyFrame(s);  // the black owed goes under the box, not over it
-    }
-    NoteDrawn(s, RasterBox{left, top, right, bottom});
-    for (int row = top; row < bottom; ++row) {
+    // A clear or a black still owed goes under the box, not over it.
+    FrameTargetIn(s, box);
+    for (int row = box.top; row < box.bottom; ++row) {
         const auto start = s.frame.begin() + static_cast<std::ptrdiff_t>(row) * kScreenWidth;
-        std::fill(start + left, start + right, pixel);
+        std::fill(start + box.left, start + box.right, pixel);
     }
     return 0;
 }
