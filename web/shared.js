@@ -41,9 +41,6 @@
     }
     return true;
   }
-  function raceIt(link) {
-    openRun(link, true);
-  }
 
   const style = document.createElement("style");
   style.textContent = `
@@ -162,7 +159,7 @@
     box.querySelector("#play-yourself").addEventListener("click", playYourself);
     const race = box.querySelector("#race-it");
     if (race) {
-      race.addEventListener("click", () => raceIt(location.hash.substring(1)));
+      race.addEventListener("click", () => openRun(location.hash.substring(1), true));
     }
     box.querySelector(".close").addEventListener("click", () => { closed = true; update(); });
     box.dataset.device = device;
@@ -264,7 +261,6 @@
     window.addEventListener("keydown", () => setTimeout(update, 0));
     document.addEventListener("touchstart", () => setTimeout(update, 0), { passive: true });
   }
-  window.porukatonRace = raceIt;
   window.porukatonOpenRun = openRun;
   if (!hasLink) {
     return;

@@ -1,7 +1,9 @@
 #include "host/host_board.h"
 
+#include <chrono>
 #include <cstdio>
 
+#include "core/game_numbers.h"
 #include "ghost/ghost_choice.h"
 #include "host/host_window.h"
 #include "platform/frame_loop.h"
@@ -148,12 +150,16 @@ void SeedNewGame(HostBoard& board, uint64_t& seed) {
     }
 }
 
+double BoardClock() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void WatchBoardPass(HostBoard& board, int scene, const std::vector<GameRecord>& games, size_t othersGames,
                     const Replay& replay, double now) {
     if (!board.started) {
         return;
     }
-    constexpr int kPlayScene = 2;
+    constexpr int kPlayScene = SceneNumber(SceneId::ScenePlay);
     if (scene == kPlayScene && board.scene != kPlayScene) {
         AskForTicket(board.client, *board.network);  // for the run after this one
     }
@@ -162,9 +168,13 @@ void WatchBoardPass(HostBoard& board, int scene, const std::vector<GameRecord>& 
         board.gamesSeen = games.size();
         return;
     }
+    std::string text;  // the replay's text, written once however many games it cleared
     for (size_t game = board.gamesSeen; game < games.size(); ++game) {
         if (game >= othersGames && games[game].end == GameEnd::Cleared) {
-            SendClearedRun(board.client, WriteReplay(replay), now);
+            if (text.empty()) {
+                text = WriteReplay(replay);
+            }
+            SendClearedRun(board.client, text, now);
         }
     }
     board.gamesSeen = games.size();

@@ -77,6 +77,9 @@ void NewRunForBoard(HostBoard& board);
 // player); without one the seed stays and the run is unticketed.
 void SeedNewGame(HostBoard& board, uint64_t& seed);
 
+// The clock the board's backoff and timeouts run by: seconds of the steady clock.
+double BoardClock();
+
 // After a pass of a new game (not a replay in the theatre): a year starting asks for the
 // next run's ticket, a year of the player's own cleared (`games` beyond `othersGames`, the
 // header's games as the kept run follows them) sends `replay` as it stands.

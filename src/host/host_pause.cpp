@@ -14,7 +14,6 @@
 #include "shell/touch_menu.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -173,10 +172,6 @@ void Apply(HostWindow& w, const GameSettings& before, const MenuResult& result) 
 
 bool OnBoardPage(const HostWindow& w) {
     return w.pause.menu.open && w.pause.menu.page == MenuPage::Board && w.board != nullptr;
-}
-
-double BoardClock() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // One input on the board's page: its Back returns to the first page, Pause (with the

@@ -185,10 +185,6 @@ HostBoard hostBoard;
 #define PORUKATON_DEFAULT_BOARD ""
 #endif
 
-double BoardClock() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 // The board set up at the game's first run: the settings file's board (unless the game
 // reads no settings), the address for the game, the network.
 void StartBoardOnce(const RunPlan& options, const std::string& dataFolder) {
@@ -666,9 +662,6 @@ HostWindowOptions LookOfRun(const RunPlan& options, const std::string& dataFolde
     return look;
 }
 
-// The kits a run's program plays on, stacked over the real kit: the theatre's (every run;
-// live for a new game) and the replay's (recording a new game, or playing a replay back
-// in the theatre). The kit the program is given.
 // The theatre: the replay plays through its kit, the bar and notice drawn over it; the
 // run is watched, and kept only once the player takes over. The kit the program is given.
 Kit& StackTheatreKits(GameRun& run, const RunPlan& options, const std::string& dataFolder) {
@@ -690,6 +683,9 @@ Kit& StackTheatreKits(GameRun& run, const RunPlan& options, const std::string& d
     return *run.replayKit;
 }
 
+// The kits a run's program plays on, stacked over the real kit: the theatre's (every run;
+// live for a new game) and the replay's (recording a new game, or playing a replay back
+// in the theatre). The kit the program is given.
 Kit& StackKits(GameRun& run, const RunPlan& options, bool open, const std::string& dataFolder) {
     // Every run goes through the theatre's kit: a new game live, a replay in the theatre.
     run.theatreKit = std::make_unique<TheatreKit>(run.window->kit, run.theatre, open);
